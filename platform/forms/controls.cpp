@@ -1,0 +1,396 @@
+#include "platform/forms/controls.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "platform/forms/form.h"
+
+namespace ui {
+
+Control::Control(std::string n, px::Rect r, int i) : name(std::move(n)), index(i), rect(r) {}
+
+void Control::Add(Control& child) {
+  child.parent_ = this;
+  children_.push_back(&child);
+  child.AdoptForm(form_);
+}
+
+void Control::AdoptForm(Form* f) {
+  form_ = f;
+  for (Control* c : children_) c->AdoptForm(f);
+}
+
+Form* Control::OwnerForm() const { return form_; }
+
+px::Rect Control::FormRect() const {
+  px::Rect r = rect;
+  for (const Control* p = parent_; p; p = p->parent_) {
+    r.x += p->rect.x;
+    r.y += p->rect.y;
+  }
+  return r;
+}
+
+void Control::PaintChildren(px::Surface& target, int x, int y) {
+  for (Control* c : children_)
+    if (c->visible) c->Paint(target, x + c->rect.x, y + c->rect.y);
+}
+
+void Control::OnMouseDown(const MouseArgs& a) {
+  if (MouseDown) MouseDown(a);
+}
+
+void Control::OnMouseUp(const MouseArgs& a, bool over) {
+  if (MouseUp) MouseUp(a);
+  if (over && a.button == MouseButton::Left && Click) Click();
+}
+
+void Control::OnMouseMove(const MouseArgs& a) {
+  if (MouseMove) MouseMove(a);
+}
+
+// ---- Label ----------------------------------------------------------------
+
+namespace {
+
+// Splits a caption into lines that fit the width, breaking at spaces.
+std::vector<std::string> WrapLines(const px::Font& font, const std::string& text, int width) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t i = 0;
+  while (i <= text.size()) {
+    const std::size_t sp = text.find_first_of(" \n", i);
+    const std::size_t end = sp == std::string::npos ? text.size() : sp;
+    const std::string word = text.substr(i, end - i);
+    const std::string candidate = line.empty() ? word : line + " " + word;
+    if (!line.empty() && font.TextWidth(candidate) > width) {
+      lines.push_back(line);
+      line = word;
+    } else {
+      line = candidate;
+    }
+    if (sp != std::string::npos && text[sp] == '\n') {
+      lines.push_back(line);
+      line.clear();
+    }
+    if (sp == std::string::npos) break;
+    i = sp + 1;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+int AlignedX(Align a, int x, int boxWidth, int textWidth) {
+  switch (a) {
+    case Align::Left: return x;
+    case Align::Center: return x + (boxWidth - textWidth) / 2;
+    case Align::Right: return x + boxWidth - textWidth;
+  }
+  return x;
+}
+
+}  // namespace
+
+void Label::Paint(px::Surface& target, int x, int y) {
+  if (!transparent) target.FillRect({x, y, rect.w, rect.h}, backColor);
+  if (font && !caption.empty()) {
+    // Text stays inside the label's box.
+    px::Surface box(rect.w, rect.h, px::kTransparentKey);
+    const std::vector<std::string> lines =
+        wordWrap ? WrapLines(*font, caption, rect.w) : std::vector<std::string>{caption};
+    int ty = 0;
+    for (const std::string& line : lines) {
+      const int tx = AlignedX(align, 0, rect.w, font->TextWidth(line));
+      if (!enabled) {
+        // Engraved grey, the usual look of a disabled caption.
+        font->Draw(box, tx + 1, ty + 1, line, px::kWhite);
+        font->Draw(box, tx, ty, line, px::Rgb(128, 128, 128));
+      } else {
+        font->Draw(box, tx, ty, line, foreColor);
+      }
+      ty += font->LineHeight();
+    }
+    target.BlitKeyed(x, y, box, 0, 0, rect.w, rect.h);
+  }
+  PaintChildren(target, x, y);
+}
+
+// ---- Picture, Image, Shape ------------------------------------------------
+
+Picture::Picture(std::string n, px::Rect r, px::Colour back)
+    : Control(std::move(n), r), surface(r.w, r.h, back), backColor(back) {}
+
+void Picture::Paint(px::Surface& target, int x, int y) {
+  target.Blit(x, y, surface, 0, 0, std::min(rect.w, surface.Width()), std::min(rect.h, surface.Height()));
+  PaintChildren(target, x, y);
+}
+
+void Image::Paint(px::Surface& target, int x, int y) {
+  if (picture && !picture->Empty()) {
+    if (stretch) {
+      target.StretchBlit({x, y, rect.w, rect.h}, *picture, {0, 0, picture->Width(), picture->Height()}, keyed);
+    } else if (keyed) {
+      target.BlitKeyed(x, y, *picture, 0, 0, std::min(rect.w, picture->Width()), std::min(rect.h, picture->Height()));
+    } else {
+      target.Blit(x, y, *picture, 0, 0, std::min(rect.w, picture->Width()), std::min(rect.h, picture->Height()));
+    }
+  }
+  PaintChildren(target, x, y);
+}
+
+void Shape::Paint(px::Surface& target, int x, int y) {
+  if (filled) target.FillRect({x, y, rect.w, rect.h}, fillColor);
+  if (border)
+    for (int i = 0; i < borderWidth; ++i)
+      target.RectOutline(x + i, y + i, x + rect.w - 1 - i, y + rect.h - 1 - i, borderColor);
+  PaintChildren(target, x, y);
+}
+
+// ---- CheckBox, Button -----------------------------------------------------
+
+CheckBox::CheckBox(std::string n, px::Rect r) : Control(std::move(n), r) {}
+
+void CheckBox::Paint(px::Surface& target, int x, int y) {
+  target.FillRect({x, y, rect.w, rect.h}, backColor);
+  // A 13 x 13 sunken white box with a tick when on.
+  const int by = y + (rect.h - 13) / 2;
+  target.FillRect({x, by, 13, 13}, px::kWhite);
+  target.Line(x, by, x + 12, by, px::Rgb(128, 128, 128));
+  target.Line(x, by, x, by + 12, px::Rgb(128, 128, 128));
+  target.Line(x + 1, by + 1, x + 11, by + 1, px::Rgb(64, 64, 64));
+  target.Line(x + 1, by + 1, x + 1, by + 11, px::Rgb(64, 64, 64));
+  target.Line(x, by + 12, x + 12, by + 12, px::Rgb(224, 224, 224));
+  target.Line(x + 12, by, x + 12, by + 12, px::Rgb(224, 224, 224));
+  if (value) {
+    const px::Colour ink = enabled ? px::kBlack : px::Rgb(128, 128, 128);
+    for (int i = 0; i < 3; ++i) {
+      target.Line(x + 3, by + 5 + i, x + 5, by + 7 + i, ink);
+      target.Line(x + 5, by + 7 + i, x + 9, by + 3 + i, ink);
+    }
+  }
+  PaintChildren(target, x, y);
+}
+
+void CheckBox::OnMouseUp(const MouseArgs& a, bool over) {
+  if (over && a.button == MouseButton::Left) value = !value;
+  Control::OnMouseUp(a, over);
+}
+
+Button::Button(std::string n, px::Rect r, int i) : Control(std::move(n), r, i) {}
+
+void Button::Paint(px::Surface& target, int x, int y) {
+  if (picture) {
+    // Held down, the face moves one pixel right and down.
+    const int d = pressed_ ? 1 : 0;
+    target.FillRect({x, y, rect.w, rect.h}, px::kBlack);
+    target.Blit(x + d, y + d, *picture, 0, 0, rect.w - d, rect.h - d);
+  } else {
+    target.FillRect({x, y, rect.w, rect.h}, px::Rgb(192, 192, 192));
+  }
+  if (pressed_) target.RectOutline(x, y, x + rect.w - 1, y + rect.h - 1, px::Rgb(64, 64, 64));
+  PaintChildren(target, x, y);
+}
+
+void Button::OnMouseDown(const MouseArgs& a) {
+  if (a.button == MouseButton::Left) pressed_ = true;
+  Control::OnMouseDown(a);
+}
+
+void Button::OnMouseUp(const MouseArgs& a, bool over) {
+  pressed_ = false;
+  Control::OnMouseUp(a, over);
+}
+
+// ---- TextBox --------------------------------------------------------------
+
+void TextBox::KeyDown(Key key, int) {
+  if (key == Key::Backspace) {
+    std::u32string t = px::DecodeUtf8(text);
+    if (!t.empty()) t.pop_back();
+    text = px::EncodeUtf8(t);
+  } else if (key == Key::Enter) {
+    if (Enter) Enter();
+  }
+}
+
+void TextBox::TextInput(std::string_view utf8) {
+  std::u32string t = px::DecodeUtf8(text);
+  for (char32_t c : px::DecodeUtf8(utf8)) {
+    if (c < 32 || c == 0x7F) continue;
+    if (maxLength && t.size() >= maxLength) break;
+    if (accepts && !accepts(c)) continue;
+    t.push_back(c);
+  }
+  text = px::EncodeUtf8(t);
+}
+
+void TextBox::Paint(px::Surface& target, int x, int y) {
+  target.FillRect({x, y, rect.w, rect.h}, backColor);
+  int caretX = x + 2;
+  if (font) {
+    const int tw = font->TextWidth(text);
+    const int tx = AlignedX(align, x + 2, rect.w - 4, tw);
+    const int ty = y + (rect.h - font->LineHeight()) / 2;
+    px::Surface box(rect.w, rect.h, px::kTransparentKey);
+    font->Draw(box, tx - x, ty - y, text, foreColor);
+    target.BlitKeyed(x, y, box, 0, 0, rect.w, rect.h);
+    caretX = tx + tw;
+  }
+  const Form* f = OwnerForm();
+  if (f && f->Focus() == this && enabled)
+    target.Line(caretX, y + 2, caretX, y + rect.h - 3, foreColor);
+  PaintChildren(target, x, y);
+}
+
+// ---- FileList -------------------------------------------------------------
+
+namespace {
+constexpr int kScrollBarWidth = 12;
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+}  // namespace
+
+bool FileList::Open(const std::string& folder, const std::string& pattern) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec)) return false;
+  const std::string suffix = Lower(pattern.size() > 1 && pattern[0] == '*' ? pattern.substr(1) : pattern);
+  std::vector<std::string> names;
+  std::filesystem::directory_iterator it(folder, ec);
+  if (ec) return false;
+  for (const auto& entry : it) {
+    std::error_code fe;
+    if (!entry.is_regular_file(fe)) continue;
+    const std::string n = entry.path().filename().string();
+    const std::string l = Lower(n);
+    if (l.size() > suffix.size() && l.compare(l.size() - suffix.size(), suffix.size(), suffix) == 0)
+      names.push_back(n);
+  }
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    const std::string la = Lower(a), lb = Lower(b);
+    return la != lb ? la < lb : a < b;
+  });
+  SetItems(std::move(names));
+  return true;
+}
+
+void FileList::SetItems(std::vector<std::string> items) {
+  items_ = std::move(items);
+  selected_ = -1;
+  top_ = 0;
+}
+
+void FileList::SetListIndex(int i) {
+  if (i < -1 || i >= int(items_.size())) return;
+  if (i == selected_) return;
+  selected_ = i;
+  ShowSelected();
+  if (Changed) Changed();
+}
+
+int FileList::RowHeight() const { return font ? font->LineHeight() : 13; }
+
+int FileList::VisibleRows() const { return std::max(1, (rect.h - 4) / RowHeight()); }
+
+void FileList::ScrollTo(int top) {
+  top_ = std::clamp(top, 0, std::max(0, int(items_.size()) - VisibleRows()));
+}
+
+void FileList::ShowSelected() {
+  if (selected_ < 0) return;
+  if (selected_ < top_) ScrollTo(selected_);
+  else if (selected_ >= top_ + VisibleRows()) ScrollTo(selected_ - VisibleRows() + 1);
+}
+
+void FileList::KeyDown(Key key, int mods) {
+  if (items_.empty() || mods != 0) return;
+  const int last = int(items_.size()) - 1;
+  switch (key) {
+    case Key::Up: SetListIndex(std::max(0, selected_ - 1)); break;
+    case Key::Down: SetListIndex(std::min(last, selected_ + 1)); break;
+    case Key::Home: SetListIndex(0); break;
+    case Key::End: SetListIndex(last); break;
+    case Key::PageUp: SetListIndex(std::max(0, selected_ - VisibleRows())); break;
+    case Key::PageDown: SetListIndex(std::min(last, std::max(0, selected_) + VisibleRows())); break;
+    default: break;
+  }
+}
+
+void FileList::Wheel(int lines) { ScrollTo(top_ - lines); }
+
+void FileList::OnMouseDown(const MouseArgs& a) {
+  if (a.button == MouseButton::Left && HasScrollBar() && a.x >= rect.w - kScrollBarWidth) {
+    // The bar: arrows at both ends, a thumb between, pages above and below it.
+    const int rows = VisibleRows(), count = int(items_.size());
+    const int track = rect.h - 2 * kScrollBarWidth;
+    const int thumbH = std::max(8, track * rows / count);
+    const int thumbY = kScrollBarWidth + (track - thumbH) * top_ / std::max(1, count - rows);
+    const int y = int(a.y);
+    if (y < kScrollBarWidth) ScrollTo(top_ - 1);
+    else if (y >= rect.h - kScrollBarWidth) ScrollTo(top_ + 1);
+    else if (y < thumbY) ScrollTo(top_ - rows);
+    else if (y >= thumbY + thumbH) ScrollTo(top_ + rows);
+    else thumbGrab_ = y - thumbY;
+  } else if (a.button == MouseButton::Left) {
+    const int row = top_ + (int(a.y) - 2) / RowHeight();
+    if (a.y >= 2 && row < int(items_.size())) SetListIndex(row);
+  }
+  Control::OnMouseDown(a);
+}
+
+void FileList::OnMouseMove(const MouseArgs& a) {
+  if (thumbGrab_ >= 0 && a.button == MouseButton::Left) {
+    const int rows = VisibleRows(), count = int(items_.size());
+    const int track = rect.h - 2 * kScrollBarWidth;
+    const int thumbH = std::max(8, track * rows / count);
+    const int span = std::max(1, track - thumbH);
+    ScrollTo(((int(a.y) - thumbGrab_ - kScrollBarWidth) * (count - rows) + span / 2) / span);
+  } else if (a.button == MouseButton::None) {
+    thumbGrab_ = -1;
+  }
+  Control::OnMouseMove(a);
+}
+
+void FileList::Paint(px::Surface& target, int x, int y) {
+  target.FillRect({x, y, rect.w, rect.h}, backColor);
+  const bool bar = HasScrollBar();
+  const int textW = rect.w - (bar ? kScrollBarWidth : 0);
+  const Form* f = OwnerForm();
+  const bool focused = f && f->Focus() == this;
+  px::Surface box(textW, rect.h, px::kTransparentKey);
+  for (int r = 0; r < VisibleRows() && top_ + r < int(items_.size()); ++r) {
+    const int i = top_ + r;
+    const int ry = 2 + r * RowHeight();
+    px::Colour ink = foreColor;
+    if (i == selected_) {
+      box.FillRect({0, ry, textW, RowHeight()}, foreColor);
+      ink = backColor == px::kTransparentKey ? px::kBlack : backColor;
+      if (ink == px::kTransparentKey) ink = px::kBlack;
+      if (focused) box.RectOutline(0, ry, textW - 1, ry + RowHeight() - 1, ink);
+    }
+    if (font) font->Draw(box, 3, ry, items_[std::size_t(i)], ink);
+  }
+  target.BlitKeyed(x, y, box, 0, 0, textW, rect.h);
+  if (bar) {
+    const int bx = x + rect.w - kScrollBarWidth;
+    const int rows = VisibleRows(), count = int(items_.size());
+    const int track = rect.h - 2 * kScrollBarWidth;
+    const int thumbH = std::max(8, track * rows / count);
+    const int thumbY = kScrollBarWidth + (track - thumbH) * top_ / std::max(1, count - rows);
+    const px::Colour face = px::Rgb(192, 192, 192), dark = px::Rgb(96, 96, 96);
+    target.FillRect({bx, y, kScrollBarWidth, rect.h}, px::Rgb(64, 64, 64));
+    target.FillRect({bx, y, kScrollBarWidth, kScrollBarWidth}, face);
+    target.FillRect({bx, y + rect.h - kScrollBarWidth, kScrollBarWidth, kScrollBarWidth}, face);
+    target.FillRect({bx, y + thumbY, kScrollBarWidth, thumbH}, face);
+    for (int i = 0; i < 4; ++i) {  // small arrow heads
+      target.Line(bx + 6 - i, y + 4 + i, bx + 5 + i, y + 4 + i, dark);
+      target.Line(bx + 6 - i, y + rect.h - 5 - i, bx + 5 + i, y + rect.h - 5 - i, dark);
+    }
+  }
+  PaintChildren(target, x, y);
+}
+
+}  // namespace ui

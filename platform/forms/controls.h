@@ -1,0 +1,200 @@
+// Controls of fixed pixel layout. Forms own them as members and add them to
+// themselves or to a container control (a Picture) with Add().
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/pixels/font.h"
+#include "platform/pixels/surface.h"
+
+namespace ui {
+
+class Form;
+
+struct MouseArgs {
+  MouseButton button = MouseButton::None;
+  int shift = 0;
+  double x = 0, y = 0;  // relative to the control
+};
+
+class Control {
+ public:
+  Control(std::string name, px::Rect rect, int index = -1);
+  virtual ~Control() = default;
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+
+  std::string name;
+  int index;             // place in a control array, -1 when alone
+  px::Rect rect;         // relative to the parent
+  bool visible = true;
+  bool enabled = true;
+  const Cursor* cursor = nullptr;  // pointer shape over the control
+  bool draggable = false;          // a left press starts dragging its outline
+
+  std::function<void(const MouseArgs&)> MouseDown, MouseUp, MouseMove;
+  std::function<void()> Click;  // left button pressed and released over the control
+  // Something dragged was released over this control at (x, y), relative to it.
+  std::function<void(Control& source, double x, double y)> DragDrop;
+
+  void Add(Control& child);
+  const std::vector<Control*>& Children() const { return children_; }
+  Control* Parent() const { return parent_; }
+  Form* OwnerForm() const;
+  // Position of the top-left corner in the form's pixels.
+  px::Rect FormRect() const;
+
+  virtual void Paint(px::Surface& target, int x, int y) = 0;
+  // Mouse events as the window system delivers them; the defaults run the
+  // handlers above. A release over the control with the left button clicks.
+  virtual void OnMouseDown(const MouseArgs& a);
+  virtual void OnMouseUp(const MouseArgs& a, bool over);
+  virtual void OnMouseMove(const MouseArgs& a);
+  virtual bool Focusable() const { return false; }
+  // Keys and typed text reach the control that has the focus, after its form.
+  virtual void KeyDown(Key, int) {}
+  virtual void TextInput(std::string_view) {}
+  virtual void Wheel(int) {}
+
+ protected:
+  void PaintChildren(px::Surface& target, int x, int y);
+
+ private:
+  friend class Form;
+  void AdoptForm(Form* f);
+  Control* parent_ = nullptr;
+  Form* form_ = nullptr;
+  std::vector<Control*> children_;
+};
+
+enum class Align : std::uint8_t { Left, Center, Right };
+
+class Label : public Control {
+ public:
+  Label(std::string name, px::Rect rect, int index = -1) : Control(std::move(name), rect, index) {}
+  std::string caption;
+  px::FontPtr font;
+  px::Colour foreColor = px::kBlack;
+  px::Colour backColor = px::kWhite;
+  bool transparent = false;
+  Align align = Align::Left;
+  bool wordWrap = false;
+  void Paint(px::Surface& target, int x, int y) override;
+};
+
+// A picture box: a retained surface that the program draws on, with children.
+class Picture : public Control {
+ public:
+  Picture(std::string name, px::Rect rect, px::Colour back = px::kBlack);
+  px::Surface surface;
+  px::Colour backColor;
+  px::Colour foreColor = px::kBlack;
+  int drawWidth = 1;  // pen width of Point, Line and outlines
+  void Cls() { surface.Fill(backColor); }
+  void Paint(px::Surface& target, int x, int y) override;
+};
+
+// Shows a picture it does not own. Unstretched, a rect narrower than the
+// picture cuts it off on the right.
+class Image : public Control {
+ public:
+  Image(std::string name, px::Rect rect, int index = -1) : Control(std::move(name), rect, index) {}
+  const px::Surface* picture = nullptr;
+  bool stretch = false;
+  bool keyed = false;  // leave pixels of the transparent key colour out
+  void Paint(px::Surface& target, int x, int y) override;
+};
+
+class Shape : public Control {
+ public:
+  Shape(std::string name, px::Rect rect) : Control(std::move(name), rect) {}
+  px::Colour borderColor = px::kBlack;
+  int borderWidth = 1;
+  bool filled = false;
+  px::Colour fillColor = px::kBlack;
+  bool border = true;
+  void Paint(px::Surface& target, int x, int y) override;
+};
+
+class CheckBox : public Control {
+ public:
+  CheckBox(std::string name, px::Rect rect);
+  bool value = false;
+  px::Colour backColor = px::kBlack;
+  void Paint(px::Surface& target, int x, int y) override;
+  void OnMouseUp(const MouseArgs& a, bool over) override;  // toggles, then clicks
+};
+
+// A push button showing a picture, drawn sunken while held (the practice
+// chooser's step buttons).
+class Button : public Control {
+ public:
+  Button(std::string name, px::Rect rect, int index = -1);
+  const px::Surface* picture = nullptr;
+  bool Pressed() const { return pressed_; }
+  void Paint(px::Surface& target, int x, int y) override;
+  void OnMouseDown(const MouseArgs& a) override;
+  void OnMouseUp(const MouseArgs& a, bool over) override;
+
+ private:
+  bool pressed_ = false;
+};
+
+class TextBox : public Control {
+ public:
+  TextBox(std::string name, px::Rect rect) : Control(std::move(name), rect) {}
+  std::string text;  // UTF-8
+  std::size_t maxLength = 0;  // in characters; 0: no limit
+  px::FontPtr font;
+  px::Colour foreColor = px::kBlack;
+  px::Colour backColor = px::kWhite;
+  Align align = Align::Left;
+  // Decides whether a typed character may go in; all may when unset.
+  std::function<bool(char32_t)> accepts;
+  std::function<void()> Enter;  // Enter pressed in the box
+  bool Focusable() const override { return true; }
+  void KeyDown(Key key, int mods) override;
+  void TextInput(std::string_view utf8) override;
+  void Paint(px::Surface& target, int x, int y) override;
+};
+
+// The files of a folder whose names match a pattern, sorted by name.
+class FileList : public Control {
+ public:
+  FileList(std::string name, px::Rect rect) : Control(std::move(name), rect) {}
+  px::FontPtr font;
+  px::Colour foreColor = px::kBlack;
+  px::Colour backColor = px::kWhite;
+  // Reads the folder; false when it cannot be opened. The pattern is "*" plus
+  // a suffix matched without regard to case, such as "*.dat".
+  bool Open(const std::string& folder, const std::string& pattern);
+  const std::vector<std::string>& Items() const { return items_; }
+  void SetItems(std::vector<std::string> items);
+  int ListIndex() const { return selected_; }
+  // Selects an entry (-1: none) and runs Changed when the selection moved.
+  void SetListIndex(int i);
+  std::function<void()> Changed;
+  int RowHeight() const;
+  int VisibleRows() const;
+  int TopIndex() const { return top_; }
+  bool HasScrollBar() const { return int(items_.size()) > VisibleRows(); }
+  bool Focusable() const override { return true; }
+  void KeyDown(Key key, int mods) override;
+  void Wheel(int lines) override;
+  void Paint(px::Surface& target, int x, int y) override;
+  void OnMouseDown(const MouseArgs& a) override;  // selects, or works the scroll bar
+  void OnMouseMove(const MouseArgs& a) override;  // drags the scroll bar's thumb
+
+ private:
+  void ScrollTo(int top);
+  void ShowSelected();
+  std::vector<std::string> items_;
+  int thumbGrab_ = -1;  // pixel offset inside the thumb while it is dragged
+  int selected_ = -1;
+  int top_ = 0;
+};
+
+}  // namespace ui

@@ -1,0 +1,94 @@
+// The event pump: takes the host's events to the top form, fires the timers,
+// and composes the shown forms into the picture the host presents.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/forms/form.h"
+#include "platform/host.h"
+
+namespace ui {
+
+// Thrown out of the pump and out of sleeps when the user closes the program,
+// so that every nested wait unwinds to the program's shutdown.
+struct QuitRequested {};
+
+class Ui;
+
+// A window timer: fires only inside the event pump.
+class Timer {
+ public:
+  Timer(Ui& ui, int intervalMs);
+  ~Timer();
+  Timer(const Timer&) = delete;
+  Timer& operator=(const Timer&) = delete;
+  std::function<void()> Tick;
+  int interval;
+  bool Enabled() const { return enabled_; }
+  // Enabling (again) starts a full interval from now.
+  void SetEnabled(bool on);
+
+ private:
+  friend class Ui;
+  Ui& ui_;
+  bool enabled_ = false;
+  std::uint32_t due_ = 0;
+};
+
+class Ui {
+ public:
+  Ui(Host& host, int width, int height);
+  Host& host;
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+  // Handles the events that are waiting, fires due timers, presents if due.
+  void Pump() { PumpUntil(host.Ticks()); }
+  // Waits for events until the clock reaches `until`, handling them as they
+  // come; returns after a batch of events or at the deadline.
+  void PumpUntil(std::uint32_t until);
+  // A busy wait of the game flow: no events are handled until the clock
+  // reaches `until`, but what Refresh marked still reaches the screen.
+  // Throws QuitRequested when the user closes the program meanwhile.
+  void SleepUntil(std::uint32_t until);
+  // Something visible changed: present at the next chance the display allows.
+  void Refresh() { dirty_ = true; }
+  // Presents now if the display allows it, otherwise at the next chance.
+  void RefreshNow() { dirty_ = true; PresentIfDue(); }
+  void Compose(px::Surface& out) const;
+
+  // Forms in drawing order; the last one takes the input.
+  const std::vector<Form*>& Shown() const { return shown_; }
+  Form* TopForm() const { return shown_.empty() ? nullptr : shown_.back(); }
+
+  // The control being dragged, and its outline's top-left on the screen.
+  Control* Dragging() const { return drag_; }
+
+ private:
+  friend class Form;
+  friend class Timer;
+  void Dispatch(const Event& ev);
+  void MouseEvent(const Event& ev);
+  void FireTimers();
+  void PresentIfDue();
+  std::uint32_t NextWake(std::uint32_t until) const;
+  void UpdateCursor(int x, int y);
+
+  int width_, height_;
+  std::vector<Form*> shown_;
+  std::vector<Timer*> timers_;
+  bool dirty_ = true;
+  std::uint32_t lastPresent_ = 0;
+  bool presentedOnce_ = false;
+  Control* capture_ = nullptr;   // the control that got the mouse press
+  MouseButton captureButton_ = MouseButton::None;
+  Control* drag_ = nullptr;
+  int dragX_ = 0, dragY_ = 0, dragGrabX_ = 0, dragGrabY_ = 0;
+  const Cursor* cursor_ = nullptr;
+  bool cursorSet_ = false;
+  int mouseX_ = -1, mouseY_ = -1;
+  px::Surface frame_;
+};
+
+}  // namespace ui

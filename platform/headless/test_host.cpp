@@ -1,0 +1,144 @@
+#include "platform/headless/test_host.h"
+
+#include <algorithm>
+
+namespace ui {
+
+TestHost::TestHost() = default;
+
+void TestHost::Post(Event ev, std::optional<std::uint32_t> at) {
+  queue_.emplace(at.value_or(now), std::move(ev));
+}
+
+void TestHost::PressKey(Key k, std::uint32_t at, int mods) {
+  Event e;
+  e.type = Event::Type::KeyDown;
+  e.key = k;
+  e.mods = mods;
+  Post(e, at);
+}
+
+void TestHost::ReleaseKey(Key k, std::uint32_t at) {
+  Event e;
+  e.type = Event::Type::KeyUp;
+  e.key = k;
+  Post(e, at);
+}
+
+void TestHost::HoldKey(Key k, std::uint32_t from, std::uint32_t ms) {
+  PressKey(k, from);
+  ReleaseKey(k, from + ms);
+}
+
+void TestHost::TypeText(const std::string& utf8, std::uint32_t at) {
+  Event e;
+  e.type = Event::Type::Text;
+  e.text = utf8;
+  Post(e, at);
+}
+
+void TestHost::Click(int x, int y, std::uint32_t at, MouseButton b) {
+  Event e;
+  e.x = x;
+  e.y = y;
+  e.button = b;
+  e.type = Event::Type::MouseMove;
+  Post(e, at);
+  e.type = Event::Type::MouseDown;
+  Post(e, at);
+  e.type = Event::Type::MouseUp;
+  Post(e, at);
+}
+
+void TestHost::Quit(std::uint32_t at) {
+  Event e;
+  e.type = Event::Type::Quit;
+  Post(e, at);
+}
+
+void TestHost::SetHeld(Key k, bool held) {
+  if (held) keys_.Press(k);
+  else keys_.Forget(k);
+}
+
+void TestHost::Advance(std::uint32_t to) {
+  if (std::int32_t(to - now) > 0) now = to;
+  if (std::int32_t(now - startedAt) > std::int32_t(budgetMs)) throw VirtualTimeExceeded();
+}
+
+bool TestHost::WaitEvent(Event& ev, std::uint32_t until) {
+  if (queue_.empty() || std::int32_t(queue_.begin()->first - until) > 0) {
+    Advance(until);
+    return false;
+  }
+  auto it = queue_.begin();
+  Advance(it->first);
+  ev = std::move(it->second);
+  queue_.erase(it);
+  if (ev.type == Event::Type::KeyDown) keys_.Press(ev.key);
+  if (ev.type == Event::Type::KeyUp) keys_.Release(ev.key);
+  return true;
+}
+
+bool TestHost::Sleep(std::uint32_t until) {
+  for (const auto& [at, ev] : queue_)
+    if (ev.type == Event::Type::Quit && std::int32_t(at - until) <= 0) {
+      Advance(at);
+      return false;
+    }
+  Advance(until);
+  return true;
+}
+
+bool TestHost::OpenWindow(const WindowSpec& spec) {
+  if (spec.fullScreen && !fullScreenWorks) return false;
+  windows.push_back(spec);
+  return true;
+}
+
+bool TestHost::DesktopMode(DisplayMode& mode) {
+  if (!desktopReadable) return false;
+  mode = {1920, 1080, 32};
+  return true;
+}
+
+void TestHost::Present(const px::Surface& frame) {
+  ++presents;
+  lastFrame = frame;
+}
+
+int TestHost::MessageBox(const MessageBoxSpec& spec) {
+  messages.push_back(spec);
+  if (messageAnswers.empty()) return spec.defaultButton;
+  const int a = messageAnswers.front();
+  messageAnswers.pop_front();
+  return a;
+}
+
+bool TestHost::OpenUrl(const std::string& url) {
+  urlsOpened.push_back(url);
+  return openUrlWorks;
+}
+
+std::shared_ptr<const px::Font> TestHost::OpenFont(const px::FontSpec& spec) {
+  return std::make_shared<BlockFont>(spec);
+}
+
+void TestHost::PlayEffect(const std::string& path) { effects.push_back({now, path}); }
+
+// ---- BlockFont --------------------------------------------------------------
+
+BlockFont::BlockFont(const px::FontSpec& spec)
+    : advance_(std::max(1, spec.PixelSize() * 6 / 10)), height_(std::max(1, spec.PixelSize() + 3)) {}
+
+int BlockFont::TextWidth(std::string_view utf8) const { return advance_ * int(px::DecodeUtf8(utf8).size()); }
+
+void BlockFont::Draw(px::Surface& target, int x, int y, std::string_view utf8, px::Colour colour) const {
+  int cx = x;
+  for (char32_t c : px::DecodeUtf8(utf8)) {
+    if (c != U' ') target.FillRect({cx + 1, y + 3, std::max(1, advance_ - 2), std::max(1, height_ - 6)}, colour);
+    cx += advance_;
+  }
+}
+
+}  // namespace ui

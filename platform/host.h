@@ -1,0 +1,110 @@
+// The one seam between the programs and the machine. SdlHost is the real one;
+// TestHost runs the same programs headless with a virtual clock.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/keys.h"
+#include "platform/pixels/font.h"
+#include "platform/pixels/surface.h"
+
+namespace ui {
+
+enum class MouseButton : std::uint8_t { None = 0, Left = 1, Right = 2, Middle = 4 };
+
+struct Event {
+  enum class Type : std::uint8_t {
+    None,
+    Quit,        // close box or the desktop asks the program to end
+    KeyDown,
+    KeyUp,
+    Text,        // typed characters (UTF-8) for the focused text box
+    MouseDown,
+    MouseUp,
+    MouseMove,
+    Wheel,       // wheel: lines, positive away from the user
+    Expose,      // the window needs drawing again
+  };
+  Type type = Type::None;
+  Key key = Key::None;
+  int mods = 0;  // kShift | kCtrl | kAlt
+  std::string text;
+  // Mouse position in pixels of the program's screen (640 x 480 for the game);
+  // the black bars around a scaled picture give positions outside it.
+  int x = 0, y = 0;
+  MouseButton button = MouseButton::None;
+  int wheel = 0;
+};
+
+struct Cursor {
+  px::Surface picture;  // black, white and the transparent key colour
+  int hotX = 0, hotY = 0;
+};
+
+enum class MessageIcon : std::uint8_t { None, Exclamation, Critical, Question, Information };
+
+struct MessageBoxSpec {
+  std::string title;
+  std::string text;
+  std::vector<std::string> buttons{"OK"};
+  int defaultButton = 0;  // answered by Enter
+  int escapeButton = 0;   // answered by Esc or closing the box
+  MessageIcon icon = MessageIcon::None;
+};
+
+struct WindowSpec {
+  std::string title;
+  int width = 640, height = 480;   // the picture the program draws
+  const px::Surface* icon = nullptr;
+  bool fullScreen = false;
+};
+
+struct DisplayMode {
+  int width = 0, height = 0, bitsPerPixel = 0;
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Milliseconds of a monotonic clock; differences are taken as signed 32-bit.
+  virtual std::uint32_t Ticks() = 0;
+  // Takes the next event, waiting for one until the clock reaches `until`.
+  // Returns false when the deadline came first.
+  virtual bool WaitEvent(Event& ev, std::uint32_t until) = 0;
+  // Sleeps until the clock reaches `until` without taking any event.
+  // Returns false early when the user has asked to quit.
+  virtual bool Sleep(std::uint32_t until) = 0;
+  // Whether a key is held now (see KeyState), as of the events taken so far.
+  virtual bool KeyHeld(Key k) = 0;
+
+  // Opens or reconfigures the window. Returns false when that fails
+  // (for a full-screen request: the screen refused it).
+  virtual bool OpenWindow(const WindowSpec& spec) = 0;
+  // The desktop's mode; false when it cannot be read.
+  virtual bool DesktopMode(DisplayMode& mode) = 0;
+  // Shows the composed picture; the host scales it to the window.
+  virtual void Present(const px::Surface& frame) = 0;
+  // Shortest useful spacing of presents in ms (the display's rate); 0 when
+  // there is no display and presenting can be left out altogether.
+  virtual int FrameInterval() = 0;
+  virtual void SetCursor(const Cursor* cursor) = 0;  // nullptr: the usual arrow
+
+  // Modal message box; returns the index of the button chosen.
+  virtual int MessageBox(const MessageBoxSpec& spec) = 0;
+  // Hands a URL to the desktop; false when it could not.
+  virtual bool OpenUrl(const std::string& url) = 0;
+
+  virtual std::shared_ptr<const px::Font> OpenFont(const px::FontSpec& spec) = 0;
+
+  // Effects play on one channel: a new one cuts off the last.
+  virtual void PlayEffect(const std::string& path) = 0;
+  // Loops the music file until the program ends.
+  virtual void PlayMusic(const std::string& path) = 0;
+  virtual void SetMusicMuted(bool muted) = 0;
+  virtual bool MusicMuted() = 0;
+};
+
+}  // namespace ui

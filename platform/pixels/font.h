@@ -1,0 +1,43 @@
+// Text drawn onto a Surface with a transparent background.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/pixels/surface.h"
+
+namespace px {
+
+enum class FontFace {
+  Mono,   // fixed pitch: the playfield's messages and the menu help line
+  Sans,   // the windows' small bold text
+  Serif,  // large captions
+};
+
+struct FontSpec {
+  FontFace face = FontFace::Sans;
+  double points = 8.25;
+  bool bold = true;
+  bool italic = false;
+  // Pixel size at 96 dpi, rounded.
+  int PixelSize() const { return int(points * 96.0 / 72.0 + 0.5); }
+};
+
+class Font {
+ public:
+  virtual ~Font() = default;
+  // Width in pixels of a UTF-8 text.
+  virtual int TextWidth(std::string_view utf8) const = 0;
+  // Height of a line in pixels.
+  virtual int LineHeight() const = 0;
+  // Draws the text with its top-left corner at (x, y); only the glyphs' pixels change.
+  virtual void Draw(Surface& target, int x, int y, std::string_view utf8, Colour colour) const = 0;
+};
+
+using FontPtr = std::shared_ptr<const Font>;
+
+// Decodes UTF-8 into code points; malformed bytes become U+FFFD.
+std::u32string DecodeUtf8(std::string_view s);
+std::string EncodeUtf8(std::u32string_view s);
+
+}  // namespace px
