@@ -9,9 +9,9 @@
 namespace px {
 
 enum class FontFace {
-  Mono,   // fixed pitch: the playfield's messages and the menu help line
-  Sans,   // the windows' small bold text
-  Serif,  // large captions
+  Mono,   // fixed pitch (Liberation Mono): the playfield's messages, the menu help line
+  Sans,   // the windows' small text (DejaVu Sans)
+  Arial,  // large captions (Liberation Sans)
 };
 
 struct FontSpec {

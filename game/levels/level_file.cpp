@@ -1,0 +1,135 @@
+#include "game/levels/level_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+namespace lvl {
+
+namespace {
+std::int16_t Le16(const std::uint8_t* p) { return std::int16_t(std::uint16_t(p[0] | (p[1] << 8))); }
+void Put16(std::uint8_t* p, std::int16_t v) {
+  p[0] = std::uint8_t(std::uint16_t(v) & 0xFF);
+  p[1] = std::uint8_t(std::uint16_t(v) >> 8);
+}
+std::string Reason(int err) {
+  std::string r = std::strerror(err);
+  if (!r.empty()) r[0] = char(std::tolower(static_cast<unsigned char>(r[0])));
+  return r;
+}
+}  // namespace
+
+std::array<std::uint8_t, kFileSize> Encode(const LevelRecord& level) {
+  std::array<std::uint8_t, kFileSize> b{};
+  std::copy(level.cells.begin(), level.cells.end(), b.begin());
+  Put16(&b[80], level.start.x);
+  Put16(&b[82], level.start.y);
+  Put16(&b[84], level.start.dir);
+  return b;
+}
+
+LevelRecord Decode(const std::array<std::uint8_t, kFileSize>& b) {
+  LevelRecord level;
+  std::copy(b.begin(), b.begin() + kCellCount, level.cells.begin());
+  level.start = {Le16(&b[80]), Le16(&b[82]), Le16(&b[84])};
+  return level;
+}
+
+std::string LevelFileName(int level) {
+  const int n = level < 0 ? 0 : level % 100;
+  std::string s = "LEV00.DAT";
+  s[3] = char('0' + n / 10);
+  s[4] = char('0' + n % 10);
+  return s;
+}
+
+ReadResult ReadLevelFile(const std::string& path, LevelRecord& out) {
+  ReadResult r;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    r.status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Unreadable;
+    r.reason = Reason(errno);
+    return r;
+  }
+  std::array<std::uint8_t, kFileSize> bytes{};
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      r.status = ReadStatus::Unreadable;
+      r.reason = Reason(errno);
+      ::close(fd);
+      return r;
+    }
+    if (n == 0) break;
+    got += std::size_t(n);
+  }
+  ::close(fd);
+  r.bytes = got;
+  if (got < bytes.size()) {
+    r.status = ReadStatus::Short;
+    r.reason = std::to_string(got) + " of " + std::to_string(kFileSize) + " bytes";
+    return r;
+  }
+  out = Decode(bytes);
+  return r;
+}
+
+bool WriteLevelFile(const std::string& path, const LevelRecord& level, std::string& reason) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    reason = Reason(errno);
+    return false;
+  }
+  const auto bytes = Encode(level);
+  std::size_t put = 0;
+  while (put < bytes.size()) {
+    const ssize_t n = ::pwrite(fd, bytes.data() + put, bytes.size() - put, off_t(put));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      reason = Reason(n < 0 ? errno : ENOSPC);
+      ::close(fd);
+      return false;
+    }
+    put += std::size_t(n);
+  }
+  // The data must be on disk before the editor says it is saved.
+  if (::fsync(fd) != 0 && errno != EINVAL) {
+    reason = Reason(errno);
+    ::close(fd);
+    return false;
+  }
+  if (::close(fd) != 0) {
+    reason = Reason(errno);
+    return false;
+  }
+  return true;
+}
+
+std::string FindFile(const std::string& folder, const std::string& name) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path exact = fs::path(folder) / name;
+  if (fs::exists(exact, ec)) return exact.string();
+  auto lower = [](std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  const std::string want = lower(name);
+  std::string found;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string n = it->path().filename().string();
+    // Several names that differ only in case: take the first in sorted order.
+    if (lower(n) == want && (found.empty() || n < fs::path(found).filename().string()))
+      found = it->path().string();
+  }
+  return found;
+}
+
+}  // namespace lvl
