@@ -1,0 +1,83 @@
+// The editor window as data: every control's place, the colours and the
+// decoration painted onto the window itself. Pixels of the 523 x 387 client
+// area, origin top left.
+#pragma once
+#include <array>
+
+#include "platform/pixels/surface.h"
+
+namespace ed::layout {
+
+constexpr int kWidth = 523;
+constexpr int kHeight = 387;
+constexpr const char* kCaption = "Glinto Level Editor 1.0";
+constexpr const char* kTitle = "Glinto Level Editor";  // message boxes
+
+constexpr px::Colour kGrey = px::Rgb(128, 128, 128);     // the window above the black half
+constexpr px::Colour kBandBlue = px::Rgb(36, 78, 140);   // bands, command captions
+constexpr px::Colour kYellow = px::Rgb(255, 255, 0);     // texts, command faces, list ink
+constexpr px::Colour kPressedRed = px::Rgb(255, 0, 0);   // pressed command, selected brick
+constexpr px::Colour kHoverRed = px::Rgb(192, 0, 0);     // edit area's foreground
+constexpr px::Colour kOutline = px::Rgb(128, 128, 128);  // palette and preview outlines
+constexpr int kPen = 2;  // outlines drawn on the window and the edit area
+
+// Below this line the window is black: the palette and the edit area lie on it.
+constexpr int kBlackFrom = 113;
+// Full-width bands behind lblMsg and behind Load, Save and Exit (shpCommands),
+// and the short one behind BallDir, its caption and Clear.
+constexpr px::Rect kMsgBand{0, 71, kWidth, 16};
+constexpr px::Rect kCommandBand{0, 89, kWidth, 24};
+constexpr px::Rect kClearBand{320, 336, 181, 24};
+
+struct TextDef {
+  const char* name;
+  px::Rect rect;
+  const char* caption;
+};
+constexpr TextDef kLabel1{"Label1", {20, 17, 90, 12}, "Choose level:"};
+constexpr TextDef kLabel3{"Label3", {131, 17, 55, 12}, "Preview:"};
+constexpr TextDef kLblMsg{"lblMsg", {319, 72, 182, 14}, ""};
+constexpr TextDef kLabel2{"Label2", {329, 178, 81, 13}, "Select brick:"};
+constexpr TextDef kLabel4{"Label4", {343, 341, 101, 12}, ": start direction"};
+
+constexpr px::Rect kLevelList{19, 32, 101, 93};
+constexpr px::Rect kScreenPreview{130, 32, 141, 93};
+constexpr px::Rect kBallDirPreview{254, 23, 7, 7};
+constexpr px::Rect kSmallBall{263, 23, 7, 7};  // fixed, beside the preview's arrow
+
+// Command(index): Clear, Load, Save, Exit.
+enum : int { kClear = 0, kLoad = 1, kSave = 2, kExit = 3 };
+constexpr std::array<TextDef, 4> kCommand{{
+    {"Command", {453, 341, 42, 14}, "Clear"},
+    {"Command", {320, 94, 42, 14}, "Load"},
+    {"Command", {366, 94, 42, 14}, "Save"},
+    {"Command", {458, 94, 42, 14}, "Exit"},
+}};
+
+constexpr px::Rect kEditScreen{35, 185, 256, 160};
+constexpr px::Rect kScreenBorder{19, 169, 288, 192};  // frame picture round the edit area
+constexpr int kBallStartLeft = 120, kBallStartTop = 72;  // inside the edit area
+constexpr int kBallSize = 14;
+// Furthest the ball's 14 x 14 square can go and stay inside the edit area.
+constexpr int kBallMaxLeft = 242, kBallMaxTop = 146;
+
+// Brick(code): 0 is hidden and only holds the empty cell's picture; it sits
+// on the black in a free place of the palette so that erasing a frame round
+// it leaves no trace.
+constexpr std::array<px::Rect, 16> kBrick{{
+    {459, 277, 32, 16},
+    {330, 199, 32, 16}, {330, 225, 32, 16}, {330, 251, 32, 16}, {330, 277, 32, 16}, {330, 303, 32, 16},
+    {373, 225, 32, 16}, {373, 251, 32, 16}, {373, 277, 32, 16}, {373, 303, 32, 16},
+    {416, 225, 32, 16}, {416, 251, 32, 16}, {416, 277, 32, 16}, {416, 303, 32, 16},
+    {459, 225, 32, 16}, {459, 251, 32, 16},
+}};
+// Round the palette, clear of the selection frames 2 pixels outside each brick.
+constexpr px::Rect kPaletteOutline{323, 192, 175, 134};
+
+constexpr px::Rect kBallDir{325, 341, 14, 14};
+
+// The preview: cells at half size from (6, 6), its outline just outside them.
+constexpr int kPreviewOrigin = 6;
+constexpr px::Rect kPreviewOutline{3, 3, 134, 86};
+
+}  // namespace ed::layout

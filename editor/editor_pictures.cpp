@@ -1,0 +1,47 @@
+#include "editor/editor_pictures.h"
+
+#include <cstdio>
+
+namespace ed {
+
+namespace {
+
+bool ReadPicture(const std::string& folder, const char* name, px::Surface& out) {
+  const std::string path = folder + "/" + name;
+  if (px::ReadBmp(path, out)) return true;
+  std::fprintf(stderr, "Editor: picture %s is missing or unreadable\n", path.c_str());
+  return false;
+}
+
+px::Surface PictureOrBlack(const std::string& folder, const char* name, int w, int h) {
+  px::Surface s;
+  if (!ReadPicture(folder, name, s)) s = px::Surface(w, h, px::kBlack);
+  return s;
+}
+
+}  // namespace
+
+EditorPictures LoadEditorPictures(const std::string& folder) {
+  EditorPictures p;
+  const px::Surface sheet = PictureOrBlack(folder, "Bricks.bmp", 32, 256);
+  for (int code = 0; code < 16; ++code) {
+    // A sheet of the wrong size leaves the cut-off parts black.
+    p.bricks[std::size_t(code)] = px::Surface(32, 16, px::kBlack);
+    p.bricks[std::size_t(code)].Blit(0, 0, sheet, 0, 16 * code, 32, 16);
+  }
+  p.screenBorder = PictureOrBlack(folder, "ScreenBorder.bmp", 288, 192);
+  p.ball = PictureOrBlack(folder, "EdBall.bmp", 14, 14);
+  p.ballUp = PictureOrBlack(folder, "BallUp.bmp", 14, 14);
+  p.ballDown = PictureOrBlack(folder, "BallDown.bmp", 14, 14);
+  p.smallBall = PictureOrBlack(folder, "BallSmall.bmp", 7, 7);
+  p.icon = PictureOrBlack(folder, "EditorIcon32.bmp", 32, 32);
+  p.haveHand = ReadPicture(folder, "Hand.bmp", p.hand.picture);
+  p.hand.hotX = 13;
+  p.hand.hotY = 7;
+  p.haveHandMove = ReadPicture(folder, "HandMove.bmp", p.handMove.picture);
+  p.handMove.hotX = 8;
+  p.handMove.hotY = 9;
+  return p;
+}
+
+}  // namespace ed
