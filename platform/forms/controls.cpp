@@ -95,21 +95,24 @@ int AlignedX(Align a, int x, int boxWidth, int textWidth) {
 void Label::Paint(px::Surface& target, int x, int y) {
   if (!transparent) target.FillRect({x, y, rect.w, rect.h}, backColor);
   if (font && !caption.empty()) {
+    const px::Font* f = font.get();
+    if (narrowFont && !wordWrap && f->TextWidth(caption) > rect.w) f = narrowFont.get();
     // Text stays inside the label's box.
     px::Surface box(rect.w, rect.h, px::kTransparentKey);
     const std::vector<std::string> lines =
-        wordWrap ? WrapLines(*font, caption, rect.w) : std::vector<std::string>{caption};
-    int ty = 0;
+        wordWrap ? WrapLines(*f, caption, rect.w) : std::vector<std::string>{caption};
+    // A smaller font sits in the middle of the line the label was made for.
+    int ty = f == font.get() ? 0 : std::max(0, (font->LineHeight() - f->LineHeight()) / 2);
     for (const std::string& line : lines) {
-      const int tx = AlignedX(align, 0, rect.w, font->TextWidth(line));
+      const int tx = AlignedX(align, 0, rect.w, f->TextWidth(line));
       if (!enabled) {
         // Engraved grey, the usual look of a disabled caption.
-        font->Draw(box, tx + 1, ty + 1, line, px::kWhite);
-        font->Draw(box, tx, ty, line, px::Rgb(128, 128, 128));
+        f->Draw(box, tx + 1, ty + 1, line, px::kWhite);
+        f->Draw(box, tx, ty, line, px::Rgb(128, 128, 128));
       } else {
-        font->Draw(box, tx, ty, line, foreColor);
+        f->Draw(box, tx, ty, line, foreColor);
       }
-      ty += font->LineHeight();
+      ty += f->LineHeight();
     }
     target.BlitKeyed(x, y, box, 0, 0, rect.w, rect.h);
   }

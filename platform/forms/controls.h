@@ -77,6 +77,8 @@ class Label : public Control {
   Label(std::string name, px::Rect rect, int index = -1) : Control(std::move(name), rect, index) {}
   std::string caption;
   px::FontPtr font;
+  // Used instead of `font` for a caption too wide for the label.
+  px::FontPtr narrowFont;
   px::Colour foreColor = px::kBlack;
   px::Colour backColor = px::kWhite;
   bool transparent = false;

@@ -1,0 +1,13 @@
+// The practice level chooser and the About box.
+#pragma once
+
+namespace glinto {
+
+class Game;
+
+// Shows frmLevel modally; OK sets PracticeMode and Level, Cancel clears them.
+void ShowLevelChooser(Game& g);
+// Shows frmAbout modally.
+void ShowAbout(Game& g);
+
+}  // namespace glinto

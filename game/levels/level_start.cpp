@@ -1,0 +1,97 @@
+#include "game/levels/level_start.h"
+
+#include <algorithm>
+
+#include "game/levels/level_file.h"
+#include "game/play/play.h"
+#include "game/shell/game.h"
+#include "game/shell/shell.h"
+
+namespace glinto {
+
+bool LoadLevel(Game& g, std::int16_t level) {
+  GameState& s = g.s;
+  const std::string name = lvl::LevelFileName(level);
+  const std::string path = lvl::FindFile(g.Path("Levels"), name);
+  lvl::LevelRecord rec;
+  const lvl::ReadResult r = path.empty() ? lvl::ReadResult{lvl::ReadStatus::Missing, 0, "no such file"}
+                                         : lvl::ReadLevelFile(path, rec);
+  if (!r.ok()) {
+    g.main.tMessage.caption =
+        (r.status == lvl::ReadStatus::Missing ? "Level file missing: " : "Level file damaged: ") + name;
+    g.ui.Refresh();
+    return false;
+  }
+  s.LevelBytes = rec.cells;
+  s.BallStart = rec.start;
+  for (int col = 0; col < lvl::kColumns; ++col)
+    for (int row = 0; row < lvl::kRows; ++row) s.SetGrid(col, row, rec.Cell(col, row));
+  return true;
+}
+
+void DrawBrick(const Game& g, px::Surface& target, int x, int y, std::uint8_t code) {
+  const int sprite = code > lvl::kGem ? int(lvl::kIndestructible) : int(code);
+  target.Blit(x, y, g.assets.bricks, 0, 16 * sprite, 32, 16);
+}
+
+namespace {
+// The walls are met by equality, so the ball must start on even pixels
+// inside 0..246 x 0..150.
+std::int16_t EvenInside(std::int16_t v, std::int16_t high) {
+  const std::int16_t c = std::clamp<std::int16_t>(v, 0, high);
+  return std::int16_t(c - (c & 1));
+}
+}  // namespace
+
+void StartLevel(Game& g, std::int16_t level) {
+  GameState& s = g.s;
+  MainWindow& w = g.main;
+  if (!LoadLevel(g, level)) {
+    EndToMenu(g);
+    return;
+  }
+  s.BricksLeft = 0;
+  s.FinalBricksLeft = 0;
+  for (int col = 0; col < lvl::kColumns; ++col)
+    for (int row = 0; row < lvl::kRows; ++row) {
+      const std::uint8_t code = s.Grid(col, row);
+      DrawBrick(g, w.iTemp, 32 * col, 16 * row, code);
+      if (code >= lvl::kWhite && code <= lvl::kBlue) ++s.BricksLeft;
+      else if (code == lvl::kGem) ++s.FinalBricksLeft;
+    }
+  w.iScreen.surface.Blit(0, 0, w.iTemp);
+  s.BallX = EvenInside(s.BallStart.x, 246);
+  s.BallY = EvenInside(s.BallStart.y, 150);
+  s.BallDY = s.BallStart.dir == 1 ? 2 : -2;
+  s.BallStepX = 2;
+  s.PushTicks = 0;
+  w.tLevel.caption = std::string(1, char('0' + (level / 10) % 10)) + char('0' + level % 10);
+  w.SetBonusWidth(122);
+  w.iBonusBar.visible = true;
+  w.TimerBonus.SetEnabled(false);
+  s.BallColour = 1;
+  w.iSelector.surface.Blit(0, 0, g.assets.bricks, 0, 16, 32, 16);
+  w.iKey.visible = false;
+  w.tMessage.caption = "Press <continue> to start";
+  g.ui.RefreshNow();
+  while (!g.host.KeyHeld(ui::Key::Down)) g.ui.PumpUntil(g.host.Ticks() + 1000);
+  w.tMessage.caption.clear();
+  w.TimerBonus.SetEnabled(true);
+  g.ui.Refresh();
+}
+
+void EndToMenu(Game& g) {
+  GameState& s = g.s;
+  MainWindow& w = g.main;
+  w.TimerBonus.SetEnabled(false);
+  w.iCommands.visible = true;
+  w.iScreen.drawWidth = 1;
+  s.Score = 0;
+  s.HelpScrollX = 300;
+  if (s.PracticeMode) s.PracticeMode = 0;
+  ShowBestOfSpeed(g);
+  s.Mode = 1;
+  g.ui.Refresh();
+}
+
+}  // namespace glinto

@@ -1,0 +1,27 @@
+#include "game/play/play.h"
+#include "game/shell/game.h"
+
+namespace glinto {
+
+namespace {
+constexpr const char* kEffectFiles[] = {
+    "Wavs/Bounce.wav", "Wavs/Brick.wav",   "Wavs/Selector.wav", "Wavs/Glinto.wav", "Wavs/Death.wav",
+    "Wavs/Indestructible.wav", "Wavs/Arrow.wav", "Wavs/Lock.wav", "Wavs/Key.wav", "Wavs/EndLevel.wav",
+    "Wavs/NewLive.wav", "Wavs/Bonus.wav",  "Wavs/EndGame.wav"};
+}  // namespace
+
+const char* EffectFile(std::int32_t n) {
+  return n >= 0 && n < std::int32_t(std::size(kEffectFiles)) ? kEffectFiles[n] : nullptr;
+}
+
+void PlayEffect(Game& g, std::int32_t n) {
+  if (n != kDeathSound && g.s.SoundBusy != 0) return;
+  if (const char* file = EffectFile(n)) g.host.PlayEffect(g.Path(file));
+  g.s.SoundBusy = -1;
+}
+
+void StartMusic(Game& g) { g.host.PlayMusic(g.Path("Wavs/Theme.mid")); }
+
+void ToggleMusicMute(Game& g) { g.host.SetMusicMuted(!g.host.MusicMuted()); }
+
+}  // namespace glinto

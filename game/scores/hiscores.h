@@ -1,0 +1,29 @@
+// The high-score table's file and the high-score window.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/shell/game_state.h"
+
+namespace glinto {
+
+class Game;
+
+// The table from the bytes of a high-score file: entries read completely are
+// kept, the rest stay free. Any byte sequence is a valid input.
+HiScoreTable DecodeHiScores(const std::vector<std::uint8_t>& bytes);
+std::vector<std::uint8_t> EncodeHiScores(const HiScoreTable& table);
+
+void LoadHiScores(Game& g);
+// Writes the table atomically; false (and the table kept in memory) when the
+// file cannot be written.
+bool SaveHiScores(Game& g);
+// Places a score in the group of the current speed; returns the entry number
+// 1..12 that now holds it, or 0.
+std::int16_t InsertHiScore(Game& g, std::int32_t score);
+
+// Shows frmHiScores modally (the Hi-Scores command and the end of a game).
+void ShowHiScores(Game& g);
+
+}  // namespace glinto

@@ -1,0 +1,23 @@
+#include "game/shell/game_state.h"
+
+namespace glinto {
+
+int FirstEntryOfSpeed(int speedDelay) {
+  switch (speedDelay) {
+    case 5: return 1;
+    case 9: return 4;
+    case 17: return 10;
+    default: return 7;
+  }
+}
+
+double Random::Next() {
+  // splitmix64: small, fast and well spread.
+  std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  z ^= z >> 31;
+  return double(z >> 11) * (1.0 / 9007199254740992.0);
+}
+
+}  // namespace glinto

@@ -1,0 +1,226 @@
+#include <unistd.h>
+
+#include "game/dialogs/dialogs.h"
+#include "game/levels/level_start.h"
+#include "game/play/play.h"
+#include "game/scores/hiscores.h"
+#include "game/shell/game.h"
+#include "game/shell/menu.h"
+#include "game/shell/shell.h"
+
+namespace glinto {
+
+namespace {
+
+int Ask(Game& g, const std::string& text, std::vector<std::string> buttons, int defaultButton,
+        ui::MessageIcon icon) {
+  ui::MessageBoxSpec box;
+  box.title = kTitle;
+  box.text = text;
+  box.buttons = std::move(buttons);
+  box.defaultButton = defaultButton;
+  box.escapeButton = int(box.buttons.size()) - 1;
+  box.icon = icon;
+  return g.host.MessageBox(box);
+}
+
+bool Elapsed(std::uint32_t now, std::uint32_t since, std::int32_t ms) {
+  return std::int32_t(now - since) >= ms;
+}
+
+}  // namespace
+
+bool InitGame(Game& g) {
+  GameState& s = g.s;
+  // The Levels folder is the one thing the game cannot do without.
+  if (::chdir(g.Path("Levels").c_str()) != 0) {
+    Ask(g, "Folder not found: 'Levels'", {"OK"}, 0, ui::MessageIcon::Exclamation);
+    return false;
+  }
+
+  const int answer = Ask(g, "Change screen mode to 640 x 480 x 16bpp ?", {"Yes", "No"}, 1, ui::MessageIcon::None);
+  if (answer == 0) {
+    if (!GetDisplayMode(g)) {
+      Ask(g, "Error getting screen mode", {"OK"}, 0, ui::MessageIcon::None);
+      return false;
+    }
+    if (!SetDisplayMode(g, 640, 480, 16)) {
+      Ask(g, "Error setting screen mode dynamicaly", {"OK"}, 0, ui::MessageIcon::None);
+      return false;
+    }
+  } else {
+    g.host.OpenWindow({kTitle, 640, 480, &g.assets.icon, false});
+  }
+
+  g.main.Show();
+  PlayEffect(g, kGlintoSound);
+  s.Running = -1;
+  s.SpeedDelay = 13;
+  LoadHiScores(g);
+  ShowBestOfSpeed(g);
+  PlaceStars(g);
+  s.HelpScrollX = 300;
+  s.Mode = 1;
+  return true;
+}
+
+void ShowBestOfSpeed(Game& g) {
+  ShowNumber(g.main.tHiScore, g.s.HiScoreTable[FirstEntryOfSpeed(g.s.SpeedDelay)].score);
+  g.s.HiScore = std::stoi(g.main.tHiScore.caption);
+}
+
+void MainLoop(Game& g) {
+  GameState& s = g.s;
+  while (s.Running == -1) {
+    const std::uint32_t now = g.host.Ticks();
+    std::uint32_t due = now + 1000;
+    if (s.Mode == 1) {
+      if (Elapsed(now, s.LastTick, 25)) {
+        s.LastTick = g.host.Ticks();
+        MenuFrame(g);
+        g.ui.Refresh();
+      }
+      due = s.LastTick + 25;
+    } else if (s.Mode == 2) {
+      if (Elapsed(now, s.LastTick, s.SpeedDelay)) {
+        s.LastTick = g.host.Ticks();
+        if (g.tickLog) std::fprintf(g.tickLog, "%u\n", unsigned(s.LastTick));
+        GameTick(g);
+        g.ui.Refresh();
+      }
+      due = s.LastTick + std::uint32_t(s.SpeedDelay);
+    }
+    // Wait inside the pump for the next frame or tick rather than spinning.
+    g.ui.PumpUntil(due);
+  }
+}
+
+void Shutdown(Game& g) {
+  SetDisplayMode(g, g.s.SavedWidth, g.s.SavedHeight, g.s.SavedBpp);
+  for (ui::Form* f : {g.frmLevel.get(), g.frmHiScores.get(), g.frmAbout.get()})
+    if (f) f->Hide();
+  g.main.Hide();
+}
+
+void RunGame(Game& g) {
+  try {
+    if (!InitGame(g)) return;
+    StartMusic(g);
+    MainLoop(g);
+  } catch (const ui::QuitRequested&) {
+    // The window was closed: leave through the same shutdown as Exit.
+  }
+  Shutdown(g);
+}
+
+bool GetDisplayMode(Game& g) {
+  ui::DisplayMode m;
+  if (!g.host.DesktopMode(m)) return false;
+  g.s.SavedWidth = m.width;
+  g.s.SavedHeight = m.height;
+  g.s.SavedBpp = std::int16_t(m.bitsPerPixel);
+  return true;
+}
+
+bool SetDisplayMode(Game& g, std::int32_t width, std::int32_t height, std::int16_t bitsPerPixel) {
+  // The desktop's own mode is never switched: the game goes full screen with
+  // its picture scaled, so a crash cannot leave the desktop at 640 x 480.
+  if (width == 640 && height == 480 && bitsPerPixel == 16)
+    return g.host.OpenWindow({"", 640, 480, &g.assets.icon, true});
+  if (width == 0 || height == 0) return false;  // never changed: nothing to restore
+  return g.host.OpenWindow({kTitle, 640, 480, &g.assets.icon, false});
+}
+
+// ---- commands and keys -------------------------------------------------------
+
+namespace {
+
+struct SpeedStep {
+  std::int16_t from, to;
+  const char* caption;
+};
+constexpr SpeedStep kSpeedCycle[] = {
+    {13, 9, "Fast speed"}, {9, 5, "Super speed"}, {5, 17, "Slow speed"}, {17, 13, "Normal speed"}};
+
+void CommandFrame(Game& g, int index, px::Colour colour) {
+  const px::Rect r = g.main.Command[std::size_t(index)].rect;
+  g.main.iCommands.surface.RectOutline(r.x - 2, r.y - 2, r.x + r.w + 2, r.y + 15 + 2, colour,
+                                       g.main.iCommands.drawWidth);
+  g.ui.Refresh();
+}
+
+}  // namespace
+
+void Command_MouseDown(Game& g, int index) { CommandFrame(g, index, px::FromBgr(0xE0E0E0)); }
+
+void Command_MouseUp(Game& g, int index) { CommandFrame(g, index, g.main.iCommands.backColor); }
+
+void Command_Click(Game& g, int index) {
+  GameState& s = g.s;
+  MainWindow& w = g.main;
+  switch (index) {
+    case 0:
+      for (const SpeedStep& step : kSpeedCycle) {
+        if (step.from != s.SpeedDelay) continue;
+        s.SpeedDelay = step.to;
+        ShowNumber(w.tHiScore, s.HiScoreTable[FirstEntryOfSpeed(s.SpeedDelay)].score);
+        w.Command[0].caption = step.caption;
+        break;
+      }
+      s.HiScore = std::stoi(w.tHiScore.caption);
+      break;
+    case 1:
+      w.iCommands.visible = false;
+      w.iScreen.drawWidth = 2;
+      if (s.PracticeMode) {
+        w.tLives.caption = "-";
+        w.tHiScore.caption = "-";
+      } else {
+        s.Lives = 5;
+        ShowNumber(w.tLives, s.Lives);
+        s.ExtraLives = 0;
+        s.Level = 1;
+        // A finished game leaves nothing behind in the next one.
+        s.Score = 0;
+      }
+      w.tScore.caption = "0";
+      s.Mode = 2;
+      StartLevel(g, s.Level);
+      break;
+    case 2:
+      ShowLevelChooser(g);
+      if (s.PracticeMode) Command_Click(g, 1);
+      break;
+    case 3:
+      ShowHiScores(g);
+      break;
+    case 4:
+      s.Running = 0;
+      break;
+    case 5:
+      ShowAbout(g);
+      break;
+    default:
+      break;
+  }
+  g.ui.Refresh();
+}
+
+void Form_KeyDown(Game& g, ui::Key key, int) {
+  if (key == ui::Key::M) {
+    ToggleMusicMute(g);
+    return;
+  }
+  if (g.s.Mode == 2) return;
+  switch (key) {
+    case ui::Key::Enter: Command_Click(g, 1); break;
+    case ui::Key::Escape: Command_Click(g, 4); break;
+    case ui::Key::Space: Command_Click(g, 0); break;
+    case ui::Key::C: g.main.chkColor.value = !g.main.chkColor.value; break;
+    case ui::Key::H: Command_Click(g, 3); break;
+    case ui::Key::P: Command_Click(g, 2); break;
+    default: break;
+  }
+}
+
+}  // namespace glinto

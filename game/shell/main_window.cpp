@@ -1,0 +1,78 @@
+#include "game/shell/main_window.h"
+
+#include "game/shell/game.h"
+#include "game/play/play.h"
+#include "game/shell/shell.h"
+
+namespace glinto {
+
+namespace {
+constexpr px::Colour kYellow = px::FromBgr(0xFFFF);
+constexpr px::Colour kGrey = px::FromBgr(0x808080);
+constexpr px::Colour kBar = px::FromBgr(0x404040);
+constexpr px::Colour kLight = px::FromBgr(0xE0E0E0);
+
+struct CommandLook {
+  const char* caption;
+  px::Colour back, fore;
+};
+constexpr CommandLook kCommands[6] = {
+    {"Normal speed", kBar, kGrey}, {"Start", kGrey, kLight},     {"Practice", kGrey, kLight},
+    {"Hi-Scores", kGrey, kLight},  {"Exit", kGrey, kLight},      {"Glinto 1.0", kBar, kGrey},
+};
+}  // namespace
+
+MainWindow::MainWindow(Game& g) : ui::Form(g.ui, "frmMain", 640, 480), TimerBonus(g.ui, 1000) {
+  const Assets& a = g.assets;
+
+  Shape3.borderColor = kGrey;
+  tMessage.font = a.mono;
+  tMessage.narrowFont = a.sans;
+  tMessage.foreColor = kYellow;
+  tMessage.backColor = px::FromBgr(0x8C4E24);
+  tMessage.align = ui::Align::Center;
+  iScreenBorder.picture = &a.screenBorder;
+  iScreen.foreColor = kYellow;
+  Shape2.borderColor = kGrey;
+  iPanel.picture = &a.panel;
+  for (ui::Label* l : {&tScore, &tHiScore, &tLevel, &tLives}) {
+    l->font = a.mono;
+    l->foreColor = kYellow;
+    l->transparent = true;
+    l->align = ui::Align::Right;
+  }
+  tScore.caption = "0";
+  tHiScore.caption = "0";
+  tLevel.caption = "00";
+  tLives.caption = "5";
+  iBonusBar.picture = &a.bonusBar;
+  iKey.picture = &a.key;
+  iKey.visible = false;
+
+  iCommands.drawWidth = 2;
+  iCommands.Cls();
+  chkColor.backColor = kBar;
+  iCommands.Add(chkColor);
+  for (int i = 0; i < 6; ++i) {
+    ui::Label& c = Command[std::size_t(i)];
+    c.caption = kCommands[i].caption;
+    c.backColor = kCommands[i].back;
+    c.foreColor = kCommands[i].fore;
+    c.font = a.sans;
+    c.align = ui::Align::Center;
+    c.Click = [&g, i] { Command_Click(g, i); };
+    c.MouseDown = [&g, i](const ui::MouseArgs&) { Command_MouseDown(g, i); };
+    c.MouseUp = [&g, i](const ui::MouseArgs&) { Command_MouseUp(g, i); };
+    iCommands.Add(c);
+  }
+
+  for (ui::Control* c : std::initializer_list<ui::Control*>{
+           &Shape3, &tMessage, &iScreenBorder, &iScreen, &Shape2, &iPanel, &iBonusBar, &iSelector,
+           &iKey, &tScore, &tHiScore, &tLevel, &tLives, &iCommands})
+    Add(*c);
+
+  KeyDown = [&g](ui::Key k, int mods) { Form_KeyDown(g, k, mods); };
+  TimerBonus.Tick = [&g] { TimerBonus_Timer(g); };
+}
+
+}  // namespace glinto

@@ -1,0 +1,46 @@
+// frmMain: the playfield, the score panel and the command bar.
+#pragma once
+#include <array>
+
+#include "game/shell/assets.h"
+#include "platform/forms/form.h"
+#include "platform/forms/ui.h"
+
+namespace glinto {
+
+class Game;
+
+class MainWindow : public ui::Form {
+ public:
+  MainWindow(Game& game);
+
+  ui::Shape Shape3{"Shape3", {173, 60, 295, 25}};
+  ui::Label tMessage{"tMessage", {174, 61, 292, 22}};
+  ui::Image iScreenBorder{"iScreenBorder", {176, 105, 288, 192}};
+  ui::Picture iScreen{"iScreen", {192, 121, 256, 160}};
+  ui::Shape Shape2{"Shape2", {173, 317, 295, 71}};
+  ui::Image iPanel{"iPanel", {174, 318, 292, 68}};
+  ui::Label tScore{"tScore", {242, 319, 66, 22}};
+  ui::Label tHiScore{"tHiScore", {395, 319, 66, 22}};
+  ui::Label tLevel{"tLevel", {439, 341, 22, 22}};
+  ui::Label tLives{"tLives", {312, 363, 33, 22}};
+  ui::Image iBonusBar{"iBonusBar", {241, 346, 122, 12}};
+  ui::Picture iSelector{"iSelector", {243, 365, 32, 16}};
+  ui::Image iKey{"iKey", {431, 368, 22, 10}};
+  ui::Picture iCommands{"iCommands", {0, 450, 640, 27}, px::FromBgr(0x404040)};
+  ui::CheckBox chkColor{"chkColor", {7, 7, 13, 14}};
+  std::array<ui::Label, 6> Command{
+      ui::Label{"Command", {28, 6, 96, 15}, 0},  ui::Label{"Command", {174, 6, 70, 15}, 1},
+      ui::Label{"Command", {248, 6, 70, 15}, 2}, ui::Label{"Command", {322, 6, 70, 15}, 3},
+      ui::Label{"Command", {396, 6, 70, 15}, 4}, ui::Label{"Command", {538, 6, 96, 15}, 5}};
+
+  // Hidden pictures: sources and the back buffer.
+  px::Surface iTemp{256, 160};
+  ui::Timer TimerBonus;
+
+  // The bonus is the width of the bar.
+  int BonusWidth() const { return iBonusBar.rect.w; }
+  void SetBonusWidth(int w) { iBonusBar.rect.w = w; }
+};
+
+}  // namespace glinto

@@ -1,0 +1,35 @@
+// Start-up, the main loop, the commands and keys of the main window, and the
+// display mode.
+#pragma once
+#include <cstdint>
+
+#include "platform/keys.h"
+
+namespace glinto {
+
+class Game;
+
+// Start-up. Returns false when the program must end at once (no Levels
+// folder, or the display mode could not be read or set).
+bool InitGame(Game& g);
+// The whole life of the program: start-up, theme, main loop, shutdown.
+void RunGame(Game& g);
+// The main loop alone, until Running is cleared.
+void MainLoop(Game& g);
+void Shutdown(Game& g);
+
+void Command_Click(Game& g, int index);
+void Command_MouseDown(Game& g, int index);
+void Command_MouseUp(Game& g, int index);
+void Form_KeyDown(Game& g, ui::Key key, int mods);
+
+// Records the desktop's mode; false when it cannot be read.
+bool GetDisplayMode(Game& g);
+// Full screen for 640 x 480 x 16; any other mode (the recorded one at
+// exit) goes back to the window. False when the screen refused.
+bool SetDisplayMode(Game& g, std::int32_t width, std::int32_t height, std::int16_t bitsPerPixel);
+
+// Shows the best score of the current speed and sets HiScore to it.
+void ShowBestOfSpeed(Game& g);
+
+}  // namespace glinto

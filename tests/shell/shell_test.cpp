@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "game/levels/level_start.h"
+#include "game/shell/shell.h"
+#include "tests/support/game_fixture.h"
+
+namespace glinto::testing {
+namespace {
+
+const char* const kFourBricks[10] = {
+    "12......", "........", "........", "...G....", "........",
+    "........", "........", "........", "......AD", "........"};
+
+TEST(StartUp, WithoutLevelsFolderOnlyTheMessageIsShown) {
+  GameFixture f;
+  std::filesystem::remove_all(f.folder / "Levels");
+  Game& g = f.Make();
+  EXPECT_FALSE(InitGame(g));
+  ASSERT_EQ(f.host.messages.size(), 1u);
+  EXPECT_EQ(f.host.messages[0].text, "Folder not found: 'Levels'");
+  EXPECT_EQ(f.host.messages[0].title, "Glinto");
+  EXPECT_EQ(f.host.messages[0].icon, ui::MessageIcon::Exclamation);
+  EXPECT_TRUE(f.host.windows.empty());
+  EXPECT_FALSE(g.main.Visible());
+}
+
+TEST(StartUp, DisplayModeQuestionAnswers) {
+  struct Case {
+    int answer;
+    bool readable, fullScreenWorks;
+    bool starts;
+    const char* lastMessage;
+    bool fullScreen;
+    int savedWidth;
+  };
+  const Case cases[] = {
+      {1, true, true, true, "Change screen mode to 640 x 480 x 16bpp ?", false, 0},
+      {0, true, true, true, "Change screen mode to 640 x 480 x 16bpp ?", true, 1920},
+      {0, false, true, false, "Error getting screen mode", false, 0},
+      {0, true, false, false, "Error setting screen mode dynamicaly", false, 1920},
+  };
+  for (const Case& c : cases) {
+    GameFixture f;
+    f.host.desktopReadable = c.readable;
+    f.host.fullScreenWorks = c.fullScreenWorks;
+    f.host.messageAnswers = {c.answer};
+    Game& g = f.Make();
+    EXPECT_EQ(InitGame(g), c.starts) << c.lastMessage;
+    ASSERT_FALSE(f.host.messages.empty());
+    const ui::MessageBoxSpec& q = f.host.messages.front();
+    EXPECT_EQ(q.buttons, (std::vector<std::string>{"Yes", "No"}));
+    EXPECT_EQ(q.defaultButton, 1);
+    EXPECT_EQ(f.host.messages.back().text, c.lastMessage);
+    EXPECT_EQ(g.s.SavedWidth, c.savedWidth);
+    if (c.starts) {
+      ASSERT_EQ(f.host.windows.size(), 1u);
+      EXPECT_EQ(f.host.windows[0].fullScreen, c.fullScreen);
+      EXPECT_EQ(g.s.Mode, 1);
+      EXPECT_EQ(g.s.Running, -1);
+      EXPECT_EQ(g.s.SpeedDelay, 13);
+      EXPECT_EQ(g.s.HelpScrollX, 300);
+    }
+  }
+}
+
+TEST(StartUp, EnterAtTheQuestionAnswersNo) {
+  GameFixture f;
+  Game& g = f.Make();  // no scripted answer: the default button
+  ASSERT_TRUE(InitGame(g));
+  EXPECT_FALSE(f.host.windows.at(0).fullScreen);
+  EXPECT_EQ(g.s.SavedWidth, 0);
+  EXPECT_EQ(g.main.tHiScore.caption, "0");
+}
+
+TEST(Commands, SpaceCyclesTheSpeedsWithTheirOwnBestScores) {
+  GameFixture f;
+  Game& g = f.Start();
+  for (int n = 1; n <= 12; ++n) g.s.HiScoreTable[n].score = 100 * n;
+  struct Step {
+    int delay;
+    const char* caption;
+    int best;
+  };
+  const Step steps[] = {{9, "Fast speed", 400}, {5, "Super speed", 100}, {17, "Slow speed", 1000},
+                        {13, "Normal speed", 700}};
+  for (const Step& st : steps) {
+    Form_KeyDown(g, ui::Key::Space, 0);
+    EXPECT_EQ(g.s.SpeedDelay, st.delay);
+    EXPECT_EQ(g.main.Command[0].caption, st.caption);
+    EXPECT_EQ(g.main.tHiScore.caption, std::to_string(st.best));
+    EXPECT_EQ(g.s.HiScore, st.best);
+  }
+}
+
+TEST(Commands, MenuKeysAreIgnoredDuringAGame) {
+  GameFixture f;
+  Game& g = f.Start();
+  g.s.Mode = 2;
+  for (ui::Key k : {ui::Key::Enter, ui::Key::Escape, ui::Key::Space, ui::Key::C, ui::Key::H, ui::Key::P})
+    Form_KeyDown(g, k, 0);
+  EXPECT_EQ(g.s.Running, -1);
+  EXPECT_EQ(g.s.SpeedDelay, 13);
+  EXPECT_FALSE(g.main.chkColor.value);
+  Form_KeyDown(g, ui::Key::M, 0);
+  EXPECT_TRUE(f.host.musicMuted);
+  g.s.Mode = 1;
+  Form_KeyDown(g, ui::Key::C, 0);
+  EXPECT_TRUE(g.main.chkColor.value);
+  Form_KeyDown(g, ui::Key::Escape, 0);
+  EXPECT_EQ(g.s.Running, 0);
+}
+
+TEST(Commands, PressedLookFramesTheLabelAndClickRunsAfterRelease) {
+  GameFixture f;
+  Game& g = f.Start();
+  const px::Surface& bar = g.main.iCommands.surface;
+  const px::Colour light = px::FromBgr(0xE0E0E0), back = px::FromBgr(0x404040);
+  // Exit is at 396, 6, 70 wide: the frame runs from (394, 4) to (468, 23) on the bar.
+  ui::Event down;
+  down.type = ui::Event::Type::MouseDown;
+  down.button = ui::MouseButton::Right;
+  down.x = 400;
+  down.y = 460;
+  f.host.Post(down);
+  g.ui.Pump();
+  EXPECT_EQ(bar.GetPixel(394, 4), std::int32_t(light));
+  EXPECT_EQ(bar.GetPixel(468, 23), std::int32_t(light));
+  EXPECT_EQ(bar.GetPixel(430, 14 - 10), std::int32_t(light));
+  ui::Event up = down;
+  up.type = ui::Event::Type::MouseUp;
+  f.host.Post(up);
+  g.ui.Pump();
+  EXPECT_EQ(bar.GetPixel(394, 4), std::int32_t(back));
+  EXPECT_EQ(g.s.Running, -1) << "a right click runs no command";
+  f.host.Click(400, 460, f.host.now);
+  g.ui.Pump();
+  EXPECT_EQ(g.s.Running, 0);
+}
+
+TEST(LevelStart, StartDrawsCountsAndWaitsForDown) {
+  GameFixture f;
+  f.WriteLevel(1, LevelFromRows(kFourBricks, 120, 74, 1));
+  Game& g = f.Start();
+  f.host.HoldKey(ui::Key::Down, f.host.now + 500, 50);
+  Command_Click(g, 1);
+  const std::uint32_t startedAt = f.host.now;
+  EXPECT_GE(startedAt, 1500u) << "returns only once Down is held";
+  EXPECT_EQ(g.s.Mode, 2);
+  EXPECT_EQ(g.s.Lives, 5);
+  EXPECT_EQ(g.s.Level, 1);
+  EXPECT_EQ(g.s.BricksLeft, 2);
+  EXPECT_EQ(g.s.FinalBricksLeft, 1);
+  EXPECT_EQ(g.main.tLevel.caption, "01");
+  EXPECT_EQ(g.main.tMessage.caption, "");
+  EXPECT_FALSE(g.main.iCommands.visible);
+  EXPECT_EQ(g.main.iScreen.drawWidth, 2);
+  EXPECT_TRUE(g.main.TimerBonus.Enabled());
+  EXPECT_EQ(g.main.BonusWidth(), 122);
+  EXPECT_EQ(g.s.BallX, 120);
+  EXPECT_EQ(g.s.BallY, 74);
+  EXPECT_EQ(g.s.BallDY, 2);
+  EXPECT_EQ(g.s.BallColour, 1);
+  // The back buffer holds exactly the bricks, and the playfield shows it.
+  for (int col = 0; col < 8; ++col)
+    for (int row = 0; row < 10; ++row) {
+      const int code = g.s.Grid(col, row);
+      const bool drawn = g.main.iTemp.GetPixel(32 * col + 10, 16 * row + 8) != 0;
+      EXPECT_EQ(drawn, code != 0) << col << "," << row;
+      EXPECT_EQ(g.main.iTemp.GetPixel(32 * col + 10, 16 * row + 8),
+                g.assets.bricks.GetPixel(10, 16 * code + 8));
+    }
+  EXPECT_EQ(g.main.iScreen.surface, g.main.iTemp);
+}
+
+TEST(LevelStart, DownAlreadyHeldStartsAtOnceAndStartDirections) {
+  for (std::int16_t dir : {1, -1, 0, 7}) {
+    GameFixture f;
+    f.WriteLevel(1, LevelFromRows(kFourBricks, 10, 20, dir));
+    Game& g = f.Start();
+    f.host.SetHeld(ui::Key::Down, true);
+    const std::uint32_t before = f.host.now;
+    Command_Click(g, 1);
+    EXPECT_EQ(f.host.now, before);
+    EXPECT_EQ(g.s.BallDY, dir == 1 ? 2 : -2) << dir;
+  }
+}
+
+TEST(LevelStart, UnusableStartsAreMovedToEvenPlacesInside) {
+  struct Case {
+    std::int16_t x, y, wantX, wantY;
+  };
+  const Case cases[] = {{121, 75, 120, 74}, {-6, -2, 0, 0}, {300, 400, 246, 150}, {247, 151, 246, 150}};
+  for (const Case& c : cases) {
+    GameFixture f;
+    f.WriteLevel(1, LevelFromRows(kFourBricks, c.x, c.y, 1));
+    Game& g = f.Start();
+    f.host.SetHeld(ui::Key::Down, true);
+    Command_Click(g, 1);
+    EXPECT_EQ(g.s.BallX, c.wantX);
+    EXPECT_EQ(g.s.BallY, c.wantY);
+  }
+}
+
+TEST(LevelStart, MissingOrShortLevelFileReturnsToTheMenu) {
+  struct Case {
+    bool write;
+    std::string bytes;
+    const char* message;
+  };
+  const Case cases[] = {{false, "", "Level file missing: LEV01.DAT"},
+                        {true, std::string(40, '\1'), "Level file damaged: LEV01.DAT"}};
+  for (const Case& c : cases) {
+    GameFixture f;
+    if (c.write) f.WriteLevelBytes(1, c.bytes);
+    Game& g = f.Start();
+    Command_Click(g, 1);
+    EXPECT_EQ(g.main.tMessage.caption, c.message);
+    EXPECT_EQ(g.s.Mode, 1);
+    EXPECT_TRUE(g.main.iCommands.visible);
+    EXPECT_FALSE(std::filesystem::exists(f.folder / "Levels/LEV01.DAT") && !c.write)
+        << "loading never creates a level file";
+  }
+}
+
+TEST(LevelFiles, NamesAndCaseOfTheFileOnDisk) {
+  EXPECT_EQ(lvl::LevelFileName(7), "LEV07.DAT");
+  EXPECT_EQ(lvl::LevelFileName(45), "LEV45.DAT");
+  GameFixture f;
+  lvl::LevelRecord rec = LevelFromRows(kFourBricks, 8, 2, 1);
+  const auto bytes = lvl::Encode(rec);
+  {
+    std::ofstream o(f.folder / "Levels/lev07.dat", std::ios::binary);
+    o.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  }
+  Game& g = f.Start();
+  ASSERT_TRUE(LoadLevel(g, 7));
+  EXPECT_EQ(g.s.Grid(0, 0), 1);
+  EXPECT_EQ(g.s.Grid(3, 3), 15);
+}
+
+TEST(LevelFiles, GridBorderReadsEmptyWhateverTheFileHolds) {
+  GameFixture f;
+  lvl::LevelRecord full;
+  full.cells.fill(0xFF);
+  f.WriteLevel(1, full);
+  Game& g = f.Start();
+  ASSERT_TRUE(LoadLevel(g, 1));
+  for (int i = -3; i <= 12; ++i) {
+    for (int edge : {-1, 8}) EXPECT_EQ(g.s.Grid(edge, i), 0);
+    for (int edge : {-1, 10}) EXPECT_EQ(g.s.Grid(i, edge), 0);
+  }
+  EXPECT_EQ(g.s.Grid(0, 0), 0xFF);
+  // Codes above 15 are drawn as the indestructible brick.
+  DrawBrick(g, g.main.iTemp, 0, 0, 0xFF);
+  EXPECT_EQ(g.main.iTemp.GetPixel(16, 8), g.assets.bricks.GetPixel(16, 16 * 10 + 8));
+}
+
+TEST(LevelFiles, ASecondLoadReplacesEveryCell) {
+  GameFixture f;
+  lvl::LevelRecord a, b;
+  a.cells.fill(3);
+  f.WriteLevel(1, a);
+  f.WriteLevel(2, b);
+  Game& g = f.Start();
+  ASSERT_TRUE(LoadLevel(g, 1));
+  ASSERT_TRUE(LoadLevel(g, 2));
+  for (int col = 0; col < 8; ++col)
+    for (int row = 0; row < 10; ++row) EXPECT_EQ(g.s.Grid(col, row), 0);
+}
+
+}  // namespace
+}  // namespace glinto::testing
