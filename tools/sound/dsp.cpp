@@ -46,6 +46,12 @@ double Sample(Wave w, double phase, double dt) {
   return 0.0;
 }
 
+// Sized from the rounded sample counts themselves: rounding start and length
+// apart can come to one sample more than rounding their sum.
+void Grow(Buffer& b, int samples) {
+  if (samples > 0 && b.size() < size_t(samples)) b.resize(size_t(samples), 0.0f);
+}
+
 // Every tone and burst ends on a short ramp, so cutting a sound that is
 // still ringing never leaves a step that would click.
 double EndTaper(int i, int n) {
@@ -57,8 +63,8 @@ double EndTaper(int i, int n) {
 
 void AddTone(Buffer& b, double start, double dur, Wave w, const Curve& freq,
              const Curve& amp) {
-  Reserve(b, start + dur);
   int first = Samples(start), n = Samples(dur);
+  Grow(b, first + n);
   double phase = 0.0;
   for (int i = 0; i < n; ++i) {
     double t = double(i) / kRate;
@@ -99,9 +105,9 @@ double Svf::Step(double x, double cutoff) {
 
 void AddNoise(Buffer& b, double start, double dur, Noise& n, FilterMode m,
               double q, const Curve& cutoff, const Curve& amp) {
-  Reserve(b, start + dur);
   Svf f(m, q);
   int first = Samples(start), count = Samples(dur);
+  Grow(b, first + count);
   for (int i = 0; i < count; ++i) {
     double t = double(i) / kRate;
     b[size_t(first + i)] += float(EndTaper(i, count) * amp(t) * f.Step(n.Next(), cutoff(t)));
