@@ -1,0 +1,163 @@
+#include "platform/sdl/sdl_font.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+// Enough for every caption of a screen; a full cache simply starts over.
+constexpr std::size_t kCacheLimit = 512;
+}  // namespace
+
+// Each font holds its own reference on the library, so a font that outlives
+// the host still closes safely.
+SdlFont::SdlFont(TTF_Font* font) : font_(font), lineHeight_(std::max(1, TTF_FontLineSkip(font))) {
+  TTF_Init();
+}
+
+SdlFont::~SdlFont() {
+  TTF_CloseFont(font_);
+  TTF_Quit();
+}
+
+int SdlFont::TextWidth(std::string_view utf8) const {
+  if (utf8.empty()) return 0;
+  std::string text(utf8);
+  if (auto it = widths_.find(text); it != widths_.end()) return it->second;
+  int w = 0, h = 0;
+  if (TTF_SizeUTF8(font_, text.c_str(), &w, &h) != 0) w = 0;
+  if (widths_.size() >= kCacheLimit) widths_.clear();
+  widths_.emplace(std::move(text), w);
+  return w;
+}
+
+const SdlFont::Mask& SdlFont::Render(const std::string& text) const {
+  if (auto it = masks_.find(text); it != masks_.end()) return it->second;
+  Mask m;
+  if (SDL_Surface* s = TTF_RenderUTF8_Blended(font_, text.c_str(), SDL_Color{255, 255, 255, 255})) {
+    // Blended text comes as ARGB8888; only its coverage matters here.
+    if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)) {
+      m.w = argb->w;
+      m.h = argb->h;
+      m.alpha.resize(std::size_t(m.w) * std::size_t(m.h));
+      SDL_LockSurface(argb);
+      for (int y = 0; y < m.h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
+                                                                 std::ptrdiff_t(y) * argb->pitch);
+        for (int x = 0; x < m.w; ++x) m.alpha[std::size_t(y) * std::size_t(m.w) + std::size_t(x)] = std::uint8_t(row[x] >> 24);
+      }
+      SDL_UnlockSurface(argb);
+      SDL_FreeSurface(argb);
+    }
+    SDL_FreeSurface(s);
+  }
+  if (masks_.size() >= kCacheLimit) masks_.clear();
+  return masks_.emplace(text, std::move(m)).first->second;
+}
+
+void SdlFont::Draw(px::Surface& target, int x, int y, std::string_view utf8, px::Colour colour) const {
+  if (utf8.empty() || target.Empty()) return;
+  const Mask& m = Render(std::string(utf8));
+  const int cr = px::Red(colour), cg = px::Green(colour), cb = px::Blue(colour);
+  const int x0 = std::max(0, -x), y0 = std::max(0, -y);
+  const int x1 = std::min(m.w, target.Width() - x), y1 = std::min(m.h, target.Height() - y);
+  auto& px = target.Pixels();
+  for (int my = y0; my < y1; ++my) {
+    const std::uint8_t* a = m.alpha.data() + std::size_t(my) * std::size_t(m.w);
+    px::Colour* row = px.data() + std::size_t(y + my) * std::size_t(target.Width()) + std::size_t(x);
+    for (int mx = x0; mx < x1; ++mx) {
+      const int al = a[mx];
+      if (al == 0) continue;
+      if (al == 255) {
+        row[mx] = colour;
+        continue;
+      }
+      const px::Colour d = row[mx];
+      auto mix = [al](int src, int dst) { return (src * al + dst * (255 - al) + 127) / 255; };
+      row[mx] = px::Rgb(mix(cr, px::Red(d)), mix(cg, px::Green(d)), mix(cb, px::Blue(d)));
+    }
+  }
+}
+
+// ---- NullFont ---------------------------------------------------------------
+
+NullFont::NullFont(int pixelSize)
+    : advance_(std::max(1, pixelSize * 6 / 10)), lineHeight_(std::max(1, pixelSize + pixelSize / 6)) {}
+
+int NullFont::TextWidth(std::string_view utf8) const { return advance_ * int(px::DecodeUtf8(utf8).size()); }
+
+// ---- FontShelf ----------------------------------------------------------------
+
+namespace {
+// Every file the programs use; the fallbacks are tried in this order.
+const char* const kFontFiles[] = {
+    "LiberationMono-Bold.ttf",    "LiberationMono-Regular.ttf",    "DejaVuSans-Bold.ttf",
+    "DejaVuSans.ttf",             "LiberationSans-Regular.ttf",    "LiberationSans-Bold.ttf",
+    "LiberationSans-Italic.ttf",  "LiberationSans-BoldItalic.ttf",
+};
+}  // namespace
+
+FontShelf::FontShelf(std::string folder, Warn warn) : folder_(std::move(folder)), warn_(std::move(warn)) {
+  TTF_Init();
+}
+
+FontShelf::~FontShelf() {
+  open_.clear();
+  TTF_Quit();
+}
+
+std::string FontShelf::FileFor(px::FontFace face, bool bold, bool italic) {
+  switch (face) {
+    case px::FontFace::Mono: return bold ? "LiberationMono-Bold.ttf" : "LiberationMono-Regular.ttf";
+    case px::FontFace::Sans: return bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+    case px::FontFace::Arial:
+      if (bold && italic) return "LiberationSans-BoldItalic.ttf";
+      if (bold) return "LiberationSans-Bold.ttf";
+      if (italic) return "LiberationSans-Italic.ttf";
+      return "LiberationSans-Regular.ttf";
+  }
+  return "LiberationSans-Regular.ttf";
+}
+
+px::FontPtr FontShelf::Open(const px::FontSpec& spec) {
+  const int size = std::max(1, spec.PixelSize());
+  const auto key = std::make_tuple(int(spec.face), size, spec.bold, spec.italic);
+  if (auto it = open_.find(key); it != open_.end()) return it->second;
+
+  const std::string wanted = FileFor(spec.face, spec.bold, spec.italic);
+  std::vector<std::string> order{wanted};
+  for (const char* f : kFontFiles)
+    if (f != wanted) order.emplace_back(f);
+
+  px::FontPtr result;
+  for (const std::string& file : order) {
+    // SDL_ttf's size is in points at 72 dpi, so the pixel size gives the em we want.
+    TTF_Font* f = TTF_OpenFont((folder_ + "/" + file).c_str(), size);
+    if (!f) {
+      if (warned_.insert(file).second)
+        warn_("cannot load font Fonts/" + file + " (" + TTF_GetError() + ")" +
+              (file == wanted ? ": using another font" : ""));
+      continue;
+    }
+    // Faces without a file of their own for this style, and stand-ins, get it made up.
+    const std::string got = file;
+    int style = TTF_STYLE_NORMAL;
+    if (spec.bold && got.find("Bold") == std::string::npos) style |= TTF_STYLE_BOLD;
+    if (spec.italic && got.find("Italic") == std::string::npos) style |= TTF_STYLE_ITALIC;
+    TTF_SetFontStyle(f, style);
+    result = std::make_shared<SdlFont>(f);
+    break;
+  }
+  if (!result) {
+    if (!warnedNone_) warn_("no font loads from " + folder_ + ": text stays invisible");
+    warnedNone_ = true;
+    result = std::make_shared<NullFont>(size);
+  }
+  open_.emplace(key, result);
+  return result;
+}
+
+}  // namespace ui

@@ -1,0 +1,78 @@
+// Text through SDL2_ttf, drawn onto px::Surface pictures.
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/pixels/font.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace ui {
+
+class SdlFont : public px::Font {
+ public:
+  // Takes ownership of an open font.
+  explicit SdlFont(TTF_Font* font);
+  ~SdlFont() override;
+  SdlFont(const SdlFont&) = delete;
+  SdlFont& operator=(const SdlFont&) = delete;
+
+  int TextWidth(std::string_view utf8) const override;
+  int LineHeight() const override { return lineHeight_; }
+  void Draw(px::Surface& target, int x, int y, std::string_view utf8, px::Colour colour) const override;
+
+ private:
+  // The coverage of a rendered text; the forms redraw the same captions every
+  // frame, so these are kept instead of rendering again.
+  struct Mask {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> alpha;
+  };
+  const Mask& Render(const std::string& text) const;
+
+  TTF_Font* font_;
+  int lineHeight_;
+  mutable std::unordered_map<std::string, Mask> masks_;
+  mutable std::unordered_map<std::string, int> widths_;
+};
+
+// Stands in when no font file loads at all: measures like a fixed-pitch font
+// and draws nothing, so layouts still work.
+class NullFont : public px::Font {
+ public:
+  explicit NullFont(int pixelSize);
+  int TextWidth(std::string_view utf8) const override;
+  int LineHeight() const override { return lineHeight_; }
+  void Draw(px::Surface&, int, int, std::string_view, px::Colour) const override {}
+
+ private:
+  int advance_, lineHeight_;
+};
+
+// Opens the programs' fonts from one folder, keeps each size once, and says
+// once per file what is missing.
+class FontShelf {
+ public:
+  using Warn = std::function<void(const std::string&)>;
+  FontShelf(std::string folder, Warn warn);
+  ~FontShelf();
+  px::FontPtr Open(const px::FontSpec& spec);
+
+  // The file (name inside the folder) that serves a face and style.
+  static std::string FileFor(px::FontFace face, bool bold, bool italic);
+
+ private:
+  std::string folder_;
+  Warn warn_;
+  std::set<std::string> warned_;
+  bool warnedNone_ = false;
+  std::map<std::tuple<int, int, bool, bool>, px::FontPtr> open_;
+};
+
+}  // namespace ui

@@ -1,0 +1,50 @@
+// The real host: one SDL2 window with a scaled picture, SDL2_ttf text,
+// SDL2_mixer sound. Nothing SDL shows through this header, so the programs'
+// start-up code can hold a host without seeing SDL.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/host.h"
+
+namespace ui {
+
+class SdlHost : public Host {
+ public:
+  // programName prefixes every line this host writes on stderr;
+  // programFolder holds Fonts/ (and whatever paths the program hands in).
+  SdlHost(std::string programName, std::string programFolder);
+  ~SdlHost() override;
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
+  std::uint32_t Ticks() override;
+  bool WaitEvent(Event& ev, std::uint32_t until) override;
+  bool Sleep(std::uint32_t until) override;
+  bool KeyHeld(Key k) override;
+
+  bool OpenWindow(const WindowSpec& spec) override;
+  bool DesktopMode(DisplayMode& mode) override;
+  void Present(const px::Surface& frame) override;
+  int FrameInterval() override;
+  void SetCursor(const Cursor* cursor) override;
+
+  int MessageBox(const MessageBoxSpec& spec) override;
+  bool OpenUrl(const std::string& url) override;
+
+  std::shared_ptr<const px::Font> OpenFont(const px::FontSpec& spec) override;
+
+  void PlayEffect(const std::string& path) override;
+  void PlayMusic(const std::string& path) override;
+  void SetMusicMuted(bool muted) override;
+  bool MusicMuted() override;
+
+  // Whether the window shows full screen now (F11 changes it at any time).
+  bool FullScreen() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+};
+
+}  // namespace ui
