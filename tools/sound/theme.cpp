@@ -284,12 +284,12 @@ std::vector<MidiTrack> ComposeTheme(std::uint32_t& endTick) {
       pad("Pad"), arp("Arpeggio"), drums("Drums");
   conductor.Tempo(0, kThemeBpm);
   conductor.TimeSignature(0, 4, 2);
-  SetUp(lead, kLead, kSquareLead, 60, 64, 40);
-  SetUp(bass, kBass, kSynthBass, 80, 64, 10);
-  SetUp(stabs, kStabs, kElectricPiano, 90, 40, 50);
-  SetUp(pad, kPad, kWarmPad, 78, 88, 60);
-  SetUp(arp, kArp, kVibraphone, 100, 92, 50);
-  SetUp(drums, kDrums, -1, 110, 64, 30);
+  SetUp(lead, kLead, kSquareLead, 110, 64, 40);
+  SetUp(bass, kBass, kSynthBass, 104, 64, 10);
+  SetUp(stabs, kStabs, kElectricPiano, 113, 40, 50);
+  SetUp(pad, kPad, kWarmPad, 96, 88, 60);
+  SetUp(arp, kArp, kVibraphone, 73, 92, 50);
+  SetUp(drums, kDrums, -1, 115, 64, 30);
 
   const int sections = int(std::size(kSections));
   std::uint32_t at = 0;
