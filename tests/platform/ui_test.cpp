@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/forms/ui.h"
+#include "platform/headless/test_host.h"
+
+namespace ui {
+namespace {
+
+struct Fixture {
+  TestHost host;
+  Ui ui{host, 640, 480};
+  Form form{ui, "frm", 640, 480};
+  std::vector<std::string> log;
+};
+
+TEST(KeyState, ATapBetweenTwoReadsReadsHeldOnce) {
+  KeyState k;
+  k.Press(Key::Down);
+  k.Release(Key::Down);
+  EXPECT_TRUE(k.Read(Key::Down));
+  EXPECT_FALSE(k.Read(Key::Down));
+  k.Press(Key::Left);
+  EXPECT_TRUE(k.Read(Key::Left));
+  EXPECT_TRUE(k.Read(Key::Left)) << "still held";
+}
+
+TEST(Pump, MouseGoesToTheTopmostControlWithCaptureAndClick) {
+  Fixture f;
+  Picture pic("pic", {100, 100, 200, 100});
+  Label inner("inner", {10, 10, 50, 20});
+  pic.Add(inner);
+  f.form.Add(pic);
+  f.form.Show();
+  for (Control* c : {static_cast<Control*>(&pic), static_cast<Control*>(&inner)}) {
+    c->MouseDown = [&, c](const MouseArgs& a) {
+      f.log.push_back(c->name + " down " + std::to_string(int(a.x)) + "," + std::to_string(int(a.y)));
+    };
+    c->MouseUp = [&, c](const MouseArgs&) { f.log.push_back(c->name + " up"); };
+    c->Click = [&, c] { f.log.push_back(c->name + " click"); };
+  }
+  f.host.Click(115, 115, f.host.now);  // inside the label, which lies on the picture
+  f.ui.Pump();
+  EXPECT_EQ(f.log, (std::vector<std::string>{"inner down 5,5", "inner up", "inner click"}));
+  f.log.clear();
+  // Pressed on the picture, released elsewhere: the picture gets the release, no click.
+  Event e;
+  e.type = Event::Type::MouseDown;
+  e.button = MouseButton::Left;
+  e.x = 250;
+  e.y = 150;
+  f.host.Post(e);
+  e.type = Event::Type::MouseUp;
+  e.x = 10;
+  f.host.Post(e);
+  f.ui.Pump();
+  EXPECT_EQ(f.log, (std::vector<std::string>{"pic down 150,50", "pic up"}));
+  f.log.clear();
+  inner.enabled = false;
+  f.host.Click(115, 115, f.host.now);
+  f.host.Click(-5, 115, f.host.now);  // in the black bars
+  f.ui.Pump();
+  EXPECT_TRUE(f.log.empty());
+}
+
+TEST(Pump, DraggingAControlDropsOntoTheControlUnderThePointer) {
+  Fixture f;
+  Picture area("area", {0, 0, 256, 160});
+  Image ball("ball", {120, 72, 14, 14});
+  ball.draggable = true;
+  area.Add(ball);
+  f.form.Add(area);
+  f.form.Show();
+  area.DragDrop = [&](Control& src, double x, double y) {
+    f.log.push_back(src.name + " at " + std::to_string(int(x)) + "," + std::to_string(int(y)));
+  };
+  Event e;
+  e.button = MouseButton::Left;
+  e.type = Event::Type::MouseDown;
+  e.x = 125;
+  e.y = 75;
+  f.host.Post(e);
+  e.type = Event::Type::MouseMove;
+  e.x = 30;
+  e.y = 40;
+  f.host.Post(e);
+  f.ui.Pump();
+  EXPECT_EQ(f.ui.Dragging(), &ball);
+  e.type = Event::Type::MouseUp;
+  f.host.Post(e);
+  f.ui.Pump();
+  EXPECT_EQ(f.log, (std::vector<std::string>{"ball at 30,40"}));
+  EXPECT_EQ(f.ui.Dragging(), nullptr);
+}
+
+TEST(Pump, FormSeesKeysBeforeTheFocusedTextBox) {
+  Fixture f;
+  TextBox box("box", {0, 0, 70, 15});
+  box.maxLength = 3;
+  box.accepts = [](char32_t c) { return c != U'ж'; };
+  box.Enter = [&] { f.log.push_back("enter " + box.text); };
+  f.form.Add(box);
+  f.form.SetFocus(&box);
+  f.form.KeyDown = [&](Key k, int) { f.log.push_back(k == Key::Enter ? "form enter" : "form key"); };
+  f.form.Show();
+  f.host.TypeText("Aжé€xyz", f.host.now);
+  f.host.PressKey(Key::Enter, f.host.now);
+  f.ui.Pump();
+  EXPECT_EQ(box.text, "Aé€");
+  EXPECT_EQ(f.log, (std::vector<std::string>{"form enter", "enter Aé€"}));
+}
+
+TEST(Pump, TimersFireOnlyInsideThePumpAndOncePerLateness) {
+  Fixture f;
+  Timer t(f.ui, 1000);
+  int fired = 0;
+  t.Tick = [&] { ++fired; };
+  t.SetEnabled(true);
+  f.ui.SleepUntil(f.host.now + 3500);  // a busy wait handles nothing
+  EXPECT_EQ(fired, 0);
+  f.ui.Pump();
+  EXPECT_EQ(fired, 1) << "a late timer fires once";
+  f.ui.PumpUntil(f.host.now + 2500);
+  EXPECT_EQ(fired, 3);
+  t.SetEnabled(false);
+  f.ui.PumpUntil(f.host.now + 5000);
+  EXPECT_EQ(fired, 3);
+}
+
+TEST(Pump, SleepKeepsKeysQueuedAndACloseUnwindsEverything) {
+  Fixture f;
+  f.form.Show();
+  f.host.PressKey(Key::Down, f.host.now + 10);
+  f.ui.SleepUntil(f.host.now + 100);
+  EXPECT_FALSE(f.host.KeyHeld(Key::Down)) << "keys pressed during a busy wait are seen afterwards";
+  f.ui.Pump();
+  EXPECT_TRUE(f.host.KeyHeld(Key::Down));
+  f.host.Quit(f.host.now + 50);
+  EXPECT_THROW(f.ui.SleepUntil(f.host.now + 1500), QuitRequested);
+  EXPECT_LT(f.host.now, 1000u + 10 + 100 + 60 + 100);
+}
+
+TEST(Pump, ModalFormTakesAllInputUntilHidden) {
+  Fixture f;
+  f.form.Show();
+  Form dialog(f.ui, "dlg", 320, 200);
+  Label ok("ok", {10, 10, 50, 15});
+  dialog.Add(ok);
+  ok.Click = [&] { dialog.Hide(); };
+  int mainKeys = 0;
+  f.form.KeyDown = [&](Key, int) { ++mainKeys; };
+  f.host.PressKey(Key::A, f.host.now + 100);
+  f.host.Click(160 + 20, 140 + 15, f.host.now + 200);  // dialog centred at 160, 140
+  dialog.ShowModal();
+  EXPECT_EQ(mainKeys, 0);
+  EXPECT_FALSE(dialog.Visible());
+  EXPECT_EQ(f.ui.TopForm(), &f.form);
+  EXPECT_GE(f.host.now, 1200u);
+}
+
+TEST(FileList, ListsMatchingNamesInAnyCaseSorted) {
+  const auto dir = std::filesystem::temp_directory_path() / "glinto-filelist-test";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "sub.dat");
+  for (const char* n : {"LEV02.DAT", "lev01.dat", "Notes.txt", "LEV10.Dat", "x.datx"}) std::ofstream(dir / n) << "x";
+  FileList list("lst", {0, 0, 101, 93});
+  ASSERT_TRUE(list.Open(dir.string(), "*.dat"));
+  EXPECT_EQ(list.Items(), (std::vector<std::string>{"lev01.dat", "LEV02.DAT", "LEV10.Dat"}));
+  EXPECT_EQ(list.ListIndex(), -1);
+  int changes = 0;
+  list.Changed = [&] { ++changes; };
+  list.KeyDown(Key::Down, 0);
+  list.KeyDown(Key::End, 0);
+  list.KeyDown(Key::Down, 0);
+  EXPECT_EQ(list.ListIndex(), 2);
+  EXPECT_EQ(changes, 2);
+  EXPECT_FALSE(list.Open((dir / "missing").string(), "*.dat"));
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace ui
