@@ -81,6 +81,14 @@ std::vector<std::string> WrapLines(const px::Font& font, const std::string& text
   return lines;
 }
 
+// The part of a picture under a control: text is drawn into it, so that its
+// soft edges blend with what lies beneath, and then copied back clipped.
+px::Surface Under(const px::Surface& target, int x, int y, int w, int h) {
+  px::Surface box(w, h);
+  box.Blit(-std::min(x, 0), -std::min(y, 0), target, std::max(x, 0), std::max(y, 0), w, h);
+  return box;
+}
+
 int AlignedX(Align a, int x, int boxWidth, int textWidth) {
   switch (a) {
     case Align::Left: return x;
@@ -98,7 +106,7 @@ void Label::Paint(px::Surface& target, int x, int y) {
     const px::Font* f = font.get();
     if (narrowFont && !wordWrap && f->TextWidth(caption) > rect.w) f = narrowFont.get();
     // Text stays inside the label's box.
-    px::Surface box(rect.w, rect.h, px::kTransparentKey);
+    px::Surface box = Under(target, x, y, rect.w, rect.h);
     const std::vector<std::string> lines =
         wordWrap ? WrapLines(*f, caption, rect.w) : std::vector<std::string>{caption};
     // A smaller font sits in the middle of the line the label was made for.
@@ -114,7 +122,7 @@ void Label::Paint(px::Surface& target, int x, int y) {
       }
       ty += f->LineHeight();
     }
-    target.BlitKeyed(x, y, box, 0, 0, rect.w, rect.h);
+    target.Blit(x, y, box);
   }
   PaintChildren(target, x, y);
 }
@@ -235,9 +243,9 @@ void TextBox::Paint(px::Surface& target, int x, int y) {
     const int tw = font->TextWidth(text);
     const int tx = AlignedX(align, x + 2, rect.w - 4, tw);
     const int ty = y + (rect.h - font->LineHeight()) / 2;
-    px::Surface box(rect.w, rect.h, px::kTransparentKey);
+    px::Surface box = Under(target, x, y, rect.w, rect.h);
     font->Draw(box, tx - x, ty - y, text, foreColor);
-    target.BlitKeyed(x, y, box, 0, 0, rect.w, rect.h);
+    target.Blit(x, y, box);
     caretX = tx + tw;
   }
   const Form* f = OwnerForm();
@@ -363,20 +371,19 @@ void FileList::Paint(px::Surface& target, int x, int y) {
   const int textW = rect.w - (bar ? kScrollBarWidth : 0);
   const Form* f = OwnerForm();
   const bool focused = f && f->Focus() == this;
-  px::Surface box(textW, rect.h, px::kTransparentKey);
+  px::Surface box = Under(target, x, y, textW, rect.h);
   for (int r = 0; r < VisibleRows() && top_ + r < int(items_.size()); ++r) {
     const int i = top_ + r;
     const int ry = 2 + r * RowHeight();
     px::Colour ink = foreColor;
     if (i == selected_) {
       box.FillRect({0, ry, textW, RowHeight()}, foreColor);
-      ink = backColor == px::kTransparentKey ? px::kBlack : backColor;
-      if (ink == px::kTransparentKey) ink = px::kBlack;
+      ink = backColor;
       if (focused) box.RectOutline(0, ry, textW - 1, ry + RowHeight() - 1, ink);
     }
     if (font) font->Draw(box, 3, ry, items_[std::size_t(i)], ink);
   }
-  target.BlitKeyed(x, y, box, 0, 0, textW, rect.h);
+  target.Blit(x, y, box);
   if (bar) {
     const int bx = x + rect.w - kScrollBarWidth;
     const int rows = VisibleRows(), count = int(items_.size());
