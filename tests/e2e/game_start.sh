@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The game's main window, a level start and the missing Levels folder, with
+# the real program in an X server.
+source "$(dirname "$0")/lib.sh"
+start_x
+dir=$(make_folder)
+# Level 1 of our own: a row of white bricks and a gem.
+python3 - "$dir/Levels/LEV01.DAT" <<'PY'
+import struct, sys
+cells = [0] * 80
+for c in range(8): cells[8 * 1 + c] = 1
+cells[8 * 3 + 2] = 15
+open(sys.argv[1], 'wb').write(bytes(cells) + struct.pack('<hhh', 120, 74, 1))
+PY
+
+cd "$dir"
+SDL_AUDIODRIVER=dummy ./Glinto >"$WORK/out.txt" 2>&1 &
+APP_PID=$!
+answer_box Return   # Enter answers No: a window, not full screen
+main=$(wait_main_window 640x480) || fail "no 640 x 480 main window"
+sleep 0.5
+shot "$main"
+expect_pixel 173 60 808080 "Shape3, the grey frame of the message line"
+expect_pixel 300 72 244e8c "tMessage's blue"
+expect_pixel 173 317 808080 "Shape2, the grey frame of the panel"
+expect_pixel 150 460 404040 "the command bar"
+expect_pixel 176 458 808080 "Start's face"
+expect_pixel 10 460 ffffff "the coloured-ball check box"
+[[ $(count_colour 242 319 66 22 ffff00) -gt 5 ]] || fail "no yellow digits in tScore"
+
+xdotool key Return  # Start
+sleep 0.8
+shot "$main"
+[[ $(count_colour 192 137 256 16 000000) -lt 800 ]] || fail "the white bricks of row 1 are not in the playfield"
+[[ $(count_colour 174 61 292 22 ffff00) -gt 50 ]] || fail "no message while waiting for Down"
+hold Down 0.3
+sleep 0.5
+shot "$main"
+[[ $(count_colour 174 61 292 22 ffff00) -eq 0 ]] || fail "the message line did not clear after Down"
+kill -0 "$APP_PID" || fail "the game ended"
+
+# Q ends the game; Esc on the menu ends the program through its shutdown.
+hold q 0.2
+sleep 2
+for _ in 1 2 3 4; do
+  shot "$main"
+  [[ $(pixel 150 460) == 404040 ]] && break  # the menu's command bar is back
+  xdotool key Return  # leaves the high-score table
+  sleep 0.5
+done
+[[ $(pixel 150 460) == 404040 ]] || fail "no menu after Q"
+xdotool key Escape
+wait_exit "$APP_PID" 5 || fail "Esc did not end the program"
+APP_PID=
+
+# Without a Levels folder: only the message, then the end.
+nolevels=$WORK/nolevels
+mkdir -p "$nolevels"
+cp "$dir/Glinto" "$nolevels/"
+ln -s "$E2E_BIN/Fonts" "$nolevels/Fonts"
+cd "$nolevels"
+SDL_AUDIODRIVER=dummy ./Glinto >"$WORK/out2.txt" 2>&1 &
+APP_PID=$!
+answer_box Return
+wait_exit "$APP_PID" 5 || fail "the program did not end after the missing-folder message"
+APP_PID=
+for w in $(windows); do
+  [[ $(window_size "$w") == 640x480 ]] && fail "a main window was shown without Levels"
+done
+echo "PASS"
