@@ -1,0 +1,356 @@
+// Painting, the hover frame, the palette and the ball in the edit area.
+#include <tuple>
+
+#include "tests/editor/editor_fixture.h"
+
+namespace edtest {
+namespace {
+
+using ui::MouseButton;
+namespace L = ed::layout;
+
+// Every pixel of the cell (column, row) of the edit area has colour c.
+::testing::AssertionResult CellIs(const px::Surface& s, int column, int row, px::Colour c) {
+  for (int y = 16 * row; y < 16 * row + 16; ++y)
+    for (int x = 32 * column; x < 32 * column + 32; ++x)
+      if (s.GetPixel(x, y) != std::int32_t(c))
+        return ::testing::AssertionFailure() << "pixel " << x << "," << y << " is " << std::hex
+                                             << s.GetPixel(x, y) << ", want " << c;
+  return ::testing::AssertionSuccess();
+}
+
+// The left side of the 2-pixel frame round palette brick `code`.
+std::int32_t FrameLeft(const px::Surface& canvas, int code) {
+  const px::Rect& r = L::kBrick[std::size_t(code)];
+  return canvas.GetPixel(r.x - 3, r.y + 8);
+}
+
+using EditorEdit = EditorTest;
+
+TEST_F(EditorEdit, PaletteClicksMoveTheOneRedFrame) {
+  Start();
+  ASSERT_EQ(form->SelectedBrick, 1);
+  EXPECT_EQ(FrameLeft(form->canvas, 1), std::int32_t(L::kPressedRed));
+  // Clicking the selected brick again keeps it and its frame.
+  for (int code : {13, 13, 6, 15, 1, 10}) {
+    ClickBrick(code);
+    EXPECT_EQ(form->SelectedBrick, code);
+    for (int other = 1; other < 16; ++other) {
+      const std::int32_t want = other == code ? std::int32_t(L::kPressedRed) : std::int32_t(px::kBlack);
+      EXPECT_EQ(FrameLeft(form->canvas, other), want) << "after " << code << ", frame of " << other;
+    }
+  }
+  // The frame lies 2 pixels outside the picture all round, clear of it.
+  const px::Rect& r = L::kBrick[10];
+  const px::Surface f = Frame();
+  EXPECT_EQ(f.GetPixel(r.x - 2, r.y - 2), std::int32_t(L::kPressedRed));
+  EXPECT_EQ(f.GetPixel(r.x + 34, r.y + 18), std::int32_t(L::kPressedRed));
+  EXPECT_EQ(f.GetPixel(r.x - 1, r.y - 1), std::int32_t(px::kBlack));
+  EXPECT_EQ(f.GetPixel(r.x + 32, r.y + 16), std::int32_t(px::kBlack));
+  EXPECT_EQ(f.GetPixel(r.x, r.y), std::int32_t(BrickColour(10)));
+}
+
+struct PaintCase {
+  double x, y;
+  MouseButton button;
+  int column, row;  // the cell that changes; -1: none
+  int code;
+};
+
+TEST_F(EditorEdit, MouseDownPaintsOneCellOrNothing) {
+  const PaintCase cases[] = {
+      {0, 0, MouseButton::Left, 0, 0, 13},
+      {255.9, 159.9, MouseButton::Left, 7, 9, 13},
+      {31.9, 15.9, MouseButton::Left, 0, 0, 13},
+      {32, 16, MouseButton::Left, 1, 1, 13},
+      {70, 50, MouseButton::Left, 2, 3, 13},
+      {256, 10, MouseButton::Left, -1, -1, 0},
+      {10, 160, MouseButton::Left, -1, -1, 0},
+      {-0.5, 10, MouseButton::Left, -1, -1, 0},
+      {10, -0.5, MouseButton::Left, -1, -1, 0},
+      {100, 50, MouseButton::Right, 3, 3, 0},
+      {100, 50, MouseButton::Middle, -1, -1, 0},
+  };
+  WriteLevel("LEV01.DAT", MakeLevel(120, 74, 1));
+  Start();
+  SelectEntry(0);
+  const Bytes fileBefore = ReadFile("LEV01.DAT");
+  for (const PaintCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.x << "," << c.y << " button " << int(c.button));
+    form->EditLevel.cells.fill(lvl::kGreen);
+    form->DrawEditScreen();
+    form->Brick_Click(13);
+    form->EditScreen_MouseDown({c.button, 0, c.x, c.y});
+    for (int col = 0; col < 8; ++col)
+      for (int row = 0; row < 10; ++row) {
+        const int want = col == c.column && row == c.row ? c.code : lvl::kGreen;
+        ASSERT_EQ(form->EditLevel.Cell(col, row), want) << "cell " << col << "," << row;
+        ASSERT_TRUE(CellIs(form->EditScreen.surface, col, row, BrickColour(want))) << col << "," << row;
+      }
+  }
+  EXPECT_EQ(form->EditLevel.cells[26], lvl::kGreen);
+  EXPECT_EQ(ReadFile("LEV01.DAT"), fileBefore);
+}
+
+TEST_F(EditorEdit, ClicksThroughTheWindowPaintTheirCell) {
+  Start();
+  ClickBrick(13);
+  ClickEdit(70, 50);  // cell (2, 3)
+  EXPECT_EQ(form->EditLevel.cells[2 + 8 * 3], 13);
+  ClickEdit(255, 159);
+  EXPECT_EQ(form->EditLevel.Cell(7, 9), 13);
+  ClickEdit(70, 50, MouseButton::Right);
+  EXPECT_EQ(form->EditLevel.cells[26], 0);
+  EXPECT_TRUE(CellIs(form->EditScreen.surface, 2, 3, px::kBlack));
+  ClickEdit(5, 5, MouseButton::Middle);
+  // Just outside the edit area is the border picture, which paints nothing.
+  ClickEdit(256, 20);
+  ClickEdit(20, -1);
+  lvl::LevelRecord want;
+  want.SetCell(7, 9, 13);
+  EXPECT_EQ(form->EditLevel.cells, want.cells);
+  EXPECT_EQ(Frame().GetPixel(L::kEditScreen.x + 255, L::kEditScreen.y + 159), std::int32_t(BrickColour(13)));
+}
+
+TEST_F(EditorEdit, HoldingTheButtonWhileMovingPaintsNothingMore) {
+  Start();
+  const int ex = L::kEditScreen.x, ey = L::kEditScreen.y;
+  Press(ex + 5, ey + 5);
+  MoveTo(ex + 70, ey + 50);
+  MoveTo(ex + 200, ey + 100);
+  Release(ex + 200, ey + 100);
+  lvl::LevelRecord want;
+  want.SetCell(0, 0, 1);
+  EXPECT_EQ(form->EditLevel.cells, want.cells);
+  // The moves did move the frame.
+  EXPECT_EQ(form->FramedCell, (ed::Cell{6, 6}));
+}
+
+TEST_F(EditorEdit, HoverFrameFollowsTheMouseAndRepaintsTheCellItLeaves) {
+  Start();
+  const int ex = L::kEditScreen.x, ey = L::kEditScreen.y;
+  const std::int32_t hover = std::int32_t(L::kHoverRed);
+  form->Brick_Click(4);
+  ClickEdit(40, 20);  // frames cell (1, 1), then paints over the frame
+  EXPECT_TRUE(CellIs(form->EditScreen.surface, 1, 1, BrickColour(4)));
+  MoveTo(ex + 41, ey + 20);
+  EXPECT_EQ(EditPixel(32, 16), hover);
+  EXPECT_EQ(EditPixel(63, 31), hover);
+  EXPECT_EQ(EditPixel(33 + 2, 17 + 2), std::int32_t(BrickColour(4)));
+
+  MoveTo(ex + 70, ey + 20);  // into cell (2, 1), empty
+  EXPECT_TRUE(CellIs(form->EditScreen.surface, 1, 1, BrickColour(4)));
+  for (auto [x, y] : {std::pair{64, 16}, {65, 17}, {95, 31}, {94, 30}, {80, 16}, {64, 24}})
+    EXPECT_EQ(EditPixel(x, y), hover) << x << "," << y;
+  EXPECT_EQ(EditPixel(66, 18), std::int32_t(px::kBlack));
+  EXPECT_EQ(form->FramedCell, (ed::Cell{2, 1}));
+
+  // A click paints over the frame; the next move inside the cell brings it back.
+  form->EditScreen_MouseDown({MouseButton::Left, 0, 70, 20});
+  EXPECT_EQ(EditPixel(64, 16), std::int32_t(BrickColour(4)));
+  MoveTo(ex + 71, ey + 21);
+  EXPECT_EQ(EditPixel(64, 16), hover);
+
+  // Over the ball or outside the edit area the frame stays where it was.
+  MoveTo(ex + L::kBallStartLeft + 5, ey + L::kBallStartTop + 5);
+  MoveTo(ex + 300, ey + 20);
+  EXPECT_EQ(form->FramedCell, (ed::Cell{2, 1}));
+  EXPECT_EQ(EditPixel(64, 16), hover);
+}
+
+struct DropCase {
+  int toX, toY;  // window pixels
+  int left, top;
+};
+
+TEST_F(EditorEdit, DraggedBallSnapsToTheCellUnderThePointer) {
+  const int ex = L::kEditScreen.x, ey = L::kEditScreen.y;
+  const int grabX = ex + L::kBallStartLeft + 5, grabY = ey + L::kBallStartTop + 6;
+  const DropCase cases[] = {
+      {ex + 100, ey + 50, 104, 48},
+      {ex + 255, ey + 159, 232, 144},
+      {ex + 0, ey + 0, 8, 0},
+      {ex + 40, ey + 17, 40, 16},
+      {ex + 31, ey + 159, 8, 144},
+      // Released anywhere else, the ball stays.
+      {5, 5, L::kBallStartLeft, L::kBallStartTop},
+      {ex - 3, ey + 20, L::kBallStartLeft, L::kBallStartTop},  // on the border picture
+      {380, 230, L::kBallStartLeft, L::kBallStartTop},         // on a palette brick
+      {grabX + 3, grabY, L::kBallStartLeft, L::kBallStartTop},  // on the ball itself
+  };
+  Start();
+  for (const DropCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "drop at " << c.toX << "," << c.toY);
+    form->Ball.rect.x = L::kBallStartLeft;
+    form->Ball.rect.y = L::kBallStartTop;
+    Press(grabX, grabY);
+    ASSERT_EQ(ui.Dragging(), &form->Ball);
+    MoveTo(c.toX, c.toY);
+    // The Ui draws the dragged outline where the ball would go with the pointer.
+    if (c.toX >= 5 && c.toY >= 6) {
+      EXPECT_EQ(Frame().GetPixel(c.toX - 5, c.toY - 6), std::int32_t(px::Rgb(96, 96, 96)));
+    }
+    EXPECT_EQ(BallAt(), std::make_pair(L::kBallStartLeft, L::kBallStartTop));
+    Release(c.toX, c.toY);
+    EXPECT_EQ(ui.Dragging(), nullptr);
+    EXPECT_EQ(BallAt(), std::make_pair(c.left, c.top));
+  }
+  // A drop is not refused because of a brick: Save refuses it later.
+  form->EditLevel.SetCell(3, 3, lvl::kRed);
+  Press(grabX, grabY);
+  MoveTo(ex + 100, ey + 50);
+  Release(ex + 100, ey + 50);
+  EXPECT_EQ(BallAt(), std::make_pair(104, 48));
+  EXPECT_FALSE(form->CheckBallPosition());
+}
+
+TEST_F(EditorEdit, BallShowsItsPictureAndItsCursor) {
+  Start();
+  const int bx = L::kEditScreen.x + L::kBallStartLeft, by = L::kEditScreen.y + L::kBallStartTop;
+  const px::Surface f = Frame();
+  EXPECT_EQ(f.GetPixel(bx + 6, by + 6), std::int32_t(kBallWhite));
+  EXPECT_EQ(f.GetPixel(bx, by), std::int32_t(px::kBlack));  // transparent corner
+  MoveTo(bx + 6, by + 6);
+  EXPECT_EQ(host.cursor, &pictures.handMove);
+  MoveTo(20, 20);
+  EXPECT_EQ(host.cursor, &pictures.hand);
+}
+
+struct NudgeCase {
+  int left, top;
+  ui::Key key;
+  int mods;
+  int wantLeft, wantTop;
+};
+
+TEST_F(EditorEdit, ArrowKeysNudgeTheBallWithinTheEditArea) {
+  using ui::Key;
+  const int ctrl = ui::kCtrl, shift = ui::kShift, alt = ui::kAlt;
+  const NudgeCase cases[] = {
+      {240, 72, Key::Right, 0, 242, 72},   {242, 72, Key::Right, 0, 242, 72},
+      {120, 144, Key::Down, 0, 120, 146},  {120, 146, Key::Down, 0, 120, 146},
+      {120, 2, Key::Up, 0, 120, 0},        {120, 0, Key::Up, 0, 120, 0},
+      {2, 72, Key::Left, 0, 0, 72},        {0, 72, Key::Left, 0, 0, 72},
+      {121, 73, Key::Left, 0, 119, 73},    // off the snap points is fine
+      {241, 145, Key::Right, 0, 242, 145}, // an odd place from a file stays inside
+      {241, 145, Key::Down, 0, 241, 146},
+      {1, 1, Key::Up, 0, 1, 0},
+      {120, 72, Key::Up, ctrl | shift, 120, 70},
+      {120, 72, Key::Down, ctrl | alt, 120, 74},
+      {120, 72, Key::Down, shift, 120, 74},
+      {120, 72, Key::Left, ctrl, 118, 72},
+      {120, 72, Key::Up, ctrl, 120, 72},   // Ctrl alone works the list instead
+      {120, 72, Key::Down, ctrl, 120, 72},
+      {120, 72, Key::Space, 0, 120, 72},
+  };
+  Start();
+  for (const NudgeCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.left << "," << c.top << " key " << int(c.key) << " mods " << c.mods);
+    form->Ball.rect.x = c.left;
+    form->Ball.rect.y = c.top;
+    PressKey(c.key, c.mods);
+    EXPECT_EQ(BallAt(), std::make_pair(c.wantLeft, c.wantTop));
+  }
+}
+
+struct PositionCase {
+  int left, top;
+  int column, row;  // the one brick in the grid
+  bool ok;
+};
+
+TEST_F(EditorEdit, CheckBallPositionWantsEveryCellUnderTheBallEmpty) {
+  const PositionCase cases[] = {
+      // The default place covers (3, 4), (4, 4), (3, 5) and (4, 5).
+      {120, 72, 3, 4, false}, {120, 72, 4, 4, false}, {120, 72, 3, 5, false}, {120, 72, 4, 5, false},
+      {120, 72, 2, 4, true},  {120, 72, 5, 5, true},  {120, 72, 3, 3, true},  {120, 72, 4, 6, true},
+      // A snapped place lies inside one cell.
+      {104, 48, 3, 3, false}, {104, 48, 4, 3, true}, {104, 48, 3, 4, true}, {104, 48, 2, 3, true},
+      {232, 144, 7, 9, false}, {232, 144, 6, 9, true},
+      {242, 146, 7, 9, false}, {0, 0, 0, 0, false}, {0, 0, 1, 1, true},
+      // The far corner is 13 pixels on: it just reaches the next column or row.
+      {19, 0, 1, 0, false}, {18, 0, 1, 0, true}, {0, 3, 0, 1, false}, {0, 2, 0, 1, true},
+      {19, 3, 1, 1, false}, {18, 3, 1, 1, true}, {19, 2, 1, 1, true},
+  };
+  Start();
+  for (const PositionCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "ball " << c.left << "," << c.top << " brick " << c.column << ","
+                                      << c.row);
+    form->EditLevel.cells.fill(0);
+    form->EditLevel.SetCell(c.column, c.row, lvl::kWhite);
+    form->Ball.rect.x = c.left;
+    form->Ball.rect.y = c.top;
+    form->lblMsg.caption = "before";
+    EXPECT_EQ(form->CheckBallPosition(), c.ok);
+    EXPECT_EQ(form->lblMsg.caption, c.ok ? "before" : "Incorrect ball position");
+  }
+}
+
+TEST_F(EditorEdit, ClickingTheDirectionTogglesItsPicture) {
+  Start();
+  const px::Rect& r = L::kBallDir;
+  ASSERT_TRUE(form->BallDirShowsDown());
+  EXPECT_EQ(Frame().GetPixel(r.x + 3, r.y + 3), std::int32_t(kDownColour));
+  Click(r.x + 7, r.y + 7);
+  EXPECT_FALSE(form->BallDirShowsDown());
+  EXPECT_EQ(Frame().GetPixel(r.x + 3, r.y + 3), std::int32_t(kUpColour));
+  Click(r.x + 7, r.y + 7);
+  EXPECT_TRUE(form->BallDirShowsDown());
+  // The right button is no click.
+  Click(r.x + 7, r.y + 7, MouseButton::Right);
+  EXPECT_TRUE(form->BallDirShowsDown());
+}
+
+TEST_F(EditorEdit, LoadedCodesAbove15LookIndestructibleAndStayAsTheyAre) {
+  WriteLevel("LEV01.DAT", MakeLevel(8, 2, 1, {{0, 16}, {9, 200}, {79, 255}, {3, lvl::kGem}}));
+  Start();
+  SelectEntry(0);
+  ClickCommand(L::kLoad);
+  EXPECT_TRUE(CellIs(form->EditScreen.surface, 0, 0, BrickColour(lvl::kIndestructible)));
+  EXPECT_TRUE(CellIs(form->EditScreen.surface, 1, 1, BrickColour(lvl::kIndestructible)));
+  EXPECT_TRUE(CellIs(form->EditScreen.surface, 7, 9, BrickColour(lvl::kIndestructible)));
+  EXPECT_TRUE(CellIs(form->EditScreen.surface, 3, 0, BrickColour(lvl::kGem)));
+  // The preview draws them the same way, at half size.
+  EXPECT_EQ(form->ScreenPreview.surface.GetPixel(6 + 16 + 3, 6 + 8 + 3), std::int32_t(BrickColour(10)));
+  EXPECT_EQ(form->EditLevel.cells[9], 200);
+}
+
+struct StartCase {
+  std::int16_t x, y;
+  int left, top;  // in the edit area; the preview shows half of it, moved by 6, 6
+};
+
+TEST_F(EditorEdit, BallStartFromAFileIsKeptInsideTheEditArea) {
+  const StartCase cases[] = {
+      {120, 74, 120, 72}, {0, 2, 0, 0},       {242, 148, 242, 146}, {243, 149, 242, 146},
+      {-20, -20, 0, 0},   {300, 200, 242, 146}, {-32768, 32767, 0, 146}, {121, 75, 121, 73},
+  };
+  WriteLevel("LEV01.DAT", MakeLevel(0, 0, 1));
+  Start();
+  SelectEntry(0);
+  for (const StartCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "start " << c.x << "," << c.y);
+    form->EditLevel.start = {c.x, c.y, 1};
+    form->DrawEditScreen();
+    EXPECT_EQ(BallAt(), std::make_pair(c.left, c.top));
+
+    WriteLevel("LEV01.DAT", MakeLevel(c.x, c.y, 1));
+    ASSERT_TRUE(form->LoadPreview().ok());
+    const px::Surface& pv = form->ScreenPreview.surface;
+    const int px0 = c.left / 2 + 6, py0 = (c.top + 2) / 2 + 5;
+    EXPECT_EQ(pv.GetPixel(px0 + 3, py0 + 3), std::int32_t(kBallWhite));
+    // The whole small ball, and nothing of it outside its 7 x 7 place.
+    int white = 0, astray = 0;
+    for (int y = 0; y < pv.Height(); ++y)
+      for (int x = 0; x < pv.Width(); ++x)
+        if (pv.GetPixel(x, y) == std::int32_t(kBallWhite)) {
+          ++white;
+          astray += x < px0 || x >= px0 + 7 || y < py0 || y >= py0 + 7;
+        }
+    EXPECT_GE(white, 7 * 7 - 4);
+    EXPECT_EQ(astray, 0);
+  }
+}
+
+}  // namespace
+}  // namespace edtest
