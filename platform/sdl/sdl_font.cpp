@@ -23,12 +23,32 @@ SdlFont::~SdlFont() {
   TTF_Quit();
 }
 
+// How far the first glyph reaches left of the pen and the last one right of
+// its advance. Rendered text and SDL_ttf's sizes include that ink; layouts
+// want the advance only, so a fixed-pitch font measures the same for every
+// character.
+SdlFont::Overhang SdlFont::Overhangs(std::string_view utf8) const {
+  Overhang o;
+  const std::u32string cps = px::DecodeUtf8(utf8);
+  if (cps.empty()) return o;
+  int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+  if (TTF_GlyphMetrics32(font_, Uint32(cps.front()), &minx, &maxx, &miny, &maxy, &advance) == 0)
+    o.left = std::max(0, -minx);
+  if (TTF_GlyphMetrics32(font_, Uint32(cps.back()), &minx, &maxx, &miny, &maxy, &advance) == 0)
+    o.right = std::max(0, maxx - advance);
+  return o;
+}
+
 int SdlFont::TextWidth(std::string_view utf8) const {
   if (utf8.empty()) return 0;
   std::string text(utf8);
   if (auto it = widths_.find(text); it != widths_.end()) return it->second;
   int w = 0, h = 0;
   if (TTF_SizeUTF8(font_, text.c_str(), &w, &h) != 0) w = 0;
+  if (w > 0) {
+    const Overhang o = Overhangs(text);
+    w = std::max(0, w - o.left - o.right);
+  }
   if (widths_.size() >= kCacheLimit) widths_.clear();
   widths_.emplace(std::move(text), w);
   return w;
@@ -53,6 +73,7 @@ const SdlFont::Mask& SdlFont::Render(const std::string& text) const {
       SDL_FreeSurface(argb);
     }
     SDL_FreeSurface(s);
+    m.left = Overhangs(text).left;
   }
   if (masks_.size() >= kCacheLimit) masks_.clear();
   return masks_.emplace(text, std::move(m)).first->second;
@@ -61,23 +82,25 @@ const SdlFont::Mask& SdlFont::Render(const std::string& text) const {
 void SdlFont::Draw(px::Surface& target, int x, int y, std::string_view utf8, px::Colour colour) const {
   if (utf8.empty() || target.Empty()) return;
   const Mask& m = Render(std::string(utf8));
+  colour &= 0xFFFFFFu;
+  x -= m.left;  // the picture starts where the ink does
   const int cr = px::Red(colour), cg = px::Green(colour), cb = px::Blue(colour);
   const int x0 = std::max(0, -x), y0 = std::max(0, -y);
   const int x1 = std::min(m.w, target.Width() - x), y1 = std::min(m.h, target.Height() - y);
-  auto& px = target.Pixels();
+  auto& pixels = target.Pixels();
   for (int my = y0; my < y1; ++my) {
     const std::uint8_t* a = m.alpha.data() + std::size_t(my) * std::size_t(m.w);
-    px::Colour* row = px.data() + std::size_t(y + my) * std::size_t(target.Width()) + std::size_t(x);
+    px::Colour* row = pixels.data() + std::size_t(y + my) * std::size_t(target.Width());
     for (int mx = x0; mx < x1; ++mx) {
       const int al = a[mx];
       if (al == 0) continue;
+      px::Colour& d = row[x + mx];
       if (al == 255) {
-        row[mx] = colour;
+        d = colour;
         continue;
       }
-      const px::Colour d = row[mx];
       auto mix = [al](int src, int dst) { return (src * al + dst * (255 - al) + 127) / 255; };
-      row[mx] = px::Rgb(mix(cr, px::Red(d)), mix(cg, px::Green(d)), mix(cb, px::Blue(d)));
+      d = px::Rgb(mix(cr, px::Red(d)), mix(cg, px::Green(d)), mix(cb, px::Blue(d)));
     }
   }
 }

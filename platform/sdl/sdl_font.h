@@ -31,10 +31,14 @@ class SdlFont : public px::Font {
   // The coverage of a rendered text; the forms redraw the same captions every
   // frame, so these are kept instead of rendering again.
   struct Mask {
-    int w = 0, h = 0;
+    int w = 0, h = 0, left = 0;
     std::vector<std::uint8_t> alpha;
   };
   const Mask& Render(const std::string& text) const;
+  struct Overhang {
+    int left = 0, right = 0;
+  };
+  Overhang Overhangs(std::string_view utf8) const;
 
   TTF_Font* font_;
   int lineHeight_;
