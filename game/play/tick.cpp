@@ -1,0 +1,134 @@
+// One game tick: keys, ball motion, the frame, then the collision pass.
+#include <span>
+
+#include "game/play/play.h"
+#include "game/shell/game.h"
+
+namespace glinto {
+
+namespace {
+
+constexpr std::int16_t kRightWall = 246;
+constexpr std::int16_t kFloor = 150;
+constexpr std::int16_t kPushTicks = 3;
+
+// A game that ended (or fell back to the menu) inside a nested call leaves
+// nothing for the rest of the tick to do.
+bool GameRuns(const Game& g) { return g.s.Mode == 2; }
+
+std::int16_t Add16(std::int16_t a, int b) { return std::int16_t(a + b); }
+
+// One probe of the collision pass: the pixel (or, on the grid, the cell of
+// the pixel) at (X + dx, Y + dy).
+struct Probe {
+  bool onGrid;
+  int dx, dy;
+  std::int16_t ballDY;
+  std::int16_t pushDX;  // 0: no push
+  // Beside the ball the vertical direction changes only when the brick does
+  // not go on at the other probe height; kAlways elsewhere.
+  int otherDy;
+};
+constexpr int kAlways = 1000;
+
+constexpr Probe kAboveAndBelow[] = {
+    {true, 4, -2, 2, 0, kAlways},   {true, 4, 10, -2, 0, kAlways},
+    {false, 2, -2, 2, 2, kAlways},  {false, 6, -2, 2, -2, kAlways},
+    {false, 2, 10, -2, 2, kAlways}, {false, 6, 10, -2, -2, kAlways},
+};
+constexpr Probe kCorners[] = {
+    {false, 0, 0, 2, 2, kAlways},  {false, 8, 0, 2, -2, kAlways},
+    {false, 0, 8, -2, 2, kAlways}, {false, 8, 8, -2, -2, kAlways},
+};
+constexpr Probe kSides[] = {
+    {false, -2, 2, 2, 2, 6},  {false, -2, 6, -2, 2, 2},
+    {false, 10, 2, 2, -2, 6}, {false, 10, 6, -2, -2, 2},
+};
+
+bool Filled(const Game& g, int x, int y) { return g.s.Grid(x / 32, y / 16) != 0; }
+
+// Runs one group: the first probe that hits sets the direction and the push,
+// then hands its cell to HitBrick.
+void ProbeGroup(Game& g, std::span<const Probe> group) {
+  GameState& s = g.s;
+  // Read afresh: an earlier group may have started a level and moved the ball.
+  const int X = s.BallX, Y = s.BallY;
+  for (const Probe& p : group) {
+    const int x = X + p.dx, y = Y + p.dy;
+    const bool hit = p.onGrid ? Filled(g, x, y) : g.main.iTemp.GetPixel(x, y) > 0;
+    if (!hit) continue;
+    if (p.otherDy == kAlways || !Filled(g, x, Y + p.otherDy)) s.BallDY = p.ballDY;
+    if (p.pushDX != 0) {
+      s.PushDX = p.pushDX;
+      s.PushTicks = kPushTicks;
+    }
+    HitBrick(g, std::int16_t(x / 32), std::int16_t(y / 16));
+    return;
+  }
+}
+
+}  // namespace
+
+void GameTick(Game& g) {
+  GameState& s = g.s;
+  MainWindow& w = g.main;
+
+  if (g.host.KeyHeld(ui::Key::R)) {
+    PlayEffect(g, kDeathSound);
+    ChangeLives(g, -1);
+    if (!GameRuns(g)) return;
+  } else if (g.host.KeyHeld(ui::Key::Q)) {
+    GameOver(g);
+    return;
+  }
+
+  if (g.host.KeyHeld(ui::Key::Up)) {
+    w.tMessage.caption = "Game paused";
+    w.TimerBonus.SetEnabled(false);
+    g.ui.Refresh();
+    while (!g.host.KeyHeld(ui::Key::Down)) g.ui.PumpUntil(g.host.Ticks() + 1000);
+    w.tMessage.caption.clear();
+    w.TimerBonus.SetEnabled(true);
+  }
+
+  if (s.PushTicks != 0) {
+    --s.PushTicks;
+    s.BallX = Add16(s.BallX, s.PushDX);
+  } else {
+    if (g.host.KeyHeld(ui::Key::Left)) s.BallX = Add16(s.BallX, -s.BallStepX);
+    if (g.host.KeyHeld(ui::Key::Right)) s.BallX = Add16(s.BallX, s.BallStepX);
+    if (s.BallX == 0) {
+      PlayEffect(g, kBounce);
+      s.PushDX = 2;
+      s.PushTicks = kPushTicks;
+    } else if (s.BallX == kRightWall) {
+      PlayEffect(g, kBounce);
+      s.PushDX = -2;
+      s.PushTicks = kPushTicks;
+    }
+  }
+
+  s.BallY = Add16(s.BallY, s.BallDY);
+  if (s.BallY == 0 || s.BallY == kFloor) {
+    s.BallDY = std::int16_t(-s.BallDY);
+    PlayEffect(g, kBounce);
+  }
+
+  w.iScreen.surface.Blit(0, 0, w.iTemp);
+  const int sheetRow = (s.BallColour - 1) * (w.chkColor.value ? 1 : 0) * 10;
+  w.iScreen.surface.Blit(s.BallX, s.BallY, g.assets.ball, 0, sheetRow, 10, 10, px::BlitOp::Or);
+  g.ui.Refresh();
+
+  s.SoundBusy = 0;
+  CheckCollisions(g);
+}
+
+void CheckCollisions(Game& g) {
+  ProbeGroup(g, kAboveAndBelow);
+  if (!GameRuns(g)) return;
+  ProbeGroup(g, kCorners);
+  if (!GameRuns(g)) return;
+  ProbeGroup(g, kSides);
+}
+
+}  // namespace glinto
