@@ -1,0 +1,213 @@
+// HiScores.DAT: twelve entries, each a 16-bit name length, the name's bytes,
+// a 16-bit level and a 32-bit score, all little-endian, no header.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "game/scores/cp1252.h"
+#include "game/scores/hiscores.h"
+#include "game/shell/game.h"
+
+namespace glinto {
+
+namespace {
+
+// Twelve entries with the longest names a length field can give; a file
+// never needs more, so a huge file is not read whole.
+constexpr std::size_t kLongestFile = 12 * (8 + 65535);
+
+std::string Reason(int err) {
+  std::string r = std::strerror(err);
+  if (!r.empty()) r[0] = char(std::tolower(static_cast<unsigned char>(r[0])));
+  return r;
+}
+
+bool WriteAll(int fd, const std::uint8_t* p, std::size_t n) {
+  while (n > 0) {
+    const ssize_t w = ::write(fd, p, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (w == 0) {
+      errno = ENOSPC;
+      return false;
+    }
+    p += w;
+    n -= std::size_t(w);
+  }
+  return true;
+}
+
+// The file's bytes up to kLongestFile; what was read before an error counts.
+std::vector<std::uint8_t> ReadFileStart(int fd) {
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t buffer[65536];
+  while (bytes.size() < kLongestFile) {
+    const ssize_t r = ::read(fd, buffer, std::min(sizeof buffer, kLongestFile - bytes.size()));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    bytes.insert(bytes.end(), buffer, buffer + r);
+  }
+  return bytes;
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+HiScoreTable DecodeHiScores(const std::vector<std::uint8_t>& bytes) {
+  HiScoreTable table;
+  std::size_t p = 0;
+  for (int n = 1; n <= 12; ++n) {
+    const std::size_t left = bytes.size() - p;
+    if (left < 2) break;
+    const std::size_t length = std::size_t(bytes[p]) | std::size_t(bytes[p + 1]) << 8;
+    if (left - 2 < length + 6) break;
+    HiScoreEntry& e = table[n];
+    const char* name = reinterpret_cast<const char*>(bytes.data() + p + 2);
+    e.name = Cp1252ToUtf8(std::string_view(name, length));
+    const std::uint8_t* q = bytes.data() + p + 2 + length;
+    e.level = std::int16_t(std::uint16_t(q[0] | q[1] << 8));
+    e.score = std::int32_t(std::uint32_t(q[2]) | std::uint32_t(q[3]) << 8 | std::uint32_t(q[4]) << 16 |
+                           std::uint32_t(q[5]) << 24);
+    p += 8 + length;
+  }
+  return table;
+}
+
+std::vector<std::uint8_t> EncodeHiScores(const HiScoreTable& table) {
+  std::vector<std::uint8_t> out;
+  for (int n = 1; n <= 12; ++n) {
+    const HiScoreEntry& e = table[n];
+    std::string name = Utf8ToCp1252(e.name);
+    // The length field holds no more; only a name set outside the form can be this long.
+    if (name.size() > 0xFFFF) name.resize(0xFFFF);
+    out.push_back(std::uint8_t(name.size()));
+    out.push_back(std::uint8_t(name.size() >> 8));
+    out.insert(out.end(), name.begin(), name.end());
+    const auto level = std::uint16_t(e.level);
+    const auto score = std::uint32_t(e.score);
+    for (int shift : {0, 8}) out.push_back(std::uint8_t(level >> shift));
+    for (int shift : {0, 8, 16, 24}) out.push_back(std::uint8_t(score >> shift));
+  }
+  return out;
+}
+
+void LoadHiScores(Game& g) {
+  const std::string path = g.Path(kHiScoresFile);
+  g.s.HiScoreTable.Clear();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    // A first run: leave an empty table file where the folder takes one.
+    if (errno == ENOENT) {
+      const int made = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (made >= 0) ::close(made);
+    }
+    return;
+  }
+  const std::vector<std::uint8_t> bytes = ReadFileStart(fd);
+  ::close(fd);
+  g.s.HiScoreTable = DecodeHiScores(bytes);
+}
+
+bool WriteHiScoresFile(const std::string& path, const HiScoreTable& table, std::string& why) {
+  namespace fs = std::filesystem;
+  // Through a link, the table goes where the link points.
+  std::string target = path;
+  std::error_code ec;
+  if (fs::is_symlink(path, ec)) {
+    const fs::path real = fs::canonical(path, ec);
+    if (!ec) target = real.string();
+  }
+
+  struct stat old {};
+  const bool exists = ::stat(target.c_str(), &old) == 0;
+  // Someone marked the table read-only; replacing it by a rename would not ask.
+  if (exists && S_ISREG(old.st_mode) && ::access(target.c_str(), W_OK) != 0) {
+    why = Reason(errno);
+    return false;
+  }
+
+  const std::string folder = FolderOf(target);
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    static unsigned counter = 0;
+    temp = target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) {
+    why = Reason(errno);
+    return false;
+  }
+
+  const std::vector<std::uint8_t> bytes = EncodeHiScores(table);
+  bool ok = WriteAll(fd, bytes.data(), bytes.size());
+  if (ok && exists && S_ISREG(old.st_mode)) {
+    // The new file takes the old one's permissions and, where allowed, its owner.
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+      // Not ours to give away; the file stays ours.
+    }
+    ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+  }
+  ok = ok && ::fsync(fd) == 0;
+  int err = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) {
+    ::unlink(temp.c_str());
+    why = Reason(err);
+    return false;
+  }
+  // Makes the rename itself survive a crash; the table is in place either way.
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return true;
+}
+
+bool SaveHiScores(Game& g, std::string& why) {
+  return WriteHiScoresFile(g.Path(kHiScoresFile), g.s.HiScoreTable, why);
+}
+
+bool SaveHiScores(Game& g) {
+  std::string why;
+  return SaveHiScores(g, why);
+}
+
+std::int16_t InsertHiScore(Game& g, std::int32_t score) {
+  HiScoreTable& t = g.s.HiScoreTable;
+  const int a = FirstEntryOfSpeed(g.s.SpeedDelay);
+  int pos = 0;
+  // From the group's last entry up to its first: each lower score moves the
+  // entries from it down one place, so the score lands above the best of them.
+  for (int i = a + 2; i >= a; --i) {
+    if (t[i].score < score) {
+      for (int j = a + 2; j > i; --j) t[j] = t[j - 1];
+      pos = i;
+    }
+  }
+  if (pos != 0) t[pos] = HiScoreEntry{"", g.s.Level, score};
+  return std::int16_t(pos);
+}
+
+}  // namespace glinto

@@ -1,0 +1,146 @@
+#include "game/scores/hiscores_window.h"
+
+#include <cstdlib>
+
+#include "game/scores/cp1252.h"
+#include "game/scores/hiscores.h"
+#include "game/shell/game.h"
+
+namespace glinto {
+
+namespace {
+constexpr px::Colour kLight = px::Rgb(224, 224, 224);
+constexpr px::Colour kGrey = px::Rgb(128, 128, 128);
+
+constexpr const char* kHeading = "Hall of Fame";
+constexpr const char* kNameHint = "Hall of Fame\nType your name and press Enter";
+
+// Table columns inside iHiScores.
+constexpr int kNameCentre = 38, kLevelX = 103, kScoreX = 164;
+}  // namespace
+
+std::string FixedDigits(long value, int width) {
+  std::string digits = std::to_string(std::labs(value));
+  if (int(digits.size()) < width) digits.insert(0, std::size_t(width) - digits.size(), '0');
+  if (value < 0) digits.insert(0, 1, '-');
+  return digits.substr(0, std::size_t(width));
+}
+
+bool NameCharacterAllowed(char32_t c) {
+  // The code page's C1 controls are not characters anyone types.
+  return Cp1252Holds(c) && !(c >= 0x80 && c < 0xA0);
+}
+
+HiScoresWindow::HiScoresWindow(Game& g) : ui::Form(g.ui, "frmHiScores", 640, 480, px::kBlack), g_(g) {
+  const Assets& a = g.assets;
+
+  Label1.font = a.sans;
+  Label1.foreColor = px::kWhite;
+  Label1.backColor = px::kBlack;
+  Label1.align = ui::Align::Center;
+  Label1.wordWrap = true;
+  Label1.caption = kHeading;
+
+  tName.font = a.sans;
+  tName.foreColor = px::kWhite;
+  tName.backColor = px::kBlack;  // the picture's name cells are black
+  tName.align = ui::Align::Center;
+  tName.maxLength = 3;
+  tName.accepts = NameCharacterAllowed;
+  tName.visible = false;
+  tName.Enter = [this] { tName_Enter(); };
+  iHiScores.Add(tName);
+
+  Command.caption = "OK";
+  Command.font = a.sans;
+  Command.foreColor = kLight;
+  Command.backColor = kGrey;
+  Command.align = ui::Align::Center;
+  Command.Click = [this] { Command_Click(); };
+  Command.MouseDown = [this](const ui::MouseArgs&) { Command_MouseDown(); };
+  Command.MouseUp = [this](const ui::MouseArgs&) { Command_MouseUp(); };
+
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&Label1, &iHiScores, &Command}) Add(*c);
+
+  Activate = [this] { Form_Activate(); };
+  KeyDown = [this](ui::Key k, int) { Form_KeyDown(k); };
+  Cls();
+}
+
+void HiScoresWindow::Form_Activate() {
+  GameState& s = g_.s;
+  Label1.caption = kHeading;
+  tName.visible = false;
+  Command.enabled = true;
+
+  NewEntry = InsertHiScore(g_, s.Score);
+  if (NewEntry != 0 && s.PracticeMode == 0) {
+    Command.enabled = false;
+    tName.rect.y = 35 * ((NewEntry - 1) / 3) + 17 * NewEntry + 20;
+    tName.text.clear();
+    tName.visible = true;
+    SetFocus(&tName);
+    Label1.caption = kNameHint;
+  }
+  DrawHiScores();
+}
+
+void HiScoresWindow::DrawHiScores() {
+  iHiScores.Cls();
+  iHiScores.surface.Blit(0, 0, g_.assets.hiScoresBack);
+  const px::Font* font = g_.assets.sans.get();
+  if (font) {
+    const HiScoreTable& t = g_.s.HiScoreTable;
+    int y = 2;
+    for (int n = 1; n <= 12; ++n) {
+      if ((n - 1) % 3 == 0) y += 35;
+      const HiScoreEntry& e = t[n];
+      // Halves of a pixel round to the right.
+      font->Draw(iHiScores.surface, kNameCentre - font->TextWidth(e.name) / 2, y, e.name, px::kWhite);
+      font->Draw(iHiScores.surface, kLevelX, y, FixedDigits(e.level, 2), px::kWhite);
+      font->Draw(iHiScores.surface, kScoreX, y, FixedDigits(e.score, 5), px::kWhite);
+      y += 17;
+    }
+  }
+  g_.ui.Refresh();
+}
+
+void HiScoresWindow::tName_Enter() {
+  GameState& s = g_.s;
+  const std::size_t first = tName.text.find_first_not_of(' ');
+  tName.text = first == std::string::npos
+                   ? std::string()
+                   : tName.text.substr(first, tName.text.find_last_not_of(' ') - first + 1);
+  if (NewEntry >= 1 && NewEntry <= 12) s.HiScoreTable[NewEntry] = HiScoreEntry{tName.text, s.Level, s.Score};
+
+  std::string why;
+  Label1.caption = SaveHiScores(g_, why) ? kHeading : "The table could not be saved: " + why;
+  tName.visible = false;
+  DrawHiScores();
+  Command.enabled = true;
+}
+
+void HiScoresWindow::Form_KeyDown(ui::Key key) {
+  if (key == ui::Key::Enter && Command.enabled) Hide();
+}
+
+void HiScoresWindow::Command_Click() { Hide(); }
+
+void HiScoresWindow::DrawButtonFrame(px::Colour c) {
+  const px::Rect& r = Command.rect;
+  canvas.RectOutline(r.x - 2, r.y - 2, r.x + 54 + 2, r.y + 15 + 2, c);
+  g_.ui.Refresh();
+}
+
+void HiScoresWindow::Command_MouseDown() { DrawButtonFrame(kLight); }
+
+void HiScoresWindow::Command_MouseUp() { DrawButtonFrame(px::kBlack); }
+
+HiScoresWindow& HiScoresForm(Game& g) {
+  if (!g.frmHiScores) g.frmHiScores = std::make_unique<HiScoresWindow>(g);
+  return static_cast<HiScoresWindow&>(*g.frmHiScores);
+}
+
+void ShowHiScores(Game& g) { HiScoresForm(g).ShowModal(); }
+
+}  // namespace glinto

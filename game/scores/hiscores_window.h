@@ -1,0 +1,48 @@
+// frmHiScores: the table of the twelve best games, and the name of a new one.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/forms/form.h"
+
+namespace glinto {
+
+class Game;
+
+class HiScoresWindow : public ui::Form {
+ public:
+  explicit HiScoresWindow(Game& game);
+
+  ui::Label Label1{"Label1", {208, 8, 225, 41}};
+  // Centred on the 640-pixel form; half a pixel does not exist, so it sits at 209.
+  ui::Picture iHiScores{"iHiScores", {209, 50, 221, 346}};
+  ui::TextBox tName{"tName", {2, 37, 71, 15}};  // inside iHiScores, on the new entry's row
+  ui::Label Command{"Command", {293, 417, 54, 15}};  // OK
+
+  // The entry the last shown game's score took, 0 when it did not qualify.
+  std::int16_t NewEntry = 0;
+
+  void Form_Activate();
+  void Form_KeyDown(ui::Key key);
+  void tName_Enter();
+  void Command_Click();
+  void Command_MouseDown();
+  void Command_MouseUp();
+  void DrawHiScores();
+
+ private:
+  void DrawButtonFrame(px::Colour c);
+  Game& g_;
+};
+
+// The window, made on first use and kept in g.frmHiScores.
+HiScoresWindow& HiScoresForm(Game& g);
+
+// A number padded with zeros to `width` digits and then cut to its first
+// `width` characters, so the table's columns keep their width.
+std::string FixedDigits(long value, int width);
+
+// Whether a character may be typed into a name: one the file's code page holds.
+bool NameCharacterAllowed(char32_t c);
+
+}  // namespace glinto

@@ -1,0 +1,300 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "game/scores/hiscores.h"
+#include "game/scores/hiscores_window.h"
+#include "tests/scores/scores_support.h"
+#include "tests/support/game_fixture.h"
+
+namespace glinto::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Handles the scripted events up to virtual time t.
+void PumpTo(GameFixture& f, std::uint32_t t) {
+  while (std::int32_t(f.host.now - t) < 0) f.game->ui.PumpUntil(t);
+}
+
+// A game over at Normal speed with this score on level 7.
+Game& EndOfGame(GameFixture& f, std::int32_t score) {
+  Game& g = f.Start();
+  g.s.Score = score;
+  g.s.SpeedDelay = 13;
+  g.s.Level = 7;
+  return g;
+}
+
+TEST(HiScoresForm, NameEntryThroughTypedKeys) {
+  struct Case {
+    const char* typed;
+    const char* stored;     // UTF-8
+    const char* fileBytes;  // the name in the file
+  };
+  const Case cases[] = {
+      {"Ann", "Ann", "Ann"},
+      {"Annabel", "Ann", "Ann"},                           // three characters at most
+      {"  ", "", ""},                                      // only spaces: an empty name
+      {" b ", "b", "b"},
+      {"\u00E9\u0436x\u20AC", "\u00E9x\u20AC", "\xE9x\x80"},  // the code page has no zhe
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    GameFixture f;
+    Game& g = EndOfGame(f, 1230);
+    const std::uint32_t t0 = f.host.now;
+    f.host.TypeText(c.typed, t0 + 100);
+    f.host.PressKey(ui::Key::Enter, t0 + 200);
+    // Far enough apart that a form closed by the first would return before the second.
+    f.host.PressKey(ui::Key::Enter, t0 + 5000);
+    ShowHiScores(g);
+
+    EXPECT_GE(f.host.now, t0 + 5000) << "the first Enter names the entry, the second closes";
+    EXPECT_EQ(f.host.Pending(), 0u);
+    EXPECT_FALSE(g.frmHiScores->Visible());
+    EXPECT_EQ(g.s.HiScoreTable[7], (HiScoreEntry{c.stored, 7, 1230}));
+    EXPECT_EQ(ReadBytes(f.folder / "HiScores.DAT"), FreeEntries(6) + EntryBytes(c.fileBytes, 7, 1230) + FreeEntries(5));
+  }
+}
+
+TEST(HiScoresForm, EnterInTheNameBoxSavesAndLeavesTheFormOpen) {
+  GameFixture f;
+  Game& g = EndOfGame(f, 2000);
+  // Normal group 3000, 1000, 500: 2000 takes the second row.
+  g.s.HiScoreTable[7] = {"Top", 3, 3000};
+  g.s.HiScoreTable[8] = {"Mid", 2, 1000};
+  g.s.HiScoreTable[9] = {"Low", 1, 500};
+  HiScoresWindow& w = HiScoresForm(g);
+  w.Show();
+  EXPECT_EQ(w.NewEntry, 8);
+  EXPECT_TRUE(w.tName.visible);
+  EXPECT_EQ(w.tName.rect.y, 226);  // entry 8's row
+  EXPECT_EQ(w.Focus(), &w.tName);
+  EXPECT_FALSE(w.Command.enabled);
+  EXPECT_NE(w.Label1.caption.find("Type your name"), std::string::npos);
+
+  const std::uint32_t t0 = f.host.now;
+  f.host.TypeText("Zed", t0 + 10);
+  f.host.PressKey(ui::Key::Enter, t0 + 20);
+  PumpTo(f, t0 + 50);
+  EXPECT_TRUE(w.Visible());
+  EXPECT_FALSE(w.tName.visible);
+  EXPECT_TRUE(w.Command.enabled);
+  EXPECT_EQ(w.Label1.caption, "Hall of Fame");
+  const HiScoreEntry want[3] = {{"Top", 3, 3000}, {"Zed", 7, 2000}, {"Mid", 2, 1000}};
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(g.s.HiScoreTable[7 + i], want[i]);
+  EXPECT_EQ(DecodeHiScores(ReadBytes(f.folder / "HiScores.DAT")), g.s.HiScoreTable);
+
+  f.host.PressKey(ui::Key::Enter, t0 + 60);
+  PumpTo(f, t0 + 100);
+  EXPECT_FALSE(w.Visible());
+}
+
+TEST(HiScoresForm, NameBoxSitsOnTheNewEntrysRow) {
+  struct Case {
+    int speed;
+    std::int32_t groupScores[3];
+    int entry, top;
+  };
+  const Case cases[] = {
+      {5, {0, 0, 0}, 1, 37}, {9, {900, 100, 0}, 5, 140}, {13, {900, 850, 0}, 9, 243}, {17, {700, 600, 500}, 10, 295},
+  };
+  for (const Case& c : cases) {
+    GameFixture f;
+    Game& g = EndOfGame(f, 800);
+    g.s.SpeedDelay = std::int16_t(c.speed);
+    const int a = FirstEntryOfSpeed(c.speed);
+    for (int i = 0; i < 3; ++i) g.s.HiScoreTable[a + i].score = c.groupScores[i];
+    HiScoresWindow& w = HiScoresForm(g);
+    w.Show();
+    EXPECT_EQ(w.NewEntry, c.entry);
+    EXPECT_EQ(w.tName.rect.y, c.top) << "entry " << c.entry;
+    EXPECT_EQ(w.tName.FormRect().x, 209 + 2);
+  }
+}
+
+TEST(HiScoresForm, ShownWithoutANewEntryItOnlyShowsTheTable) {
+  struct Case {
+    const char* what;
+    std::int32_t score;
+    std::int16_t practice;
+    int newEntry;  // 0: the table stays as it was
+  };
+  const Case cases[] = {
+      {"opened from the menu", 0, 0, 0},
+      {"not above the group's third", 500, 0, 0},
+      {"a practice game asks no name", 5000, -1, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameFixture f;
+    const Bytes onDisk = FreeEntries(6) + EntryBytes("A", 1, 3000) + EntryBytes("B", 1, 2000) +
+                         EntryBytes("C", 1, 500) + FreeEntries(3) + Bytes{9, 9, 9};
+    WriteBytes(f.folder / "HiScores.DAT", onDisk);
+    Game& g = EndOfGame(f, c.score);
+    g.s.PracticeMode = c.practice;
+    const HiScoreTable before = g.s.HiScoreTable;
+    const std::uint32_t t0 = f.host.now;
+    f.host.PressKey(ui::Key::Enter, t0 + 100);
+    ShowHiScores(g);
+    HiScoresWindow& w = HiScoresForm(g);
+    EXPECT_EQ(f.host.Pending(), 0u) << "one Enter closes it";
+    EXPECT_FALSE(w.tName.visible);
+    EXPECT_TRUE(w.Command.enabled);
+    EXPECT_EQ(w.NewEntry, c.newEntry);
+    if (c.newEntry == 0) {
+      EXPECT_EQ(g.s.HiScoreTable, before);
+    }
+    EXPECT_EQ(ReadBytes(f.folder / "HiScores.DAT"), onDisk) << "nothing is written";
+  }
+}
+
+TEST(HiScoresForm, ATableThatCannotBeSavedIsSaidAndKeptInMemory) {
+  GameFixture f;
+  Game& g = EndOfGame(f, 1230);
+  fs::remove(f.folder / "HiScores.DAT");
+  fs::create_directory(f.folder / "HiScores.DAT");
+  const auto before = FolderNames(f.folder.path());
+  HiScoresWindow& w = HiScoresForm(g);
+  w.Show();
+  const std::uint32_t t0 = f.host.now;
+  f.host.TypeText("Ann", t0 + 10);
+  f.host.PressKey(ui::Key::Enter, t0 + 20);
+  PumpTo(f, t0 + 50);
+  EXPECT_EQ(w.Label1.caption, "The table could not be saved: is a directory");
+  EXPECT_EQ(g.s.HiScoreTable[7], (HiScoreEntry{"Ann", 7, 1230}));
+  EXPECT_TRUE(w.Command.enabled);
+  EXPECT_EQ(FolderNames(f.folder.path()), before);
+  f.host.PressKey(ui::Key::Enter, t0 + 60);
+  PumpTo(f, t0 + 100);
+  EXPECT_FALSE(w.Visible());
+}
+
+TEST(HiScoresForm, OkButtonFramesWhileHeldAndClosesOnClick) {
+  GameFixture f;
+  Game& g = EndOfGame(f, 0);
+  HiScoresWindow& w = HiScoresForm(g);
+  w.Show();
+  ASSERT_EQ(w.left, 0);
+  const px::Colour light = px::Rgb(224, 224, 224);
+  auto framePixels = [&] {
+    // Corners and an edge of (291, 415)-(349, 434).
+    return std::vector<std::int32_t>{w.canvas.GetPixel(291, 415), w.canvas.GetPixel(349, 434),
+                                     w.canvas.GetPixel(320, 415), w.canvas.GetPixel(291, 425)};
+  };
+  ui::Event down;
+  down.type = ui::Event::Type::MouseDown;
+  down.button = ui::MouseButton::Left;
+  down.x = 300;
+  down.y = 420;
+  f.host.Post(down);
+  g.ui.Pump();
+  EXPECT_EQ(framePixels(), std::vector<std::int32_t>(4, std::int32_t(light)));
+  EXPECT_EQ(w.canvas.GetPixel(292, 416), std::int32_t(px::kBlack)) << "one pixel wide";
+  EXPECT_TRUE(w.Visible());
+  ui::Event up = down;
+  up.type = ui::Event::Type::MouseUp;
+  f.host.Post(up);
+  g.ui.Pump();
+  EXPECT_EQ(framePixels(), std::vector<std::int32_t>(4, std::int32_t(px::kBlack)));
+  EXPECT_FALSE(w.Visible()) << "the click after the release closes the form";
+}
+
+TEST(HiScoresForm, OkDoesNothingWhileANameIsWanted) {
+  GameFixture f;
+  Game& g = EndOfGame(f, 100);
+  HiScoresWindow& w = HiScoresForm(g);
+  w.Show();
+  f.host.Click(300, 420, f.host.now + 10);
+  PumpTo(f, f.host.now + 50);
+  EXPECT_TRUE(w.Visible());
+  EXPECT_EQ(w.canvas.GetPixel(291, 415), std::int32_t(px::kBlack));
+}
+
+// ---- Drawing --------------------------------------------------------------------
+
+struct Drawn {
+  const px::Surface* target;
+  int x, y;
+  std::string text;
+  px::Colour colour;
+  bool operator==(const Drawn&) const = default;
+};
+
+// Records what is drawn; every character is 7 pixels wide.
+class RecordingFont : public px::Font {
+ public:
+  explicit RecordingFont(std::vector<Drawn>& log) : log_(log) {}
+  int TextWidth(std::string_view s) const override { return 7 * int(px::DecodeUtf8(s).size()); }
+  int LineHeight() const override { return 13; }
+  void Draw(px::Surface& t, int x, int y, std::string_view s, px::Colour c) const override {
+    log_.push_back({&t, x, y, std::string(s), c});
+  }
+
+ private:
+  std::vector<Drawn>& log_;
+};
+
+TEST(HiScoresForm, DrawsEveryEntryInItsColumnsOverThePicture) {
+  GameFixture f;
+  Game& g = EndOfGame(f, 0);
+  std::vector<Drawn> log;
+  g.assets.sans = std::make_shared<RecordingFont>(log);
+  const px::Colour back = px::Rgb(10, 20, 30);
+  g.assets.hiScoresBack = px::Surface(221, 346, back);
+  HiScoreTable& t = g.s.HiScoreTable;
+  t[1] = {"Ann", 7, 1230};
+  t[5] = {"Jo", 45, 123456};
+  t[9] = {"", 0, 0};
+  t[12] = {"\u00E9\u20AC", 3, 99999};
+  HiScoresWindow& w = HiScoresForm(g);
+  w.Show();
+
+  const px::Surface* pic = &w.iHiScores.surface;
+  std::vector<Drawn> onPicture;
+  for (const Drawn& d : log)
+    if (d.target == pic) onPicture.push_back(d);
+  EXPECT_EQ(onPicture.size(), 36u);
+  struct Row {
+    int entry;
+    int y;
+    const char* name;
+    int nameX;  // 38 minus half the width, halves rounded up
+    const char* level;
+    const char* score;
+  };
+  const Row rows[] = {
+      {1, 37, "Ann", 28, "07", "01230"},
+      {5, 140, "Jo", 31, "45", "12345"},  // six digits show their first five
+      {9, 243, "", 38, "00", "00000"},
+      {12, 329, "\u00E9\u20AC", 31, "03", "99999"},
+      {4, 123, "", 38, "00", "00000"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.entry);
+    const std::size_t i = std::size_t(3 * (r.entry - 1));
+    ASSERT_LT(i + 2, onPicture.size());
+    EXPECT_EQ(onPicture[i], (Drawn{pic, r.nameX, r.y, r.name, px::kWhite}));
+    EXPECT_EQ(onPicture[i + 1], (Drawn{pic, 103, r.y, r.level, px::kWhite}));
+    EXPECT_EQ(onPicture[i + 2], (Drawn{pic, 164, r.y, r.score, px::kWhite}));
+  }
+  // The picture is under the text; the recording font leaves it bare.
+  EXPECT_EQ(w.iHiScores.surface, g.assets.hiScoresBack);
+  EXPECT_EQ(w.iHiScores.rect.x, 209);
+}
+
+TEST(HiScoresForm, NumbersKeepTheirColumnWidth) {
+  struct Case {
+    long value;
+    int width;
+    const char* shown;
+  };
+  const Case cases[] = {{7, 2, "07"},          {45, 2, "45"},          {123, 2, "12"},
+                        {1230, 5, "01230"},    {123456, 5, "12345"},   {0, 5, "00000"},
+                        {-5, 5, "-0000"},      {-2147483647 - 1, 5, "-2147"}};
+  for (const Case& c : cases) EXPECT_EQ(FixedDigits(c.value, c.width), c.shown) << c.value;
+}
+
+}  // namespace
+}  // namespace glinto::testing
