@@ -1,5 +1,6 @@
 // The animated menu screen between games.
 #pragma once
+#include <string>
 
 namespace ui { class Picture; }
 
@@ -11,5 +12,11 @@ class Game;
 void PlaceStars(Game& g);
 void MenuFrame(Game& g);
 void DrawStars(Game& g, ui::Picture& picture);
+
+// The two lines of the scrolling help, UTF-8, laid out by character columns
+// of the fixed-pitch font: the key names of the second fill the gaps of the
+// first, which is drawn over it.
+const std::string& HelpText();
+const std::string& KeyText();
 
 }  // namespace glinto

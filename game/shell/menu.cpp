@@ -1,0 +1,110 @@
+#include "game/shell/menu.h"
+
+#include <initializer_list>
+#include <utility>
+
+#include "game/shell/game.h"
+
+namespace glinto {
+
+namespace {
+
+constexpr px::Colour kStarColour = px::FromBgr(0xB0B0B0);
+constexpr int kHelpY = 70;
+constexpr std::int16_t kHelpStartX = 300;
+// The title and its padding: while these have not fully come in, the title pulses.
+constexpr std::size_t kTitleColumns = 40;
+
+using Piece = std::pair<std::size_t, std::u32string_view>;
+
+// Spaces everywhere but at the given columns.
+std::u32string Columns(std::initializer_list<Piece> pieces) {
+  std::u32string line;
+  for (const auto& [column, text] : pieces) {
+    line.resize(column, U' ');
+    line += text;
+  }
+  return line;
+}
+
+const std::u32string& HelpColumns() {
+  static const std::u32string text = Columns({{0, U"« Glinto 1.0 »"},
+                                              {40, U"During game:"},
+                                              {66, U": ball •"},
+                                              {79, U": pause •"},
+                                              {95, U": continue •"},
+                                              {111, U": restart level •"},
+                                              {132, U": quit game"}});
+  return text;
+}
+
+const std::u32string& KeyColumns() {
+  static const std::u32string text =
+      Columns({{54, U"[Left/Right]"}, {75, U"[Up]"}, {89, U"[Down]"}, {108, U"[R]"}, {129, U"[Q]"}});
+  return text;
+}
+
+const std::string& TitlePart() {
+  static const std::string text = px::EncodeUtf8(HelpColumns().substr(0, kTitleColumns));
+  return text;
+}
+
+}  // namespace
+
+const std::string& HelpText() {
+  static const std::string text = px::EncodeUtf8(HelpColumns());
+  return text;
+}
+
+const std::string& KeyText() {
+  static const std::string text = px::EncodeUtf8(KeyColumns());
+  return text;
+}
+
+void PlaceStars(Game& g) {
+  for (Star& star : g.s.Stars) {
+    star.x = std::int16_t(g.s.StarRandom.Next() * 256);
+    star.y = std::int16_t(g.s.StarRandom.Next() * 160);
+    star.speed = std::int16_t(g.s.StarRandom.Next() * 5) + 1;
+  }
+}
+
+void DrawStars(Game& g, ui::Picture& picture) {
+  const int width = picture.surface.Width(), height = picture.surface.Height();
+  for (Star& star : g.s.Stars) {
+    star.x = std::int16_t(star.x + star.speed);
+    if (star.x > width) {
+      // Off the right edge: back in at the left on a new row, drawn next frame.
+      star.x = -1;
+      star.y = std::int16_t(g.s.StarRandom.Next() * height);
+      star.speed = std::int16_t(g.s.StarRandom.Next() * 5) + 1;
+    } else {
+      picture.surface.Point(star.x, star.y, kStarColour, picture.drawWidth);
+    }
+  }
+}
+
+void MenuFrame(Game& g) {
+  GameState& s = g.s;
+  ui::Picture& screen = g.main.iScreen;
+  screen.surface.Blit(0, 0, g.assets.splash);
+  DrawStars(g, screen);
+
+  const px::Font* font = g.assets.mono.get();
+  // Measured every frame from the same font, so the wrap below meets it exactly.
+  const int helpWidth = font ? font->TextWidth(HelpText()) : 0;
+  if (font) {
+    const int fade = 255 - s.HelpFade;
+    const bool titleEntering = s.HelpScrollX + font->TextWidth(TitlePart()) > screen.surface.Width();
+    font->Draw(screen.surface, s.HelpScrollX, kHelpY, HelpText(),
+               titleEntering ? px::Rgb(fade, fade, 0) : px::Rgb(255, 255, 0));
+    font->Draw(screen.surface, s.HelpScrollX, kHelpY, KeyText(), px::Rgb(fade, fade, fade));
+  }
+
+  --s.HelpScrollX;
+  if (s.HelpScrollX == -helpWidth) s.HelpScrollX = kHelpStartX;
+  s.HelpFade = std::int16_t(s.HelpFade + 2);
+  if (s.HelpFade >= 160) s.HelpFade = 0;
+}
+
+}  // namespace glinto
