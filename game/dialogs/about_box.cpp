@@ -1,0 +1,73 @@
+#include "game/dialogs/about_box.h"
+
+#include <initializer_list>
+
+#include "game/shell/game.h"
+
+namespace glinto {
+
+namespace {
+constexpr px::Colour kYellow = px::Rgb(255, 255, 0);
+constexpr px::Colour kPaleYellow = px::Rgb(255, 255, 192);
+constexpr px::Colour kLight = px::Rgb(224, 224, 224);
+constexpr px::Colour kGrey = px::Rgb(128, 128, 128);
+constexpr int kCommandWidth = 54, kCommandHeight = 15;
+
+constexpr const char* kCaption = "Glinto 1.0";
+constexpr const char* kCredits = "All levels, art, sound and music made for this game";
+constexpr const char* kAuthor = "© 2026 Glinto";
+}  // namespace
+
+AboutBox::AboutBox(Game& g) : ui::Form(g.ui, "frmAbout", 320, 201), g_(g) {
+  const Assets& a = g.assets;
+  Shape1.borderColor = kGrey;
+  struct Text {
+    ui::Label& label;
+    const char* caption;
+    const px::FontPtr& font;
+    px::Colour colour;
+  };
+  for (const Text& t : {Text{Label1, kCaption, a.caption, kYellow}, Text{Label2, kCredits, a.sansSmall, kPaleYellow},
+                        Text{Label4, kAuthor, a.sans, kLight}, Text{Email, kAuthorMail, a.sans, kYellow},
+                        Text{Command, "OK", a.sans, kLight}}) {
+    t.label.caption = t.caption;
+    t.label.font = t.font;
+    t.label.foreColor = t.colour;
+    t.label.align = ui::Align::Center;
+    t.label.transparent = &t.label != &Command;
+  }
+  Label2.wordWrap = true;
+  Command.backColor = kGrey;
+  Email.cursor = &a.handMail;
+  Email.Click = [this] { Email_Click(); };
+  Command.Click = [this] { Command_Click(); };
+  Command.MouseDown = [this](const ui::MouseArgs&) { Command_MouseDown(); };
+  Command.MouseUp = [this](const ui::MouseArgs&) { Command_MouseUp(); };
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&Shape1, &Label1, &Label2, &Label4, &Email, &Command})
+    Add(*c);
+  Centre();
+}
+
+void AboutBox::Email_Click() {
+  if (g_.host.OpenUrl(std::string("mailto:") + kAuthorMail)) return;
+  ui::MessageBoxSpec box;
+  box.title = kTitle;
+  box.text = "Error sending mail";
+  box.buttons = {"OK"};
+  box.icon = ui::MessageIcon::Critical;
+  g_.host.MessageBox(box);
+}
+
+void AboutBox::Command_Click() { Hide(); }
+
+void AboutBox::CommandFrame(px::Colour colour) {
+  const px::Rect r = Command.rect;
+  canvas.RectOutline(r.x - 2, r.y - 2, r.x + kCommandWidth + 2, r.y + kCommandHeight + 2, colour, 1);
+  g_.ui.Refresh();
+}
+
+void AboutBox::Command_MouseDown() { CommandFrame(kLight); }
+
+void AboutBox::Command_MouseUp() { CommandFrame(backColor); }
+
+}  // namespace glinto

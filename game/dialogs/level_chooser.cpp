@@ -1,0 +1,146 @@
+#include "game/dialogs/level_chooser.h"
+
+#include <charconv>
+#include <initializer_list>
+
+#include "game/levels/level_start.h"
+#include "game/shell/game.h"
+
+namespace glinto {
+
+namespace {
+constexpr px::Colour kYellow = px::FromBgr(0xFFFF);
+constexpr px::Colour kGrey = px::FromBgr(0x808080);
+constexpr px::Colour kLight = px::FromBgr(0xE0E0E0);
+constexpr std::int16_t kFirstLevel = 1, kLastLevel = 45;
+constexpr int kCommandWidth = 54, kCommandHeight = 15;
+constexpr const char* kCommandCaptions[2] = {"OK", "Cancel"};
+}  // namespace
+
+LevelChooser::LevelChooser(Game& g) : ui::Form(g.ui, "frmLevel", 640, 480), g_(g) {
+  const Assets& a = g.assets;
+  iScreenBorder.picture = &a.screenBorder;
+  Shape1.borderColor = kGrey;
+  Shape1.filled = true;
+  Shape1.fillColor = kGrey;
+  iBack.picture = &a.levelBack;
+  tLevel.font = a.monoLarge;
+  tLevel.foreColor = kYellow;
+  tLevel.transparent = true;
+  tLevel.align = ui::Align::Center;
+  tLevel.caption = "1";
+  scrLevel[0].picture = &a.stepLeft;
+  scrLevel[1].picture = &a.stepRight;
+  for (int i = 0; i < 2; ++i) {
+    scrLevel[std::size_t(i)].Click = [this, i] { scrLevel_Click(i); };
+    ui::Label& c = Command[std::size_t(i)];
+    c.caption = kCommandCaptions[i];
+    c.font = a.sans;
+    c.backColor = kGrey;
+    c.foreColor = kLight;
+    c.align = ui::Align::Center;
+    c.Click = [this, i] { Command_Click(i); };
+    c.MouseDown = [this, i](const ui::MouseArgs&) { Command_MouseDown(i); };
+    c.MouseUp = [this, i](const ui::MouseArgs&) { Command_MouseUp(i); };
+  }
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&iScreenBorder, &iScreen, &Shape1, &iBack, &tLevel,
+                                                            &scrLevel[0], &scrLevel[1], &Command[0], &Command[1]})
+    Add(*c);
+  KeyDown = [this](ui::Key k, int shift) { Form_KeyDown(k, shift); };
+  // It covers the main window exactly.
+  left = 0;
+  top = 0;
+}
+
+void LevelChooser::Form_Load() {
+  tLevel.caption = std::to_string(kFirstLevel);
+  DrawPreview(kFirstLevel);
+}
+
+std::int16_t LevelChooser::LevelNumber() const {
+  int n = kFirstLevel;
+  const std::string& t = tLevel.caption;
+  std::from_chars(t.data(), t.data() + t.size(), n);
+  return std::int16_t(n < kFirstLevel ? kFirstLevel : n > kLastLevel ? kLastLevel : n);
+}
+
+void LevelChooser::DrawPreview(std::int16_t level) {
+  std::string& message = g_.main.tMessage.caption;
+  iScreen.Cls();
+  if (!LoadLevel(g_, level)) {
+    // The message line is hidden under this window: say it on the preview.
+    previewMessage_ = message;
+    const px::Font* font = g_.assets.mono.get();
+    if (font && font->TextWidth(message) > iScreen.rect.w && g_.assets.sans) font = g_.assets.sans.get();
+    if (font)
+      font->Draw(iScreen.surface, (iScreen.rect.w - font->TextWidth(message)) / 2,
+                 (iScreen.rect.h - font->LineHeight()) / 2, message, kYellow);
+    g_.ui.Refresh();
+    return;
+  }
+  // A level that loads makes the complaint about an earlier one stale.
+  if (!previewMessage_.empty() && message == previewMessage_) message.clear();
+  previewMessage_.clear();
+  for (int x = 0; x < 8; ++x)
+    for (int y = 0; y < 10; ++y) DrawBrick(g_, iScreen.surface, 32 * x, 16 * y, g_.s.Grid(x, y));
+  g_.ui.Refresh();
+}
+
+void LevelChooser::Form_KeyDown(ui::Key key, int) {
+  const std::int16_t n = LevelNumber();
+  std::int16_t next = n;
+  switch (key) {
+    case ui::Key::Right:
+      if (n < kLastLevel) next = std::int16_t(n + 1);
+      break;
+    case ui::Key::Left:
+      if (n > kFirstLevel) next = std::int16_t(n - 1);
+      break;
+    case ui::Key::Enter:
+      Command_Click(0);
+      return;
+    case ui::Key::Escape:
+      Command_Click(1);
+      return;
+    default:
+      return;
+  }
+  if (next == n) return;
+  tLevel.caption = std::to_string(next);
+  DrawPreview(next);
+}
+
+void LevelChooser::scrLevel_Click(int index) {
+  Form_KeyDown(index == 0 ? ui::Key::Left : ui::Key::Right, 0);
+  SetFocus(&iScreen);
+}
+
+void LevelChooser::Command_Click(int index) {
+  GameState& s = g_.s;
+  switch (index) {
+    case 0:
+      s.PracticeMode = -1;
+      s.Level = LevelNumber();
+      Hide();
+      break;
+    case 1:
+      s.PracticeMode = 0;
+      s.Level = 0;
+      Hide();
+      break;
+    default:
+      break;
+  }
+}
+
+void LevelChooser::CommandFrame(int index, px::Colour colour) {
+  const px::Rect r = Command[std::size_t(index)].rect;
+  canvas.RectOutline(r.x - 2, r.y - 2, r.x + kCommandWidth + 2, r.y + kCommandHeight + 2, colour, 2);
+  g_.ui.Refresh();
+}
+
+void LevelChooser::Command_MouseDown(int index) { CommandFrame(index, kLight); }
+
+void LevelChooser::Command_MouseUp(int index) { CommandFrame(index, backColor); }
+
+}  // namespace glinto

@@ -1,0 +1,47 @@
+// frmLevel: picks the level of a practice game, with a full-size preview.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+
+namespace glinto {
+
+class Game;
+
+class LevelChooser : public ui::Form {
+ public:
+  explicit LevelChooser(Game& g);
+
+  // First showing only: draws level 1. Later showings keep the last level.
+  void Form_Load();
+  void DrawPreview(std::int16_t level);
+  void Form_KeyDown(ui::Key key, int shift);
+  void scrLevel_Click(int index);
+  void Command_Click(int index);
+  void Command_MouseDown(int index);
+  void Command_MouseUp(int index);
+
+  // The chosen level lives only in tLevel's caption.
+  std::int16_t LevelNumber() const;
+
+  ui::Image iScreenBorder{"iScreenBorder", {176, 105, 288, 192}};
+  ui::Picture iScreen{"iScreen", {192, 121, 256, 160}};
+  ui::Shape Shape1{"Shape1", {265, 316, 112, 40}};
+  ui::Image iBack{"iBack", {283, 317, 74, 36}};
+  ui::Label tLevel{"tLevel", {283, 317, 74, 36}};
+  std::array<ui::Button, 2> scrLevel{ui::Button{"scrLevel", {267, 318, 19, 36}, 0},
+                                     ui::Button{"scrLevel", {356, 318, 19, 36}, 1}};
+  std::array<ui::Label, 2> Command{ui::Label{"Command", {264, 371, 54, 15}, 0},
+                                   ui::Label{"Command", {322, 371, 54, 15}, 1}};
+
+ private:
+  void CommandFrame(int index, px::Colour colour);
+  Game& g_;
+  // The message line's text that the last unreadable preview left there.
+  std::string previewMessage_;
+};
+
+}  // namespace glinto
