@@ -25,6 +25,7 @@ void Surface::Fill(Colour c) { std::fill(px_.begin(), px_.end(), c); }
 void Surface::FillRect(Rect r, Colour c) {
   const int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
   const int x1 = std::min(r.x + r.w, w_), y1 = std::min(r.y + r.h, h_);
+  if (x0 >= x1) return;  // wholly left or right of the picture
   for (int y = y0; y < y1; ++y)
     std::fill(px_.begin() + std::ptrdiff_t(y) * w_ + x0, px_.begin() + std::ptrdiff_t(y) * w_ + x1, c);
 }
