@@ -36,9 +36,9 @@ std::uint32_t Ui::NextWake(std::uint32_t until) const {
 }
 
 void Ui::PumpUntil(std::uint32_t until) {
+  bool any = false;  // an event waited for counts too: return once its batch is taken
   for (;;) {
     Event ev;
-    bool any = false;
     while (host.WaitEvent(ev, host.Ticks())) {
       Dispatch(ev);
       any = true;
@@ -48,6 +48,7 @@ void Ui::PumpUntil(std::uint32_t until) {
     if (any || Reached(host.Ticks(), until)) return;
     if (host.WaitEvent(ev, NextWake(until))) {
       Dispatch(ev);
+      any = true;
       // Take whatever came with it before returning.
       continue;
     }
