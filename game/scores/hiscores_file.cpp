@@ -106,7 +106,8 @@ std::vector<std::uint8_t> EncodeHiScores(const HiScoreTable& table) {
 void LoadHiScores(Game& g) {
   const std::string path = g.Path(kHiScoresFile);
   g.s.HiScoreTable.Clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a pipe in the table's place cannot hang start-up.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     // A first run: leave an empty table file where the folder takes one.
     if (errno == ENOENT) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -171,6 +172,12 @@ TEST(LoadHiScores, ReadsTheFileAndSurvivesWhatIsNotOne) {
     Game& g = f.Start();
     EXPECT_EQ(g.s.HiScoreTable, HiScoreTable{});
     EXPECT_TRUE(fs::is_directory(f.folder / "HiScores.DAT"));
+  }
+  {
+    GameFixture f;
+    ASSERT_EQ(::mkfifo((f.folder / "HiScores.DAT").c_str(), 0600), 0);
+    Game& g = f.Start();  // returns: nobody writes into the pipe
+    EXPECT_EQ(g.s.HiScoreTable, HiScoreTable{});
   }
 }
 
