@@ -5,20 +5,35 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
+#include <functional>
+#include <future>
 #include <map>
+#include <mutex>
 #include <set>
+#include <thread>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "platform/sdl/fit.h"
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/sdl_font.h"
 #include "platform/sdl/sound_font.h"
 
+// Two threads. Everything that touches the display (window, renderer, event
+// pump, message boxes, cursors) runs on one "display thread"; the program's
+// own thread only copies frames into a slot and takes translated events from
+// a queue. Presenting through a software GL stack takes several
+// milliseconds, and a game tick every 5 ms must not wait for it.
+
 namespace ui {
 
 namespace {
-
-bool Reached(std::uint32_t now, std::uint32_t t) { return std::int32_t(now - t) >= 0; }
 
 // A picture with its key colour made transparent, as icons and cursors want it.
 SDL_Surface* ToArgb(const px::Surface& pic) {
@@ -53,41 +68,170 @@ MouseButton ButtonFromSdl(Uint8 b) {
   }
 }
 
+// An event on its way to the program, with what the held-key state needs.
+struct Item {
+  Event ev;
+  bool repeat = false;      // a key repeat: no fresh press
+  bool releaseAll = false;  // focus went elsewhere; not an event of its own
+};
+
 }  // namespace
 
 struct SdlHost::Impl {
   std::string name, folder;
-  bool video = false;
+  bool video = false;  // fixed once the constructor returns
+
+  // ---- shared by both threads, under m -----------------------------------------
+  std::mutex m;
+  std::condition_variable cv;  // the program waits here for events and replies
+  std::deque<Item> events;
+  int quitsQueued = 0;
+  std::deque<std::function<void()>> commands;
+  std::vector<px::Colour> pending;  // the newest frame not yet shown
+  int pendingW = 0, pendingH = 0;
+  bool framePending = false;
+
+  std::atomic<bool> fullScreen{false};
+  std::atomic<int> frameInterval{0};
+  std::atomic<bool> stop{false};
+  std::atomic<bool> wakePosted{false};
+  Uint32 wakeType = 0;
+  std::thread display;
+
+  // ---- display thread only --------------------------------------------------------
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   int picW = 640, picH = 480;
-  bool fullScreen = false;
-  int frameInterval = 0;
-  KeyState keys;
-  std::unique_ptr<FontShelf> fonts;
-
-  enum class Audio { Untried, Open, Failed } audio = Audio::Untried;
-  std::map<std::string, Mix_Chunk*> effects;  // nullptr: the file would not load
-  Mix_Music* music = nullptr;
-  bool muted = false;
-
+  bool hasFrame = false;
+  std::vector<px::Colour> shown;
   struct CachedCursor {
     px::Surface picture;
     int hotX = 0, hotY = 0;
     SDL_Cursor* cursor = nullptr;
   };
   std::map<const Cursor*, CachedCursor> cursors;
+
+  // ---- program thread only ----------------------------------------------------------
+  KeyState keys;
+  std::unique_ptr<FontShelf> fonts;
+  enum class Audio { Untried, Open, Failed } audio = Audio::Untried;
+  std::map<std::string, Mix_Chunk*> effects;  // nullptr: the file would not load
+  Mix_Music* music = nullptr;
+  bool muted = false;
+
+  std::mutex sayMutex;
   std::set<std::string> said;
 
-  void Say(const std::string& msg) const { std::fprintf(stderr, "%s: %s\n", name.c_str(), msg.c_str()); }
+  void Say(const std::string& msg) { std::fprintf(stderr, "%s: %s\n", name.c_str(), msg.c_str()); }
   void SayOnce(const std::string& kind, const std::string& msg) {
-    if (said.insert(kind).second) Say(msg);
+    {
+      std::lock_guard<std::mutex> l(sayMutex);
+      if (!said.insert(kind).second) return;
+    }
+    Say(msg);
   }
   // Paths inside the program folder are shown the way the program names them.
   std::string Shown(const std::string& path) const {
     const std::string prefix = folder + "/";
     return path.compare(0, prefix.size(), prefix) == 0 ? path.substr(prefix.size()) : path;
+  }
+
+  // ==== talking to the display thread ============================================
+
+  void Wake() {
+    if (wakePosted.exchange(true)) return;
+    SDL_Event e{};
+    e.type = wakeType;
+    SDL_PushEvent(&e);
+  }
+  // Runs f on the display thread and waits for it.
+  void Call(const std::function<void()>& f) {
+    if (!display.joinable()) {
+      f();
+      return;
+    }
+    bool done = false;
+    std::unique_lock<std::mutex> l(m);
+    commands.push_back([this, &f, &done] {
+      f();
+      std::lock_guard<std::mutex> g(m);
+      done = true;
+      cv.notify_all();
+    });
+    l.unlock();
+    Wake();
+    l.lock();
+    cv.wait(l, [&done] { return done; });
+  }
+  // Runs f on the display thread some time soon.
+  void Post(std::function<void()> f) {
+    if (!display.joinable()) return;
+    {
+      std::lock_guard<std::mutex> l(m);
+      commands.push_back(std::move(f));
+    }
+    Wake();
+  }
+  void Queue(Item it) {
+    {
+      std::lock_guard<std::mutex> l(m);
+      // Only the latest position of a run of moves matters.
+      if (it.ev.type == Event::Type::MouseMove && !events.empty() &&
+          events.back().ev.type == Event::Type::MouseMove)
+        events.back() = std::move(it);
+      else {
+        if (it.ev.type == Event::Type::Quit) ++quitsQueued;
+        events.push_back(std::move(it));
+      }
+    }
+    cv.notify_all();
+  }
+
+  // ==== the display thread ==============================================================
+
+  void Run(std::promise<bool>& ready) {
+    // When the two compete for a processor, the program's ticks go first.
+    // The renderer's own worker threads start from here and inherit this.
+    setpriority(PRIO_PROCESS, id_t(gettid()), 5);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+      Say(std::string("cannot open the display (") + SDL_GetError() + ")");
+      ready.set_value(false);
+      return;
+    }
+    SDL_StartTextInput();
+    UpdateFrameInterval();
+    ready.set_value(true);
+    while (!stop) {
+      SDL_Event e;
+      // The timeout only bounds how late a signal's quit request is noticed.
+      if (SDL_WaitEventTimeout(&e, 100)) {
+        do {
+          if (e.type == wakeType) wakePosted = false;
+          else Handle(e);
+        } while (SDL_PollEvent(&e));
+      }
+      std::deque<std::function<void()>> todo;
+      int frameW = 0, frameH = 0;
+      {
+        std::lock_guard<std::mutex> l(m);
+        todo.swap(commands);
+        if (framePending) {
+          shown.swap(pending);
+          frameW = pendingW;
+          frameH = pendingH;
+          framePending = false;
+        }
+      }
+      for (auto& f : todo) f();
+      if (frameW > 0) ShowFrame(frameW, frameH);
+    }
+    for (auto& [ptr, c] : cursors)
+      if (c.cursor) SDL_FreeCursor(c.cursor);
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
   int DisplayIndex() const {
@@ -96,18 +240,15 @@ struct SdlHost::Impl {
   }
 
   void UpdateFrameInterval() {
-    if (!video) {
-      frameInterval = 0;
-      return;
-    }
-    SDL_DisplayMode m{};
+    SDL_DisplayMode mode{};
     int hz = 60;
-    if (SDL_GetCurrentDisplayMode(DisplayIndex(), &m) == 0 && m.refresh_rate > 0) hz = m.refresh_rate;
+    if (SDL_GetCurrentDisplayMode(DisplayIndex(), &mode) == 0 && mode.refresh_rate > 0) hz = mode.refresh_rate;
     frameInterval = std::max(1, 1000 / hz);
   }
 
   bool MakeTexture(int w, int h) {
     if (texture) SDL_DestroyTexture(texture);
+    hasFrame = false;
     texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
     if (!texture) {
       SayOnce("texture", std::string("cannot make the picture's texture (") + SDL_GetError() + ")");
@@ -120,8 +261,15 @@ struct SdlHost::Impl {
     return true;
   }
 
+  void ShowFrame(int w, int h) {
+    if (!renderer || w <= 0 || h <= 0 || shown.size() != std::size_t(w) * std::size_t(h)) return;
+    if ((!texture || w != picW || h != picH) && !MakeTexture(w, h)) return;
+    if (SDL_UpdateTexture(texture, nullptr, shown.data(), w * 4) != 0) return;
+    hasFrame = true;
+    Draw();
+  }
+
   // Draws what the texture holds; black until a frame was presented.
-  bool hasFrame = false;
   void Draw() {
     if (!renderer) return;
     int ow = 0, oh = 0;
@@ -171,59 +319,60 @@ struct SdlHost::Impl {
     Draw();
   }
 
-  // SDL event to program event; false for events that mean nothing to the programs.
-  bool Translate(const SDL_Event& e, Event& ev) {
-    ev = Event{};
+  // Translates one SDL event and queues what the program needs of it.
+  void Handle(const SDL_Event& e) {
+    Item it;
+    Event& ev = it.ev;
     switch (e.type) {
       case SDL_QUIT:
         ev.type = Event::Type::Quit;
-        return true;
+        break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         const Key k = KeyFromScancode(e.key.keysym.scancode);
-        if (k == Key::None) return false;
+        if (k == Key::None) return;
         const bool down = e.type == SDL_KEYDOWN;
         if (k == Key::F11) {
           if (down && !e.key.repeat) ToggleFullScreen();
-          return false;
+          return;
         }
         // Repeats reach the handlers (nudges, list scrolling) but are no new press.
-        if (down && !e.key.repeat) keys.Press(k);
-        if (!down) keys.Release(k);
+        it.repeat = down && e.key.repeat;
         ev.type = down ? Event::Type::KeyDown : Event::Type::KeyUp;
         ev.key = k;
         ev.mods = ModsFromSdl(e.key.keysym.mod);
-        return true;
+        break;
       }
       case SDL_TEXTINPUT:
         ev.type = Event::Type::Text;
         ev.text = e.text.text;
-        return !ev.text.empty();
+        if (ev.text.empty()) return;
+        break;
       case SDL_MOUSEMOTION: {
         const PicturePoint p = MapMouse(e.motion.x, e.motion.y);
         ev.type = Event::Type::MouseMove;
         ev.x = p.x;
         ev.y = p.y;
-        return true;
+        break;
       }
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         ev.button = ButtonFromSdl(e.button.button);
-        if (ev.button == MouseButton::None) return false;
+        if (ev.button == MouseButton::None) return;
         const PicturePoint p = MapMouse(e.button.x, e.button.y);
         ev.type = e.type == SDL_MOUSEBUTTONDOWN ? Event::Type::MouseDown : Event::Type::MouseUp;
         ev.x = p.x;
         ev.y = p.y;
-        return true;
+        break;
       }
       case SDL_MOUSEWHEEL: {
         ev.wheel = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
-        if (ev.wheel == 0) return false;
+        if (ev.wheel == 0) return;
         const PicturePoint p = MapMouse(e.wheel.mouseX, e.wheel.mouseY);
         ev.type = Event::Type::Wheel;
         ev.x = p.x;
         ev.y = p.y;
-        return true;
+        break;
       }
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
@@ -232,34 +381,108 @@ struct SdlHost::Impl {
             // Never leave the window blank until the program draws again.
             Draw();
             ev.type = Event::Type::Expose;
-            return true;
+            break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
             // Key releases go to whoever has the focus now; nothing may stick.
-            keys.ReleaseAll();
-            return false;
+            it.releaseAll = true;
+            break;
           case SDL_WINDOWEVENT_MOVED:
           case SDL_WINDOWEVENT_DISPLAY_CHANGED:
             UpdateFrameInterval();
-            return false;
+            return;
           default:
-            return false;
+            return;
         }
+        break;
       case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET:
         // The texture's content is gone; the program's next frame refills it.
-        hasFrame = false;
         if (renderer) MakeTexture(picW, picH);
         Draw();
         ev.type = Event::Type::Expose;
-        return true;
+        break;
       default:
-        return false;
+        return;
     }
+    Queue(std::move(it));
   }
+
+  bool OpenWindow(const WindowSpec& spec) {
+    const int w = std::max(1, spec.width), h = std::max(1, spec.height);
+    bool created = false;
+    if (!window) {
+      window = SDL_CreateWindow(spec.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                SDL_WINDOW_HIDDEN);
+      if (!window) {
+        Say(std::string("cannot open a window (") + SDL_GetError() + ")");
+        return false;
+      }
+      renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+      if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+      if (!renderer) {
+        Say(std::string("cannot draw into the window (") + SDL_GetError() + ")");
+        SDL_DestroyWindow(window);
+        window = nullptr;
+        return false;
+      }
+      created = true;
+    }
+    SDL_SetWindowTitle(window, spec.title.c_str());
+    if (spec.icon && !spec.icon->Empty())
+      if (SDL_Surface* icon = ToArgb(*spec.icon)) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+      }
+    if ((!texture || w != picW || h != picH) && !MakeTexture(w, h)) return false;
+    SDL_SetWindowMinimumSize(window, w, h);
+
+    if (spec.fullScreen) {
+      if (!fullScreen) {
+        if (created) SizeWindowed();  // what F11 comes back to
+        if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+          Say(std::string("full screen refused (") + SDL_GetError() + ")");
+          return false;
+        }
+        fullScreen = true;
+      }
+    } else {
+      if (fullScreen) SDL_SetWindowFullscreen(window, 0);
+      fullScreen = false;
+      SizeWindowed();
+    }
+    SDL_ShowWindow(window);
+    SDL_RaiseWindow(window);
+    UpdateFrameInterval();
+    Draw();
+    return true;
+  }
+
+  void SetCursor(const Cursor* key, const px::Surface& picture, int hotX, int hotY) {
+    CachedCursor& c = cursors[key];
+    // The same address may hold another picture by now.
+    if (!c.cursor || !(c.picture == picture) || c.hotX != hotX || c.hotY != hotY) {
+      if (c.cursor) {
+        SDL_SetCursor(SDL_GetDefaultCursor());
+        SDL_FreeCursor(c.cursor);
+        c.cursor = nullptr;
+      }
+      if (SDL_Surface* s = ToArgb(picture)) {
+        c.cursor = SDL_CreateColorCursor(s, hotX, hotY);
+        SDL_FreeSurface(s);
+      }
+      c.picture = picture;
+      c.hotX = hotX;
+      c.hotY = hotY;
+    }
+    SDL_SetCursor(c.cursor ? c.cursor : SDL_GetDefaultCursor());
+  }
+
+  // ==== sound, on the program's thread =============================================
 
   bool OpenAudio() {
     if (audio == Audio::Open) return true;
     if (audio == Audio::Failed) return false;
+    // Opened from this thread, so the mixer's thread keeps the normal priority.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
       Say(std::string("no audio device (") + SDL_GetError() + "): playing silently");
       audio = Audio::Failed;
@@ -292,71 +515,87 @@ struct SdlHost::Impl {
 };
 
 SdlHost::SdlHost(std::string programName, std::string programFolder) : d_(std::make_unique<Impl>()) {
-  d_->name = std::move(programName);
-  d_->folder = std::move(programFolder);
-  while (d_->folder.size() > 1 && d_->folder.back() == '/') d_->folder.pop_back();
+  Impl& d = *d_;
+  d.name = std::move(programName);
+  d.folder = std::move(programFolder);
+  while (d.folder.size() > 1 && d.folder.back() == '/') d.folder.pop_back();
 
   // Sharp pixels, and presenting never waits for the display.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   // A message box over the full-screen window must not minimise it.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    d_->Say(std::string("cannot open the display (") + SDL_GetError() + ")");
-  } else {
-    d_->video = true;
-    SDL_StartTextInput();
-  }
-  d_->UpdateFrameInterval();
-  Impl* d = d_.get();
-  d_->fonts = std::make_unique<FontShelf>(d_->folder + "/Fonts", [d](const std::string& m) { d->Say(m); });
+  SDL_GetTicks();  // starts the clock before either thread reads it
+  d.wakeType = SDL_RegisterEvents(1);
+
+  std::promise<bool> ready;
+  std::future<bool> started = ready.get_future();
+  d.display = std::thread([&d, &ready] { d.Run(ready); });
+  d.video = started.get();
+  if (!d.video) d.display.join();
+
+  Impl* self = &d;
+  d.fonts = std::make_unique<FontShelf>(d.folder + "/Fonts", [self](const std::string& m) { self->Say(m); });
 }
 
 SdlHost::~SdlHost() {
-  for (auto& [ptr, c] : d_->cursors)
-    if (c.cursor) SDL_FreeCursor(c.cursor);
-  if (d_->audio == Impl::Audio::Open) {
+  Impl& d = *d_;
+  if (d.audio == Impl::Audio::Open) {
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
   }
-  if (d_->music) Mix_FreeMusic(d_->music);
-  for (auto& [path, chunk] : d_->effects)
+  if (d.music) Mix_FreeMusic(d.music);
+  for (auto& [path, chunk] : d.effects)
     if (chunk) Mix_FreeChunk(chunk);
-  if (d_->audio == Impl::Audio::Open) {
+  if (d.audio == Impl::Audio::Open) {
     Mix_CloseAudio();
     Mix_Quit();
   }
-  d_->fonts.reset();  // fonts still held elsewhere keep the library alive themselves
-  if (d_->texture) SDL_DestroyTexture(d_->texture);
-  if (d_->renderer) SDL_DestroyRenderer(d_->renderer);
-  if (d_->window) SDL_DestroyWindow(d_->window);
+  if (d.display.joinable()) {
+    d.stop = true;
+    d.wakePosted = false;  // make sure this wake gets through
+    d.Wake();
+    d.display.join();
+  }
+  d.fonts.reset();  // fonts still held elsewhere keep the library alive themselves
   SDL_Quit();
 }
 
 std::uint32_t SdlHost::Ticks() { return SDL_GetTicks(); }
 
 bool SdlHost::WaitEvent(Event& ev, std::uint32_t until) {
+  Impl& d = *d_;
+  std::unique_lock<std::mutex> l(d.m);
   for (;;) {
-    SDL_Event e;
-    if (!SDL_PollEvent(&e)) {
-      const std::int32_t left = std::int32_t(until - SDL_GetTicks());
-      if (left <= 0) return false;
-      // May come back early; the clock decides.
-      if (!SDL_WaitEventTimeout(&e, int(left))) continue;
+    while (!d.events.empty()) {
+      Item it = std::move(d.events.front());
+      d.events.pop_front();
+      if (it.releaseAll) {
+        d.keys.ReleaseAll();
+        continue;
+      }
+      if (it.ev.type == Event::Type::KeyDown && !it.repeat) d.keys.Press(it.ev.key);
+      if (it.ev.type == Event::Type::KeyUp) d.keys.Release(it.ev.key);
+      if (it.ev.type == Event::Type::Quit) --d.quitsQueued;
+      ev = std::move(it.ev);
+      return true;
     }
-    if (d_->Translate(e, ev)) return true;
+    const std::int32_t left = std::int32_t(until - SDL_GetTicks());
+    if (left <= 0) return false;
+    // May come back early; the clock decides.
+    d.cv.wait_for(l, std::chrono::milliseconds(left));
   }
 }
 
 bool SdlHost::Sleep(std::uint32_t until) {
+  Impl& d = *d_;
+  std::unique_lock<std::mutex> l(d.m);
   for (;;) {
-    SDL_PumpEvents();
-    SDL_Event q;
-    // Leave the quit queued: the pump takes it as the program unwinds.
-    if (SDL_PeepEvents(&q, 1, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) return false;
-    const std::uint32_t now = SDL_GetTicks();
-    if (Reached(now, until)) return true;
-    SDL_Delay(std::min<std::uint32_t>(until - now, 10));
+    // A close request ends the wait and stays queued for the pump.
+    if (d.quitsQueued > 0) return false;
+    const std::int32_t left = std::int32_t(until - SDL_GetTicks());
+    if (left <= 0) return true;
+    d.cv.wait_for(l, std::chrono::milliseconds(left));
   }
 }
 
@@ -365,102 +604,48 @@ bool SdlHost::KeyHeld(Key k) { return d_->keys.Read(k); }
 bool SdlHost::OpenWindow(const WindowSpec& spec) {
   Impl& d = *d_;
   if (!d.video) return false;
-  const int w = std::max(1, spec.width), h = std::max(1, spec.height);
-  bool created = false;
-  if (!d.window) {
-    d.window = SDL_CreateWindow(spec.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                SDL_WINDOW_HIDDEN);
-    if (!d.window) {
-      d.Say(std::string("cannot open a window (") + SDL_GetError() + ")");
-      return false;
-    }
-    d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_ACCELERATED);
-    if (!d.renderer) d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
-    if (!d.renderer) {
-      d.Say(std::string("cannot draw into the window (") + SDL_GetError() + ")");
-      SDL_DestroyWindow(d.window);
-      d.window = nullptr;
-      return false;
-    }
-    created = true;
-  }
-  SDL_SetWindowTitle(d.window, spec.title.c_str());
-  if (spec.icon && !spec.icon->Empty())
-    if (SDL_Surface* icon = ToArgb(*spec.icon)) {
-      SDL_SetWindowIcon(d.window, icon);
-      SDL_FreeSurface(icon);
-    }
-  if (!d.texture || w != d.picW || h != d.picH) {
-    d.hasFrame = false;
-    if (!d.MakeTexture(w, h)) return false;
-  }
-  SDL_SetWindowMinimumSize(d.window, w, h);
-
-  if (spec.fullScreen) {
-    if (!d.fullScreen) {
-      if (created) d.SizeWindowed();  // what F11 comes back to
-      if (SDL_SetWindowFullscreen(d.window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-        d.Say(std::string("full screen refused (") + SDL_GetError() + ")");
-        return false;
-      }
-      d.fullScreen = true;
-    }
-  } else {
-    if (d.fullScreen) SDL_SetWindowFullscreen(d.window, 0);
-    d.fullScreen = false;
-    d.SizeWindowed();
-  }
-  SDL_ShowWindow(d.window);
-  SDL_RaiseWindow(d.window);
-  d.UpdateFrameInterval();
-  d.Draw();
-  return true;
+  bool ok = false;
+  d.Call([&] { ok = d.OpenWindow(spec); });
+  return ok;
 }
 
 bool SdlHost::DesktopMode(DisplayMode& mode) {
-  if (!d_->video) return false;
-  SDL_DisplayMode m{};
-  if (SDL_GetDesktopDisplayMode(d_->DisplayIndex(), &m) != 0) return false;
-  mode = {m.w, m.h, int(SDL_BITSPERPIXEL(m.format))};
-  return true;
+  Impl& d = *d_;
+  if (!d.video) return false;
+  bool ok = false;
+  d.Call([&] {
+    SDL_DisplayMode m{};
+    if (SDL_GetDesktopDisplayMode(d.DisplayIndex(), &m) != 0) return;
+    mode = {m.w, m.h, int(SDL_BITSPERPIXEL(m.format))};
+    ok = true;
+  });
+  return ok;
 }
 
 void SdlHost::Present(const px::Surface& frame) {
   Impl& d = *d_;
-  if (!d.renderer || frame.Empty()) return;
-  if (!d.texture || frame.Width() != d.picW || frame.Height() != d.picH)
-    if (!d.MakeTexture(frame.Width(), frame.Height())) return;
-  if (SDL_UpdateTexture(d.texture, nullptr, frame.Pixels().data(), frame.Width() * 4) != 0) return;
-  d.hasFrame = true;
-  d.Draw();
+  if (!d.video || frame.Empty()) return;
+  {
+    // A frame the display thread has not taken yet is simply replaced.
+    std::lock_guard<std::mutex> l(d.m);
+    d.pending.assign(frame.Pixels().begin(), frame.Pixels().end());
+    d.pendingW = frame.Width();
+    d.pendingH = frame.Height();
+    d.framePending = true;
+  }
+  d.Wake();
 }
 
-int SdlHost::FrameInterval() { return d_->frameInterval; }
+int SdlHost::FrameInterval() { return d_->video ? d_->frameInterval.load() : 0; }
 
 void SdlHost::SetCursor(const Cursor* cursor) {
   Impl& d = *d_;
   if (!d.video) return;
   if (!cursor || cursor->picture.Empty()) {
-    SDL_SetCursor(SDL_GetDefaultCursor());
+    d.Post([] { SDL_SetCursor(SDL_GetDefaultCursor()); });
     return;
   }
-  Impl::CachedCursor& c = d.cursors[cursor];
-  // The same address may hold another picture by now.
-  if (!c.cursor || !(c.picture == cursor->picture) || c.hotX != cursor->hotX || c.hotY != cursor->hotY) {
-    if (c.cursor) {
-      SDL_SetCursor(SDL_GetDefaultCursor());
-      SDL_FreeCursor(c.cursor);
-      c.cursor = nullptr;
-    }
-    if (SDL_Surface* s = ToArgb(cursor->picture)) {
-      c.cursor = SDL_CreateColorCursor(s, cursor->hotX, cursor->hotY);
-      SDL_FreeSurface(s);
-    }
-    c.picture = cursor->picture;
-    c.hotX = cursor->hotX;
-    c.hotY = cursor->hotY;
-  }
-  SDL_SetCursor(c.cursor ? c.cursor : SDL_GetDefaultCursor());
+  d.Post([&d, cursor, pic = cursor->picture, hx = cursor->hotX, hy = cursor->hotY] { d.SetCursor(cursor, pic, hx, hy); });
 }
 
 int SdlHost::MessageBox(const MessageBoxSpec& spec) {
@@ -484,11 +669,15 @@ int SdlHost::MessageBox(const MessageBoxSpec& spec) {
     case MessageIcon::Question: flags |= SDL_MESSAGEBOX_INFORMATION; break;
     case MessageIcon::None: break;
   }
-  const SDL_MessageBoxData data{flags, d.window, spec.title.c_str(), spec.text.c_str(), n, buttons.data(), nullptr};
   int hit = -1;
-  if (SDL_ShowMessageBox(&data, &hit) != 0) {
+  std::string error;
+  d.Call([&] {
+    const SDL_MessageBoxData data{flags, d.window, spec.title.c_str(), spec.text.c_str(), n, buttons.data(), nullptr};
+    if (SDL_ShowMessageBox(&data, &hit) != 0) error = SDL_GetError();
+  });
+  if (!error.empty()) {
     // The question must not vanish unseen; the cautious answer stands in.
-    d.Say(std::string("cannot show a message box (") + SDL_GetError() + "): " + spec.title + ": " + spec.text);
+    d.Say("cannot show a message box (" + error + "): " + spec.title + ": " + spec.text);
     hit = escape;
   }
   if (hit < 0 || hit >= n) hit = escape;

@@ -1,0 +1,194 @@
+#!/usr/bin/env bash
+# Display benchmark. In a fresh Xvfb screen (1920 x 1080 x 24) it measures
+#   - Glinto for 10 s on its menu, then 10 s in a game at Super speed,
+#   - present_floor (a bare SDL loop presenting one fixed picture) for 10 s
+#     at the same frame spacing,
+# and prints for each the CPU time over wall time and the peak resident
+# memory, and the game's tick spacing, next to the targets.
+#
+# Environment:
+#   BUILD_DIR        build tree holding bin/Glinto and bin/present_floor (default: <repo>/build)
+#   BENCH_SECONDS    length of each measured phase (default 10)
+#   GLINTO_TICK_LOG  file the game writes one line per game tick into (its Ticks() value);
+#                    default: a temporary file
+#   FLOOR_INTERVAL   present_floor's frame spacing in ms (default: the host's own, from the display rate)
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$root/build}
+bin=$build/bin
+secs=${BENCH_SECONDS:-10}
+work=$(mktemp -d /tmp/glinto-bench.XXXXXX)
+tick_log=${GLINTO_TICK_LOG:-$work/ticks.log}
+clk=$(getconf CLK_TCK)
+xvfb_pid="" game_pid="" floor_pid=""
+
+cleanup() {
+  for p in $game_pid $floor_pid; do kill "$p" 2>/dev/null || true; done
+  sleep 0.3
+  for p in $game_pid $floor_pid; do kill -9 "$p" 2>/dev/null || true; done
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+die() { echo "run_display: $*" >&2; exit 1; }
+for tool in Xvfb xdotool xwininfo xdpyinfo; do
+  command -v "$tool" >/dev/null || die "$tool is missing (packages xvfb, xdotool, x11-utils)"
+done
+[ -x "$bin/present_floor" ] || die "no $bin/present_floor: build first (cmake --build $build)"
+
+# ---- the X server -------------------------------------------------------------
+display=""
+for n in $(seq 99 199); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || die "no free X display between :99 and :199"
+Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY=$display
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+xdpyinfo >/dev/null 2>&1 || die "Xvfb did not start on $display: $(cat "$work/xvfb.log")"
+
+# ---- measuring a process ------------------------------------------------------
+now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
+# utime + stime in clock ticks; the command name may hold spaces, so count after ')'.
+cpu_ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
+peak_kb() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status"; }
+alive() { kill -0 "$1" 2>/dev/null; }
+# SDL turns SIGTERM into a close request, so the program shuts down normally.
+stop() {
+  kill "$1" 2>/dev/null || return 0
+  for _ in $(seq 30); do alive "$1" || break; sleep 0.1; done
+  kill -9 "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+}
+
+# measure PID SECONDS -> "cpu_share peak_mb"
+measure() {
+  local pid=$1 s=$2 c0 c1 w0 w1
+  c0=$(cpu_ticks "$pid"); w0=$(now_ms)
+  sleep "$s"
+  alive "$pid" || die "process $pid ended while being measured"
+  c1=$(cpu_ticks "$pid"); w1=$(now_ms)
+  awk -v c="$((c1 - c0))" -v hz="$clk" -v w="$((w1 - w0))" -v kb="$(peak_kb "$pid")" \
+    'BEGIN { printf "%.3f %.1f\n", (c / hz) / (w / 1000), kb / 1024 }'
+}
+
+# wait_window PID -> the X window of that process
+wait_window() {
+  local w=""
+  for _ in $(seq 100); do
+    w=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n1 || true)
+    [ -n "$w" ] && { echo "$w"; return 0; }
+    alive "$1" || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+# hold KEY in the focused window long enough for a polling program to see it
+tap() { xdotool keydown "$1"; sleep 0.15; xdotool keyup "$1"; sleep 0.25; }
+
+# ---- the game ----------------------------------------------------------------
+game_rows=()
+ticks_row=""
+if [ -x "$bin/Glinto" ]; then
+  rm -f "$tick_log"
+  (cd "$bin" && exec env GLINTO_TICK_LOG="$tick_log" ./Glinto >"$work/glinto.out" 2>"$work/glinto.err") &
+  game_pid=$!
+  # The display-mode question comes first; SDL's message boxes carry no pid
+  # and no class, so look for the box by its title among the top windows.
+  box=""
+  for _ in $(seq 100); do
+    box=$(xwininfo -root -tree 2>/dev/null | awk '/"Glinto": \(\)/ { print $1; exit }')
+    [ -n "$box" ] && break
+    alive "$game_pid" || die "Glinto ended at start-up: $(cat "$work/glinto.err")"
+    sleep 0.1
+  done
+  [ -n "$box" ] || die "the display-mode question did not appear"
+  xdotool windowfocus --sync "$box" key Return   # No: windowed, display mode unchanged
+  win=$(wait_window "$game_pid") || die "Glinto's window did not appear: $(cat "$work/glinto.err")"
+  xdotool windowfocus --sync "$win"
+  sleep 1
+  read -r menu_cpu menu_mb < <(measure "$game_pid" "$secs")
+  game_rows+=("Glinto, menu|$menu_cpu|$menu_mb")
+
+  # Normal -> Fast -> Super, start, and hold Down through the level starts.
+  tap space
+  tap space
+  tap Return
+  xdotool keydown Down
+  sleep 1
+  read -r play_cpu play_mb < <(measure "$game_pid" "$secs")
+  xdotool keyup Down
+  game_rows+=("Glinto, Super game|$play_cpu|$play_mb")
+  stop "$game_pid"
+  game_pid=""
+
+  if [ -s "$tick_log" ]; then
+    # Spacing of consecutive ticks. Waits that are part of the game's own
+    # flow (level start, lost life, bonus tally) show as long gaps; they are
+    # counted apart so the figure is about the loop's timing.
+    ticks_row=$(awk -v gap=100 '
+      NR > 1 { d = $1 - prev; if (d < 0) d += 4294967296
+               if (d > gap) print "long"; else print d }
+      { prev = $1 }' "$tick_log" | sort -n | awk '
+      $1 == "long" { long++; next }
+      { s[++n] = $1; sum += $1 }
+      END {
+        if (n == 0) { print "none"; exit }
+        k = int(0.99 * n); if (k < 0.99 * n) k++; if (k < 1) k = 1
+        printf "%d %.3f %d %d %d\n", n, sum / n, s[k], s[n], long + 0
+      }')
+  else
+    ticks_row="missing"
+  fi
+fi
+
+# ---- the floor ----------------------------------------------------------------
+floor_args=(--seconds 0)
+[ -n "${FLOOR_INTERVAL:-}" ] && floor_args+=(--interval "$FLOOR_INTERVAL")
+"$bin/present_floor" "${floor_args[@]}" >"$work/floor.out" 2>&1 &
+floor_pid=$!
+wait_window "$floor_pid" >/dev/null || die "present_floor's window did not appear: $(cat "$work/floor.out")"
+sleep 1
+read -r floor_cpu floor_mb < <(measure "$floor_pid" "$secs")
+stop "$floor_pid"
+floor_pid=""
+
+# ---- report -------------------------------------------------------------------
+echo "Display benchmark on Xvfb $display (1920x1080x24), ${secs} s per phase"
+sed 's/^/  /' "$work/floor.out"
+printf '%-22s %12s %12s\n' "" "CPU / wall" "peak RSS"
+printf '%-22s %12s %9s MB\n' "present_floor" "$floor_cpu" "$floor_mb"
+for row in "${game_rows[@]}"; do
+  IFS='|' read -r name cpu mb <<<"$row"
+  printf '%-22s %12s %9s MB\n' "$name" "$cpu" "$mb"
+done
+
+verdict() { if awk "BEGIN { exit !($1) }"; then echo "ok"; else echo "MISSED"; fi; }
+if [ ${#game_rows[@]} -eq 0 ]; then
+  echo "No $bin/Glinto: the floor alone was measured."
+else
+  echo "Targets:"
+  for row in "${game_rows[@]}"; do
+    IFS='|' read -r name cpu mb <<<"$row"
+    printf '  %-20s CPU %s <= 1.25 x floor (%s): %s\n' "$name" "$cpu" \
+      "$(awk -v f="$floor_cpu" 'BEGIN { printf "%.3f", 1.25 * f }')" \
+      "$(verdict "$cpu <= 1.25 * $floor_cpu")"
+    printf '  %-20s peak %s MB <= floor + 25 MB (%s): %s\n' "$name" "$mb" \
+      "$(awk -v f="$floor_mb" 'BEGIN { printf "%.1f", f + 25 }')" \
+      "$(verdict "$mb <= $floor_mb + 25")"
+  done
+  if [ "$ticks_row" = "missing" ]; then
+    echo "  tick spacing: no tick log at $tick_log (the game wrote none)"
+  elif [ "$ticks_row" = "none" ]; then
+    echo "  tick spacing: the tick log at $tick_log holds fewer than two close ticks"
+  else
+    read -r n mean p99 worst long <<<"$ticks_row"
+    echo "  tick spacing over $n intervals ($long gaps > 100 ms of the game's own waits left out; longest counted: $worst ms):"
+    printf '    mean %s ms within 3%% of 5 ms: %s\n' "$mean" "$(verdict "$mean >= 4.85 && $mean <= 5.15")"
+    printf '    99th percentile %s ms <= 7 ms: %s\n' "$p99" "$(verdict "$p99 <= 7")"
+  fi
+fi
