@@ -1,0 +1,157 @@
+// The game tick: steering, walls, pushes, the frame, pause and restart.
+#include <gtest/gtest.h>
+
+#include "tests/play/play_fixture.h"
+
+namespace glinto::testing {
+namespace {
+
+TEST(Motion, WallsAndPushes) {
+  struct Case {
+    const char* what;
+    int x, y, dy, stepX, pushDX, pushTicks;
+    bool left, right;
+    std::vector<int> xs, ys;  // after each tick
+    int bounces;
+  };
+  const Case cases[] = {
+      {"left wall throws back over three ticks", 4, 80, 2, 2, 0, 0, true, false,
+       {2, 0, 2, 4, 6, 4}, {82, 84, 86, 88, 90, 92}, 1},
+      {"right wall", 242, 80, -2, 2, 0, 0, false, true,
+       {244, 246, 244, 242, 240, 242}, {78, 76, 74, 72, 70, 68}, 1},
+      {"both arrows: no motion", 100, 80, 2, 2, 0, 0, true, true, {100, 100}, {82, 84}, 0},
+      {"both arrows at the wall still test it", 0, 80, 2, 2, 0, 0, true, true, {0, 2, 4, 6, 6}, {82, 84, 86, 88, 90},
+       1},
+      {"swapped steering: Left goes right", 242, 80, 2, -2, 0, 0, true, false,
+       {244, 246, 244, 242, 240, 242}, {82, 84, 86, 88, 90, 92}, 1},
+      {"a push runs past the wall untested", 2, 80, 2, 2, -2, 3, true, false,
+       {0, -2, -4, -6}, {82, 84, 86, 88}, 0},
+      {"steering back onto the wall rebounds", -4, 80, 2, 2, 0, 0, false, true, {-2, 0, 2, 4, 6}, {82, 84, 86, 88, 90},
+       1},
+      {"top edge", 100, 4, -2, 2, 0, 0, false, false, {100, 100, 100}, {2, 0, 2}, 1},
+      {"bottom edge is not deadly", 100, 146, 2, 2, 0, 0, false, false, {100, 100, 100}, {148, 150, 148}, 1},
+  };
+  for (const Case& c : cases) {
+    PlayFixture f;
+    Game& g = f.Play(Layout({}));
+    f.Ball(c.x, c.y, c.dy);
+    g.s.BallStepX = std::int16_t(c.stepX);
+    g.s.PushDX = std::int16_t(c.pushDX);
+    g.s.PushTicks = std::int16_t(c.pushTicks);
+    f.host.SetHeld(ui::Key::Left, c.left);
+    f.host.SetHeld(ui::Key::Right, c.right);
+    g.s.SoundBusy = 0;  // as a tick with a silent collision pass leaves it
+    std::vector<int> xs, ys;
+    for (std::size_t i = 0; i < c.xs.size(); ++i) {
+      GameTick(g);
+      xs.push_back(g.s.BallX);
+      ys.push_back(g.s.BallY);
+    }
+    EXPECT_EQ(xs, c.xs) << c.what;
+    EXPECT_EQ(ys, c.ys) << c.what;
+    EXPECT_EQ(f.Count(kBounce), c.bounces) << c.what;
+    EXPECT_EQ(int(f.host.effects.size()), c.bounces) << c.what;
+  }
+}
+
+TEST(Motion, FrameIsTheBackBufferWithTheBallOredOver) {
+  struct Case {
+    bool colouredBall;
+    int colour;
+    int sheetRow;
+  };
+  const Case cases[] = {{false, 3, 0}, {true, 3, 20}, {true, 5, 40}, {true, 1, 0}};
+  for (const Case& c : cases) {
+    PlayFixture f;
+    // The ball moves onto the lower part of an indestructible brick, so the
+    // OR shows against a non-black background.
+    Game& g = f.Play(Layout({{3, 3, 'A'}, {7, 9, '1'}}));
+    g.main.chkColor.value = c.colouredBall;
+    f.Ball(100, 58, -2);
+    g.s.BallColour = std::int16_t(c.colour);
+    px::Surface expected = g.main.iTemp;
+    expected.Blit(100, 56, g.assets.ball, 0, c.sheetRow, 10, 10, px::BlitOp::Or);
+    GameTick(g);
+    EXPECT_EQ(g.main.iScreen.surface, expected) << c.colour << " " << c.colouredBall;
+  }
+}
+
+TEST(Motion, PauseHoldsEverythingUntilDown) {
+  PlayFixture f;
+  Game& g = f.Play(Layout({{7, 9, '1'}}));
+  f.host.SetHeld(ui::Key::Down, false);
+  f.Ball(100, 80, 2);
+  f.host.SetHeld(ui::Key::Up, true);
+  const std::uint32_t t0 = f.host.now;
+  std::string shownWhilePaused;
+  bool timerWhilePaused = true;
+  ui::Timer spy(g.ui, 1500);
+  spy.Tick = [&] {
+    shownWhilePaused = g.main.tMessage.caption;
+    timerWhilePaused = g.main.TimerBonus.Enabled();
+  };
+  spy.SetEnabled(true);
+  f.host.PressKey(ui::Key::Down, t0 + 5000);
+  GameTick(g);
+  EXPECT_GE(f.host.now, t0 + 5000);
+  EXPECT_EQ(shownWhilePaused, "Game paused");
+  EXPECT_FALSE(timerWhilePaused);
+  EXPECT_EQ(g.main.BonusWidth(), 122) << "five seconds paused cost no bonus";
+  EXPECT_EQ(g.main.tMessage.caption, "");
+  EXPECT_TRUE(g.main.TimerBonus.Enabled());
+  EXPECT_EQ(g.s.BallY, 82) << "the ball moves in the tick that ends the pause";
+
+  // Up and Down held together: the game runs, pausing and resuming each tick.
+  const std::uint32_t t1 = f.host.now;
+  GameTick(g);
+  EXPECT_EQ(g.s.BallY, 84);
+  EXPECT_EQ(f.host.now, t1);
+  EXPECT_TRUE(g.main.TimerBonus.Enabled());
+}
+
+TEST(Motion, RestartCostsALifeAndTheBallMovesInTheSameTick) {
+  PlayFixture f;
+  Game& g = f.Play(Layout({{0, 0, '1'}, {1, 0, '1'}, {7, 9, '1'}}, 40, 82, 1));
+  // Bricks removed and a steering swap are undone by the restart.
+  HitBrick(g, 0, 0);
+  HitBrick(g, 1, 0);
+  g.s.BallStepX = -2;
+  f.Ball(120, 40, -2);
+  g.s.SoundBusy = -1;  // another sound is still playing
+  f.host.effects.clear();
+  f.host.SetHeld(ui::Key::R, true);
+  f.host.SetHeld(ui::Key::Q, true);  // not read in a tick with R
+  const std::uint32_t t0 = f.host.now;
+  GameTick(g);
+  EXPECT_EQ(f.Sounds(), Files({kDeathSound}));
+  EXPECT_EQ(g.s.Lives, 4);
+  EXPECT_EQ(g.main.tLives.caption, "4");
+  EXPECT_EQ(g.s.LastTick, t0);
+  EXPECT_EQ(f.host.now, t0 + 501) << "half a second's pause before the restart";
+  EXPECT_EQ(g.s.Grid(0, 0), 1);
+  EXPECT_EQ(g.s.BallStepX, 2);
+  EXPECT_EQ(g.s.BallX, 40);
+  EXPECT_EQ(g.s.BallY, 84) << "first move from the start position";
+  EXPECT_EQ(g.s.Mode, 2) << "Q is not read in a tick with R";
+  EXPECT_EQ(g.s.Score, 6) << "a restart keeps the score";
+  // Still held: the next tick costs another life.
+  GameTick(g);
+  EXPECT_EQ(g.s.Lives, 3);
+}
+
+TEST(Motion, QuitEndsTheGameAtOnce) {
+  PlayFixture f;
+  Game& g = f.Play(Layout({{7, 9, '1'}}));
+  g.s.PracticeMode = -1;  // no high-score window for this one
+  f.Ball(100, 80, 2);
+  f.host.SetHeld(ui::Key::Q, true);
+  f.host.SetHeld(ui::Key::Left, true);
+  GameTick(g);
+  EXPECT_EQ(g.s.Mode, 1);
+  EXPECT_EQ(g.s.BallX, 100) << "the tick ends with the game";
+  EXPECT_EQ(g.s.BallY, 80);
+  EXPECT_EQ(f.Sounds(), Files({kEndGameSound}));
+}
+
+}  // namespace
+}  // namespace glinto::testing
