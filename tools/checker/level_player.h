@@ -1,0 +1,68 @@
+// One level played by the game's own rules on the headless host: the real
+// StartLevel, GameTick, CheckCollisions and HitBrick, with the player's
+// Left and Right keys set before every tick.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "game/levels/level_file.h"
+#include "game/shell/game.h"
+#include "platform/headless/test_host.h"
+
+namespace check {
+
+enum class Input : std::uint8_t { None = 0, Left = 1, Right = 2 };
+
+enum class Outcome { Playing, Cleared, Died };
+
+// Everything a tick reads that can differ between two moments of one
+// attempt: the ball, the steering, the colour, the key and the cells. Score,
+// lives and the bonus never change what the ball does.
+struct BallState {
+  std::int16_t x = 0, y = 0, dy = 0, stepX = 0, pushDX = 0, pushTicks = 0, colour = 0;
+  bool key = false;
+};
+using Cells = std::array<std::uint8_t, lvl::kCellCount>;
+
+class LevelPlayer {
+ public:
+  // `pictures` is a folder holding the game's pictures (Bricks.bmp...), or
+  // empty for the game's plain stand-ins, which block the ball the same way.
+  LevelPlayer(const lvl::LevelRecord& level, const std::string& pictures);
+  ~LevelPlayer();
+  LevelPlayer(const LevelPlayer&) = delete;
+  LevelPlayer& operator=(const LevelPlayer&) = delete;
+
+  // Puts the ball on its start and the level as in its file, as a level
+  // start does, with the player already pressing Down.
+  void Start();
+
+  // One game tick with `in` held. With `timed` the virtual clock runs as the
+  // main loop runs it (SpeedDelay apart, events and the bonus timer handled
+  // between ticks); without it the clock stands still, which the search
+  // needs, since only the bonus depends on time.
+  Outcome Tick(Input in, bool timed = false);
+
+  BallState Ball() const;
+  Cells GridCells() const;
+  // Restores a moment of the attempt. The back buffer is brought in line
+  // with `cells` by redrawing only the cells that differ.
+  void Restore(const BallState& ball, const Cells& cells);
+
+  const Cells& LevelCells() const { return levelCells_; }
+  glinto::Game& game() { return *game_; }
+  ui::TestHost& host() { return host_; }
+
+ private:
+  std::string folder_;
+  ui::TestHost host_;
+  std::unique_ptr<glinto::Game> game_;
+  Cells levelCells_{};
+  Cells drawn_{};  // what the back buffer shows
+  static constexpr std::int16_t kLives = 100;
+  static constexpr std::uint32_t kClockBase = 1000;
+};
+
+}  // namespace check

@@ -1,0 +1,42 @@
+// A recorded way through a level: the input of every tick, run-length
+// encoded, with the tick that clears the level and the score it then shows.
+//
+//   level 07
+//   ticks 1234
+//   score 705
+//   inputs
+//   R12 .30 L5 ...      (R Right, L Left, . nothing; then the ticks held)
+//
+// The clock runs as the main loop runs it at Normal speed (13 ms a tick), so
+// the score includes the time bonus.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "tools/checker/level_player.h"
+
+namespace check {
+
+struct Replay {
+  int level = 0;
+  std::uint32_t ticks = 0;
+  std::int32_t score = 0;
+  std::vector<Input> inputs;
+};
+
+std::string FormatReplay(const Replay& r);
+// False with a reason in `error` when the text is not a replay.
+bool ParseReplay(const std::string& text, Replay& out, std::string& error);
+
+struct ReplayRun {
+  Outcome outcome = Outcome::Playing;  // Cleared when the inputs cleared the level
+  std::uint32_t ticks = 0;             // ticks played, up to the one that ended it
+  std::int32_t score = 0;              // score after that tick, bonus included
+};
+
+// Plays `inputs` through the real game tick from the level's start, with the
+// bonus timer running, and stops at the tick that clears the level or loses
+// a life.
+ReplayRun PlayReplay(const lvl::LevelRecord& level, const std::vector<Input>& inputs, const std::string& pictures);
+
+}  // namespace check

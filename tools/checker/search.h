@@ -1,0 +1,47 @@
+// The search for a way through a level: best-first over the moments of one
+// attempt, each reached by holding Left, Right or nothing for a few ticks,
+// with every moment seen once (ball, steering, colour, key and cells).
+// A lost life is a dead end: it only starts the attempt again.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/checker/level_player.h"
+
+namespace check {
+
+struct SearchOptions {
+  // Ticks one choice is held. 1 tries every input at every tick: then a
+  // search that runs out of moments proves that the level cannot be cleared.
+  int holdTicks = 1;
+  // Moments kept at most (about 40 bytes each); the search gives up beyond.
+  std::size_t maxStates = 8'000'000;
+  // Weight of the distance to the nearest useful brick against ticks played.
+  int distanceWeight = 4;
+};
+
+struct SearchResult {
+  enum class Verdict {
+    Completable,  // `inputs` clear the level
+    Impossible,   // no input sequence clears it
+    GaveUp,       // the state limit was reached first
+  };
+  Verdict verdict = Verdict::GaveUp;
+  std::string reason;           // why it cannot be cleared, for Impossible
+  std::vector<Input> inputs;    // one per tick, the last one clears the level
+  std::size_t states = 0;       // distinct moments found
+  std::size_t expanded = 0;     // moments played on from
+  std::uint64_t ticksPlayed = 0;  // game ticks run in all
+  double seconds = 0;
+};
+
+// Reasons a level can never be cleared that show without playing it: no
+// colour brick and no gem, or colour bricks with no selector of their colour.
+std::string StaticReason(const lvl::LevelRecord& level);
+
+SearchResult Search(const lvl::LevelRecord& level, const std::string& pictures, const SearchOptions& options = {});
+
+const char* VerdictName(SearchResult::Verdict v);
+
+}  // namespace check
