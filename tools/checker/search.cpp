@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <queue>
 #include <unordered_map>
 
@@ -53,6 +54,8 @@ class CellsTable {
   }
   const CellsInfo& operator[](std::uint32_t id) const { return infos_[id]; }
   std::size_t size() const { return infos_.size(); }
+  // Each entry: the cells and facts, the map's copy of the cells and its node.
+  std::size_t bytes() const { return infos_.capacity() * sizeof(CellsInfo) + ids_.size() * (sizeof(Cells) + 32); }
 
  private:
   std::unordered_map<Cells, std::uint32_t, CellsHash> ids_;
@@ -211,8 +214,10 @@ std::string StaticReason(const lvl::LevelRecord& level) {
 SearchResult Search(const lvl::LevelRecord& level, const std::string& pictures, const SearchOptions& options) {
   const auto started = std::chrono::steady_clock::now();
   SearchResult result;
+  std::function<std::size_t()> tables = [] { return std::size_t(0); };
   auto finish = [&](SearchResult::Verdict v) {
     result.verdict = v;
+    result.bytes = tables();
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return result;
   };
@@ -230,6 +235,9 @@ SearchResult Search(const lvl::LevelRecord& level, const std::string& pictures, 
   using Entry = std::pair<std::uint64_t, std::uint32_t>;
   std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
   const int hold = std::max(1, options.holdTicks);
+  tables = [&] {
+    return nodes.capacity() * sizeof(Node) + seen.bytes() + open.size() * sizeof(Entry) + cells.bytes();
+  };
   bool pruned = false;  // some moment was dropped unexplored, so no proof
 
   auto add = [&](const BallState& b, std::uint32_t cellsId, std::uint32_t parent, std::uint32_t ticks, Input in) {

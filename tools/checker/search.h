@@ -33,6 +33,7 @@ struct SearchResult {
   std::size_t states = 0;       // distinct moments found
   std::size_t expanded = 0;     // moments played on from
   std::uint64_t ticksPlayed = 0;  // game ticks run in all
+  std::size_t bytes = 0;          // held by the search's tables at the end
   double seconds = 0;
 };
 

@@ -1,5 +1,8 @@
 // glinto_levels SOURCE FOLDER   compiles the level source into FOLDER/LEV01.DAT..LEV45.DAT
 // glinto_levels --dump FILE.DAT prints a level file in the source's text form
+// glinto_levels --table SOURCE REPLAYS  prints the levels as a Markdown table:
+//                               the bricks each uses and the ticks of its
+//                               recorded solution (REPLAYS/LEVnn.txt)
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,7 +18,8 @@ constexpr int kLevels = 45;
 
 int Usage() {
   std::cerr << "usage: glinto_levels SOURCE FOLDER\n"
-               "       glinto_levels --dump FILE.DAT\n";
+               "       glinto_levels --dump FILE.DAT\n"
+               "       glinto_levels --table SOURCE REPLAYS\n";
   return 2;
 }
 
@@ -103,10 +107,66 @@ int Compile(const std::string& source, const std::string& folder) {
   return 0;
 }
 
+bool ReadText(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream o;
+  o << in.rdbuf();
+  text = o.str();
+  return true;
+}
+
+// The ticks of a recorded solution ("ticks N" line), or 0.
+long ReplayTicks(const std::string& path) {
+  std::string text;
+  if (!ReadText(path, text)) return 0;
+  std::istringstream in(text);
+  std::string word;
+  long ticks = 0;
+  while (in >> word)
+    if (word == "ticks" && (in >> ticks)) return ticks;
+  return 0;
+}
+
+int Table(const std::string& source, const std::string& replays) {
+  std::string text, error;
+  std::vector<lvltext::Level> levels;
+  if (!ReadText(source, text) || !lvltext::Parse(text, source, levels, error)) {
+    std::cerr << (error.empty() ? "glinto_levels: cannot read " + source : error) << "\n";
+    return 1;
+  }
+  static const char* const kColours[6] = {"", "white", "yellow", "green", "red", "blue"};
+  std::cout << "| Level | Title | Colour bricks | Selectors | Other bricks | Ticks | Seconds |\n"
+               "|---:|---|---|---|---|---:|---:|\n";
+  for (const lvltext::Level& l : levels) {
+    bool used[16] = {};
+    for (std::uint8_t code : l.record.cells)
+      if (code < 16) used[code] = true;
+    std::string colours, selectors, other;
+    auto add = [](std::string& list, const std::string& word) { list += (list.empty() ? "" : ", ") + word; };
+    for (int c = 1; c <= 5; ++c)
+      if (used[c]) add(colours, kColours[c]);
+    for (int c = 6; c <= 9; ++c)
+      if (used[c]) add(selectors, kColours[c - 4]);
+    const std::pair<int, const char*> others[] = {
+        {lvl::kIndestructible, "stone"}, {lvl::kArrow, "arrow"}, {lvl::kKey, "key"},
+        {lvl::kLock, "lock"},            {lvl::kDeath, "death"}, {lvl::kGem, "gem"}};
+    for (const auto& [code, word] : others)
+      if (used[code]) add(other, word);
+    const long ticks = ReplayTicks(replays + "/" + lvl::LevelFileName(l.number).substr(0, 5) + ".txt");
+    char seconds[16];
+    std::snprintf(seconds, sizeof seconds, "%.1f", double(ticks) * 13 / 1000);  // Normal speed: 13 ms a tick
+    std::cout << "| " << l.number << " | " << l.title << " | " << colours << " | " << selectors << " | " << other
+              << " | " << (ticks ? std::to_string(ticks) : "?") << " | " << (ticks ? seconds : "?") << " |\n";
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--dump") return Dump(argv[2]);
+  if (argc == 4 && std::string(argv[1]) == "--table") return Table(argv[2], argv[3]);
   if (argc == 3 && argv[1][0] != '-') return Compile(argv[1], argv[2]);
   return Usage();
 }

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include "tools/checker/replay.h"
+#include "tools/checker/search.h"
+#include "tools/levels/level_text.h"
+
+namespace check {
+namespace {
+
+// Rows as in the level source; 'v' or '^' marks the start.
+lvl::LevelRecord Level(std::initializer_list<const char*> rows) {
+  std::string text = "level 1\n";
+  for (const char* r : rows) text += std::string(r) + "\n";
+  std::vector<lvltext::Level> levels;
+  std::string error;
+  if (!lvltext::Parse(text, "test", levels, error)) throw std::runtime_error(error);
+  return levels.at(0).record;
+}
+
+const std::string kPictures = GLINTO_PICTURES_DIR;
+
+// A shaft one column wide: the ball cannot pass the yellow selector above
+// it without touching it.
+lvl::LevelRecord Shaft(const char* start) {
+  std::string mid = std::string("#") + start + "#.....";
+  return Level({"#y#.....", "#.#.....", "#.#.....", "#.#.....", mid.c_str(), "#.#.....", "#.#.....", "#.#.....",
+                "#.#.....", "#W#....."});
+}
+
+TEST(Checker, ProvesLevelsAndItsWayClearsThemInTheGame) {
+  const lvl::LevelRecord levels[] = {
+      // a few white bricks
+      Level({"........", ".W....W.", "........", "........", "...^....", "........", "........", "........",
+             "...W....", "........"}),
+      // the shaft, when the ball first goes down to the white brick
+      Shaft("v"),
+      // whites first, then the selector, then yellow
+      Level({"WW......", "........", "........", "....^...", "........", "........", "........", "......YY",
+             "........", ".......y"}),
+      // the white bricks are locked in; the key lies outside
+      Level({"........", ".####...", ".#WW#...", ".##L#...", "........", "....v...", "........", "........",
+             "........", "K......."}),
+      // gems only once the bricks are gone; a death brick on the way down
+      Level({"..*.....", "........", "....W...", "........", "..^.....", "........", "........", "..X.....",
+             "........", "......*."}),
+  };
+  for (const lvl::LevelRecord& level : levels) {
+    const SearchResult r = Search(level, kPictures);
+    ASSERT_EQ(r.verdict, SearchResult::Verdict::Completable) << r.reason;
+    ASSERT_FALSE(r.inputs.empty());
+    EXPECT_GE(r.states, r.expanded);
+    const ReplayRun run = PlayReplay(level, r.inputs, kPictures);
+    EXPECT_EQ(run.outcome, Outcome::Cleared);
+    // It is the last input that clears the level, not an earlier one.
+    EXPECT_EQ(run.ticks, r.inputs.size());
+    EXPECT_GT(run.score, 0);
+  }
+}
+
+TEST(Checker, RefusesLevelsThatCannotBeCleared) {
+  struct Case {
+    lvl::LevelRecord level;
+    const char* reason;
+  };
+  const Case cases[] = {
+      // going up, the ball turns yellow before it can reach the white brick
+      {Shaft("^"), "every moment reachable from the start was tried"},
+      // the only way to the white brick is through a death brick
+      {Level({"#X#.....", "#W#.....", "#.#.....", "#.#.....", "#^#.....", "#.#.....", "#.#.....", "#.#.....",
+              "#X#.....", "#W#....."}),
+       "every moment reachable from the start was tried"},
+      // the only key lies behind the lock that it would open
+      {Level({"........", ".####...", ".#WK#...", ".##L#...", "........", "....v...", "........", "........",
+              "........", "........"}),
+       "every moment reachable from the start was tried"},
+      {Level({"........", ".##AK...", "........", "........", "...v....", "........", "........", "........",
+              "..X.....", "........"}),
+       "no colour brick and no gem: the level never ends"},
+      {Level({"........", ".RRR....", "........", "........", "...v....", "........", "........", "........",
+              "........", "y......."}),
+       "red bricks but no red selector"},
+  };
+  for (const Case& c : cases) {
+    const SearchResult r = Search(c.level, kPictures);
+    EXPECT_EQ(r.verdict, SearchResult::Verdict::Impossible) << c.reason;
+    EXPECT_EQ(r.reason, c.reason);
+    EXPECT_TRUE(r.inputs.empty());
+  }
+}
+
+TEST(Checker, GivesUpRatherThanClaimingAProofItDidNotMake) {
+  const lvl::LevelRecord shaft = Shaft("^");
+  SearchOptions coarse;
+  coarse.holdTicks = 4;
+  EXPECT_EQ(Search(shaft, kPictures, coarse).verdict, SearchResult::Verdict::GaveUp);
+  SearchOptions small;
+  small.maxStates = 50;
+  const lvl::LevelRecord open = Level({"W......W", "........", "........", "........", "...v....", "........",
+                                       "........", "........", "........", "W......W"});
+  const SearchResult r = Search(open, kPictures, small);
+  EXPECT_EQ(r.verdict, SearchResult::Verdict::GaveUp);
+  EXPECT_LE(r.states, 50u + 3u);
+}
+
+// The search jumps between moments by restoring them instead of playing
+// from the start: a restored moment must play on exactly as the original.
+TEST(LevelPlayer, ARestoredMomentPlaysOnAsTheOriginal) {
+  const lvl::LevelRecord level = Level({"WWWWWWWW", "WWWWWWWW", "........", "...A....", "...^....", "........",
+                                        "..K.....", "........", "....L...", "WWWWWWWW"});
+  LevelPlayer player(level, kPictures);
+  auto input = [](int t) { return t % 90 < 40 ? Input::Left : t % 90 < 50 ? Input::None : Input::Right; };
+  BallState midBall;
+  Cells midCells;
+  for (int t = 0; t < 600; ++t) {
+    if (t == 200) {
+      midBall = player.Ball();
+      midCells = player.GridCells();
+    }
+    ASSERT_EQ(player.Tick(input(t)), Outcome::Playing) << t;
+  }
+  const BallState endBall = player.Ball();
+  const Cells endCells = player.GridCells();
+  ASSERT_NE(endCells, midCells) << "bricks must go between the two moments for this test to tell";
+  player.Restore(midBall, midCells);
+  for (int t = 200; t < 600; ++t) ASSERT_EQ(player.Tick(input(t)), Outcome::Playing) << t;
+  const BallState again = player.Ball();
+  EXPECT_EQ(player.GridCells(), endCells);
+  EXPECT_EQ(std::tie(again.x, again.y, again.dy, again.stepX, again.pushDX, again.pushTicks, again.colour, again.key),
+            std::tie(endBall.x, endBall.y, endBall.dy, endBall.stepX, endBall.pushDX, endBall.pushTicks,
+                     endBall.colour, endBall.key));
+}
+
+TEST(LevelPlayer, TellsADeathFromAClear) {
+  struct Case {
+    lvl::LevelRecord level;
+    Outcome outcome;
+  };
+  const Case cases[] = {
+      {Level({"........", "........", "...X....", "........", "...^....", "........", "........", "........",
+              "........", "......W."}),
+       Outcome::Died},
+      {Level({"........", "........", "........", "........", "...v....", "........", "...W....", "........",
+              "........", "......X."}),
+       Outcome::Cleared},
+  };
+  for (const Case& c : cases) {
+    LevelPlayer player(c.level, kPictures);
+    Outcome out = Outcome::Playing;
+    for (int ticks = 0; out == Outcome::Playing && ticks < 100; ++ticks) out = player.Tick(Input::None);
+    EXPECT_EQ(out, c.outcome);
+    // Either way the level has been started again from its file.
+    EXPECT_EQ(player.GridCells(), player.LevelCells());
+    EXPECT_EQ(player.Ball().y, 66);
+  }
+}
+
+TEST(Replay, FormatAndParseAgree) {
+  Replay r{7, 9, 705, {}};
+  r.inputs.assign(3, Input::Right);
+  r.inputs.push_back(Input::None);
+  r.inputs.insert(r.inputs.end(), 5, Input::Left);
+  for (int i = 0; i < 40; ++i) r.inputs.push_back(i % 2 ? Input::Left : Input::Right);
+  const std::string text = FormatReplay(r);
+  EXPECT_EQ(text.substr(0, 49), "level 07\nticks 9\nscore 705\ninputs\nR3 .1 L5 R1 L1 ");
+  for (std::size_t at = 0, nl; (nl = text.find('\n', at)) != std::string::npos; at = nl + 1)
+    EXPECT_LE(nl - at, 72u);
+  Replay back;
+  std::string error;
+  ASSERT_TRUE(ParseReplay(text, back, error)) << error;
+  EXPECT_EQ(back.level, 7);
+  EXPECT_EQ(back.ticks, 9u);
+  EXPECT_EQ(back.score, 705);
+  EXPECT_EQ(back.inputs, r.inputs);
+}
+
+TEST(Replay, ParseRefusesDamagedText) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"level 1\nticks 5\nscore 3\n", "a replay needs level, ticks, score and inputs"},
+      {"level 1\nticks 5\nscore 3\ninputs\nR2 X3\n", "unknown input 'X3'"},
+      {"level 1\nticks 5\nscore 3\ninputs\nR0\n", "bad count in 'R0'"},
+      {"level 1\nticks 5\nscore 3\ninputs\nR2x\n", "bad count in 'R2x'"},
+      {"level 1\nticks 5\nscore 3\ninputs\nL99999999999\n", "bad count in 'L99999999999'"},
+      {"level 100\nticks 5\nscore 3\ninputs\n", "level 100 is out of range"},
+      {"level 1\nticks many\nscore 3\ninputs\n", "ticks needs a number"},
+      {"level 1\nspeed 13\n", "unknown word 'speed'"},
+  };
+  for (const auto& [text, why] : cases) {
+    Replay r;
+    std::string error;
+    EXPECT_FALSE(ParseReplay(text, r, error)) << text;
+    EXPECT_EQ(error, why) << text;
+  }
+}
+
+}  // namespace
+}  // namespace check
