@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# A whole game with the real program and files: play with held keys until a
+# brick is removed, quit with Q, name the score in the high-score window, and
+# find it again in HiScores.DAT and in a second run.
+source "$(dirname "$0")/lib.sh"
+start_x
+dir=$(make_folder)
+cd "$dir"
+
+start_game_program() {
+  SDL_AUDIODRIVER=dummy ./Glinto >>"$WORK/out.txt" 2>&1 &
+  APP_PID=$!
+  answer_box Return
+  main=$(wait_main_window 640x480) || fail "no main window"
+  sleep 0.5
+}
+
+start_game_program
+xdotool key Return
+sleep 0.8
+hold Down 0.2
+shot "$main"
+baseline=$(count_colour 242 319 66 22 ffff00)
+scored=
+for i in $(seq 40); do
+  if ((i % 2)); then hold Left 0.4; else hold Right 0.4; fi
+  shot "$main"
+  if [[ $(count_colour 242 319 66 22 ffff00) != "$baseline" ]]; then scored=1; break; fi
+done
+[[ -n $scored ]] || fail "no brick was removed in 16 s of play"
+
+hold q 0.2
+sleep 2.5  # the closing wipe and its sound
+shot "$main"
+[[ $(count_colour 0 0 640 480 ffffff) -gt 200 ]] || fail "no high-score table after Q"
+xdotool type --delay 80 "AB"
+sleep 0.3
+xdotool key Return
+sleep 0.5
+xdotool key Return
+sleep 0.8
+shot "$main"
+[[ $(pixel 150 460) == 404040 ]] || fail "the second Enter did not close the high-score table"
+
+# Normal speed is the third group: entry 7 starts after two entries of at
+# least 8 bytes each.
+python3 - "$dir/HiScores.DAT" <<'PY' || fail "HiScores.DAT does not hold the entry"
+import struct, sys
+data = open(sys.argv[1], 'rb').read()
+pos, entries = 0, []
+for _ in range(12):
+    (n,) = struct.unpack_from('<H', data, pos)
+    name = data[pos + 2:pos + 2 + n]
+    level, score = struct.unpack_from('<hi', data, pos + 2 + n)
+    entries.append((name, level, score))
+    pos += 8 + n
+name, level, score = entries[6]
+assert name == b'AB' and level == 1 and score > 0, entries
+print('entry 7:', entries[6])
+PY
+
+xdotool key Escape
+wait_exit "$APP_PID" 5 || fail "Esc did not end the program"
+APP_PID=
+
+# A second run shows the entry: Hi-Scores from the menu.
+start_game_program
+xdotool key h
+sleep 0.8
+shot "$main"
+# The name of entry 7 is drawn in white around x 209 + 38, y 50 + 209.
+[[ $(count_colour 211 259 71 15 ffffff) -gt 10 ]] || fail "the second run does not show the name"
+xdotool key Return
+sleep 0.5
+xdotool key Escape
+wait_exit "$APP_PID" 5 || fail "the second run did not end"
+APP_PID=
+echo PASS
