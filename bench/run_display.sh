@@ -64,13 +64,29 @@ stop() {
   wait "$1" 2>/dev/null || true
 }
 
-# measure PID SECONDS -> "cpu_share peak_mb"
+# Per-thread CPU ticks as "name ticks" lines, threads of one name summed.
+thread_ticks() {
+  local t
+  for t in /proc/"$1"/task/*; do
+    { read -r line <"$t/stat"; } 2>/dev/null || continue
+    name=${line#*(}; name=${name%)*}
+    echo "${name// /_} $(echo "${line##*) }" | awk '{ print $12 + $13 }')"
+  done | awk '{ s[$1] += $2 } END { for (n in s) print n, s[n] }' | sort
+}
+
+# measure PID SECONDS NAME -> "cpu_share peak_mb"; the per-thread split of the
+# CPU time goes to $work/NAME.threads
 measure() {
-  local pid=$1 s=$2 c0 c1 w0 w1
+  local pid=$1 s=$2 name=$3 c0 c1 w0 w1
+  thread_ticks "$pid" >"$work/$name.t0"
   c0=$(cpu_ticks "$pid"); w0=$(now_ms)
   sleep "$s"
   alive "$pid" || die "process $pid ended while being measured"
   c1=$(cpu_ticks "$pid"); w1=$(now_ms)
+  thread_ticks "$pid" >"$work/$name.t1"
+  join -a 2 -e 0 -o 2.1,1.2,2.2 "$work/$name.t0" "$work/$name.t1" |
+    awk -v hz="$clk" -v w="$((w1 - w0))" '{ d = ($3 - $2) / hz / (w / 1000); if (d >= 0.0005) printf "%s %.3f, ", $1, d }' |
+    sed 's/, $//' >"$work/$name.threads"
   awk -v c="$((c1 - c0))" -v hz="$clk" -v w="$((w1 - w0))" -v kb="$(peak_kb "$pid")" \
     'BEGIN { printf "%.3f %.1f\n", (c / hz) / (w / 1000), kb / 1024 }'
 }
@@ -111,8 +127,8 @@ if [ -x "$bin/Glinto" ]; then
   win=$(wait_window "$game_pid") || die "Glinto's window did not appear: $(cat "$work/glinto.err")"
   xdotool windowfocus --sync "$win"
   sleep 1
-  read -r menu_cpu menu_mb < <(measure "$game_pid" "$secs")
-  game_rows+=("Glinto, menu|$menu_cpu|$menu_mb")
+  read -r menu_cpu menu_mb < <(measure "$game_pid" "$secs" menu)
+  game_rows+=("Glinto, menu|$menu_cpu|$menu_mb|menu")
 
   # Normal -> Fast -> Super, start, and hold Down through the level starts.
   tap space
@@ -120,9 +136,9 @@ if [ -x "$bin/Glinto" ]; then
   tap Return
   xdotool keydown Down
   sleep 1
-  read -r play_cpu play_mb < <(measure "$game_pid" "$secs")
+  read -r play_cpu play_mb < <(measure "$game_pid" "$secs" play)
   xdotool keyup Down
-  game_rows+=("Glinto, Super game|$play_cpu|$play_mb")
+  game_rows+=("Glinto, Super game|$play_cpu|$play_mb|play")
   stop "$game_pid"
   game_pid=""
 
@@ -153,7 +169,7 @@ floor_args=(--seconds 0)
 floor_pid=$!
 wait_window "$floor_pid" >/dev/null || die "present_floor's window did not appear: $(cat "$work/floor.out")"
 sleep 1
-read -r floor_cpu floor_mb < <(measure "$floor_pid" "$secs")
+read -r floor_cpu floor_mb < <(measure "$floor_pid" "$secs" floor)
 stop "$floor_pid"
 floor_pid=""
 
@@ -162,9 +178,11 @@ echo "Display benchmark on Xvfb $display (1920x1080x24), ${secs} s per phase"
 sed 's/^/  /' "$work/floor.out"
 printf '%-22s %12s %12s\n' "" "CPU / wall" "peak RSS"
 printf '%-22s %12s %9s MB\n' "present_floor" "$floor_cpu" "$floor_mb"
+printf '%-22s   threads: %s\n' "" "$(cat "$work/floor.threads")"
 for row in "${game_rows[@]}"; do
-  IFS='|' read -r name cpu mb <<<"$row"
+  IFS='|' read -r name cpu mb key <<<"$row"
   printf '%-22s %12s %9s MB\n' "$name" "$cpu" "$mb"
+  printf '%-22s   threads: %s\n' "" "$(cat "$work/$key.threads")"
 done
 
 verdict() { if awk "BEGIN { exit !($1) }"; then echo "ok"; else echo "MISSED"; fi; }
@@ -173,7 +191,7 @@ if [ ${#game_rows[@]} -eq 0 ]; then
 else
   echo "Targets:"
   for row in "${game_rows[@]}"; do
-    IFS='|' read -r name cpu mb <<<"$row"
+    IFS='|' read -r name cpu mb _ <<<"$row"
     printf '  %-20s CPU %s <= 1.25 x floor (%s): %s\n' "$name" "$cpu" \
       "$(awk -v f="$floor_cpu" 'BEGIN { printf "%.3f", 1.25 * f }')" \
       "$(verdict "$cpu <= 1.25 * $floor_cpu")"

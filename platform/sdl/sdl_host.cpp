@@ -17,6 +17,8 @@
 #include <set>
 #include <thread>
 
+#include <fcntl.h>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -68,6 +70,23 @@ MouseButton ButtonFromSdl(Uint8 b) {
   }
 }
 
+// Runs f with the process's stderr silenced. The audio back ends print pages
+// of their own diagnostics when there is no sound card; one line of ours
+// says what matters.
+template <class F>
+auto Quietly(F f) {
+  std::fflush(stderr);
+  const int saved = dup(2);
+  const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (saved >= 0 && null >= 0) dup2(null, 2);
+  auto result = f();
+  std::fflush(stderr);
+  if (saved >= 0 && null >= 0) dup2(saved, 2);
+  if (saved >= 0) close(saved);
+  if (null >= 0) close(null);
+  return result;
+}
+
 // An event on its way to the program, with what the held-key state needs.
 struct Item {
   Event ev;
@@ -80,6 +99,21 @@ struct Item {
 struct SdlHost::Impl {
   std::string name, folder;
   bool video = false;  // fixed once the constructor returns
+
+  // The programs' clock. Kept here rather than read from SDL_GetTicks so that
+  // a wait for tick t can end at the very instant t begins, not up to a
+  // millisecond later.
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point epoch = Clock::now();
+  std::int64_t Elapsed() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - epoch).count();
+  }
+  std::uint32_t Ticks() const { return std::uint32_t(Elapsed()); }
+  // The instant the clock reads `until` (differences taken as signed 32-bit).
+  Clock::time_point When(std::uint32_t until) const {
+    const std::int64_t now = Elapsed();
+    return epoch + std::chrono::milliseconds(now + std::int32_t(until - std::uint32_t(now)));
+  }
 
   // ---- shared by both threads, under m -----------------------------------------
   std::mutex m;
@@ -194,6 +228,7 @@ struct SdlHost::Impl {
     // When the two compete for a processor, the program's ticks go first.
     // The renderer's own worker threads start from here and inherit this.
     setpriority(PRIO_PROCESS, id_t(gettid()), 5);
+    pthread_setname_np(pthread_self(), "display");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
       Say(std::string("cannot open the display (") + SDL_GetError() + ")");
       ready.set_value(false);
@@ -483,7 +518,10 @@ struct SdlHost::Impl {
     if (audio == Audio::Open) return true;
     if (audio == Audio::Failed) return false;
     // Opened from this thread, so the mixer's thread keeps the normal priority.
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    const bool opened = Quietly([] {
+      return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+    });
+    if (!opened) {
       Say(std::string("no audio device (") + SDL_GetError() + "): playing silently");
       audio = Audio::Failed;
       return false;
@@ -525,7 +563,6 @@ SdlHost::SdlHost(std::string programName, std::string programFolder) : d_(std::m
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   // A message box over the full-screen window must not minimise it.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  SDL_GetTicks();  // starts the clock before either thread reads it
   d.wakeType = SDL_RegisterEvents(1);
 
   std::promise<bool> ready;
@@ -561,7 +598,7 @@ SdlHost::~SdlHost() {
   SDL_Quit();
 }
 
-std::uint32_t SdlHost::Ticks() { return SDL_GetTicks(); }
+std::uint32_t SdlHost::Ticks() { return d_->Ticks(); }
 
 bool SdlHost::WaitEvent(Event& ev, std::uint32_t until) {
   Impl& d = *d_;
@@ -580,10 +617,9 @@ bool SdlHost::WaitEvent(Event& ev, std::uint32_t until) {
       ev = std::move(it.ev);
       return true;
     }
-    const std::int32_t left = std::int32_t(until - SDL_GetTicks());
-    if (left <= 0) return false;
+    if (std::int32_t(until - d.Ticks()) <= 0) return false;
     // May come back early; the clock decides.
-    d.cv.wait_for(l, std::chrono::milliseconds(left));
+    d.cv.wait_until(l, d.When(until));
   }
 }
 
@@ -593,9 +629,8 @@ bool SdlHost::Sleep(std::uint32_t until) {
   for (;;) {
     // A close request ends the wait and stays queued for the pump.
     if (d.quitsQueued > 0) return false;
-    const std::int32_t left = std::int32_t(until - SDL_GetTicks());
-    if (left <= 0) return true;
-    d.cv.wait_for(l, std::chrono::milliseconds(left));
+    if (std::int32_t(until - d.Ticks()) <= 0) return true;
+    d.cv.wait_until(l, d.When(until));
   }
 }
 
@@ -695,8 +730,10 @@ void SdlHost::PlayEffect(const std::string& path) {
   if (!d.OpenAudio()) return;
   auto it = d.effects.find(path);
   if (it == d.effects.end()) {
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    if (!chunk) d.Say("cannot play " + d.Shown(path) + ": " + Mix_GetError());
+    // Opened apart so that a missing file says so, not "NULL src".
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    Mix_Chunk* chunk = file ? Mix_LoadWAV_RW(file, 1) : nullptr;
+    if (!chunk) d.Say("cannot play " + d.Shown(path) + ": " + SDL_GetError());
     it = d.effects.emplace(path, chunk).first;
   }
   // One channel: the new effect cuts off the last.
