@@ -106,6 +106,8 @@ wait_window() {
 # hold KEY in the focused window long enough for a polling program to see it
 tap() { xdotool keydown "$1"; sleep 0.15; xdotool keyup "$1"; sleep 0.25; }
 
+load_before=$(cut -d' ' -f1 /proc/loadavg)
+
 # ---- the game ----------------------------------------------------------------
 game_rows=()
 ticks_row=""
@@ -174,7 +176,9 @@ stop "$floor_pid"
 floor_pid=""
 
 # ---- report -------------------------------------------------------------------
-echo "Display benchmark on Xvfb $display (1920x1080x24), ${secs} s per phase"
+echo "Display benchmark on Xvfb $display (1920x1080x24), ${secs} s per phase," \
+  "load average $load_before before, $(cut -d' ' -f1 /proc/loadavg) after on $(nproc) cores"
+echo "(other busy processes on the machine lengthen tick spacing; compare runs on a quiet machine)"
 sed 's/^/  /' "$work/floor.out"
 printf '%-22s %12s %12s\n' "" "CPU / wall" "peak RSS"
 printf '%-22s %12s %9s MB\n' "present_floor" "$floor_cpu" "$floor_mb"
