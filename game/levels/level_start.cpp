@@ -35,10 +35,11 @@ void DrawBrick(const Game& g, px::Surface& target, int x, int y, std::uint8_t co
 }
 
 namespace {
-// The walls are met by equality, so the ball must start on even pixels
-// inside 0..246 x 0..150.
+// The walls are met by equality, so the ball must start on even pixels one
+// step inside 0..246 x 0..150: a first step away from a wall it stands on
+// would pass the test and take the ball out of the playfield for good.
 std::int16_t EvenInside(std::int16_t v, std::int16_t high) {
-  const std::int16_t c = std::clamp<std::int16_t>(v, 0, high);
+  const std::int16_t c = std::clamp<std::int16_t>(v, 2, std::int16_t(high - 2));
   return std::int16_t(c - (c & 1));
 }
 }  // namespace

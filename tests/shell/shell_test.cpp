@@ -192,7 +192,8 @@ TEST(LevelStart, UnusableStartsAreMovedToEvenPlacesInside) {
   struct Case {
     std::int16_t x, y, wantX, wantY;
   };
-  const Case cases[] = {{121, 75, 120, 74}, {-6, -2, 0, 0}, {300, 400, 246, 150}, {247, 151, 246, 150}};
+  const Case cases[] = {{121, 75, 120, 74}, {-6, -2, 2, 2}, {300, 400, 244, 148}, {247, 151, 244, 148},
+                      {0, 150, 2, 148}, {246, 0, 244, 2}};
   for (const Case& c : cases) {
     GameFixture f;
     f.WriteLevel(1, LevelFromRows(kFourBricks, c.x, c.y, 1));
