@@ -232,6 +232,7 @@ struct SdlHost::Impl {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
       Say(std::string("cannot open the display (") + SDL_GetError() + ")");
       ready.set_value(false);
+      SDL_TLSCleanup();
       return;
     }
     SDL_StartTextInput();
@@ -267,6 +268,7 @@ struct SdlHost::Impl {
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_TLSCleanup();  // SDL keeps per-thread data it frees only when told
   }
 
   int DisplayIndex() const {
