@@ -55,7 +55,12 @@ now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 # utime + stime in clock ticks; the command name may hold spaces, so count after ')'.
 cpu_ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
 peak_kb() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status"; }
-alive() { kill -0 "$1" 2>/dev/null; }
+# Running, and not a child that has ended but is not yet waited for.
+alive() {
+  local state
+  state=$(sed 's/^.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1) || return 1
+  [ -n "$state" ] && [ "$state" != Z ]
+}
 # SDL turns SIGTERM into a close request, so the program shuts down normally.
 stop() {
   kill "$1" 2>/dev/null || return 0
