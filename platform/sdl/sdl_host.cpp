@@ -9,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <future>
@@ -85,6 +86,22 @@ auto Quietly(F f) {
   if (saved >= 0) close(saved);
   if (null >= 0) close(null);
   return result;
+}
+
+// SDL hands URLs to xdg-open in a child process and reports success even
+// when there is no such program, so look for it first.
+bool OnPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
+  std::size_t start = 0;
+  while (start <= dirs.size()) {
+    std::size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    const std::string dir = end > start ? dirs.substr(start, end - start) : ".";
+    if (access((dir + "/" + program).c_str(), X_OK) == 0) return true;
+    start = end + 1;
+  }
+  return false;
 }
 
 // An event on its way to the program, with what the held-key state needs.
@@ -723,7 +740,10 @@ int SdlHost::MessageBox(const MessageBoxSpec& spec) {
   return hit;
 }
 
-bool SdlHost::OpenUrl(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
+bool SdlHost::OpenUrl(const std::string& url) {
+  if (!OnPath("xdg-open")) return false;
+  return SDL_OpenURL(url.c_str()) == 0;
+}
 
 std::shared_ptr<const px::Font> SdlHost::OpenFont(const px::FontSpec& spec) { return d_->fonts->Open(spec); }
 

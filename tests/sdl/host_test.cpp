@@ -227,6 +227,30 @@ TEST_F(HostTest, ScreenFacts) {
   EXPECT_EQ(w / 590, h / 380);
 }
 
+TEST(SdlUrl, HandedToTheDesktopOnlyWhenItCanTakeIt) {
+  const fs::path dir = fs::temp_directory_path() / ("glinto-url-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  SdlHost host("Glinto", GLINTO_BIN_DIR);
+  // No opener anywhere: a failure, not a silent success.
+  setenv("PATH", dir.string().c_str(), 1);
+  EXPECT_FALSE(host.OpenUrl("mailto:someone@example.org"));
+  // An opener that notes what it was given.
+  std::ofstream(dir / "xdg-open") << "#!/bin/sh\nprintf '%s' \"$1\" > \"" + (dir / "opened").string() + "\"\n";
+  fs::permissions(dir / "xdg-open", fs::perms::owner_all);
+  setenv("PATH", (dir.string() + ":/usr/bin:/bin").c_str(), 1);
+  EXPECT_TRUE(host.OpenUrl("mailto:someone@example.org?subject=a b"));
+  setenv("PATH", oldPath.c_str(), 1);
+  std::string got;
+  for (int i = 0; i < 200 && got.empty(); ++i) {
+    SDL_Delay(10);
+    std::ifstream in(dir / "opened");
+    std::getline(in, got);
+  }
+  EXPECT_EQ(got, "mailto:someone@example.org?subject=a b");  // one argument, no shell in between
+  fs::remove_all(dir);
+}
+
 // ---- fonts -----------------------------------------------------------------
 
 TEST(SdlFonts, MonoBoldIsFixedPitch) {
