@@ -70,6 +70,8 @@ class CellsTable {
 constexpr std::uint32_t kMaxCellsIds = 1u << 24;
 
 bool Pack(std::uint32_t cellsId, const BallState& b, std::uint64_t& key) {
+  // The game keeps the ball on even pixels; anything else cannot be packed.
+  if ((b.x | b.y) & 1) return false;
   const int x = b.x / 2 + 64, y = b.y / 2;
   // A push can carry the ball past a side wall, where only steering brings
   // it back; far beyond that it is lost to the level.
