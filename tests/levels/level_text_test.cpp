@@ -90,6 +90,9 @@ TEST(LevelText, ErrorsNameTheLine) {
       "level 1\n" + grid + "start 8 2 1\n",
       "level 1\n" + grid + "........\nstart 8 two 1\n",
       "level 1\n" + g10 + "........\n",
+      // line numbers go on counting past a finished level
+      "level 1\n" + g10 + "\nlevel 2\n" + grid + "...v..Z.\n",
+      "level 1\n" + g10 + "level 2\n" + grid,
   };
   const char* const errors[] = {
       "t.txt:1: 'level N' expected before 'W.......'",
@@ -103,6 +106,8 @@ TEST(LevelText, ErrorsNameTheLine) {
       "t.txt:11: start line inside the grid",
       "t.txt:12: start needs X Y DIR as numbers",
       "t.txt:12: level 1 has more than 10 rows",
+      "t.txt:23: unknown cell 'Z'",
+      "t.txt:12: level 2 has 9 rows, not 10",
   };
   for (std::size_t i = 0; i < std::size(texts); ++i) {
     std::vector<Level> levels;

@@ -51,10 +51,11 @@ bool Parse(const std::string& text, const std::string& name, std::vector<Level>&
   std::istringstream in(text);
   std::string raw;
   int lineNo = 0;
-  auto fail = [&](const std::string& what) {
-    error = name + ":" + std::to_string(lineNo) + ": " + what;
+  auto failAt = [&](int line, const std::string& what) {
+    error = name + ":" + std::to_string(line) + ": " + what;
     return false;
   };
+  auto fail = [&](const std::string& what) { return failAt(lineNo, what); };
 
   Level* cur = nullptr;
   int rows = 0;            // grid rows read for the current level
@@ -62,11 +63,12 @@ bool Parse(const std::string& text, const std::string& name, std::vector<Level>&
   bool startLine = false;  // it has a start line
   auto finish = [&]() {
     if (!cur) return true;
-    lineNo = cur->line;
-    if (rows < lvl::kRows) return fail("level " + std::to_string(cur->number) + " has " + std::to_string(rows) +
-                                       " rows, not " + std::to_string(lvl::kRows));
-    if (markers == 0 && !startLine) return fail("level " + std::to_string(cur->number) + " has no start ('v' or '^')");
-    if (markers > 0 && startLine) return fail("level " + std::to_string(cur->number) + " has a start marker and a start line");
+    // Said at the level's header, whatever line the reading has reached.
+    const std::string level = "level " + std::to_string(cur->number);
+    if (rows < lvl::kRows)
+      return failAt(cur->line, level + " has " + std::to_string(rows) + " rows, not " + std::to_string(lvl::kRows));
+    if (markers == 0 && !startLine) return failAt(cur->line, level + " has no start ('v' or '^')");
+    if (markers > 0 && startLine) return failAt(cur->line, level + " has a start marker and a start line");
     return true;
   };
 
