@@ -99,6 +99,7 @@ TEST(Checker, GivesUpRatherThanClaimingAProofItDidNotMake) {
                                        "........", "........", "........", "W......W"});
   const SearchResult r = Search(open, kPictures, small);
   EXPECT_EQ(r.verdict, SearchResult::Verdict::GaveUp);
+  EXPECT_EQ(r.reason, "stopped at the limit of 50 states");
   EXPECT_LE(r.states, 50u + 3u);
 }
 

@@ -263,6 +263,7 @@ SearchResult Search(const lvl::LevelRecord& level, const std::string& pictures, 
   while (!open.empty()) {
     if (nodes.size() >= options.maxStates) {
       result.states = nodes.size();
+      result.reason = "stopped at the limit of " + std::to_string(options.maxStates) + " states";
       return finish(SearchResult::Verdict::GaveUp);
     }
     const std::uint32_t at = open.top().second;
