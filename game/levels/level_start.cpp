@@ -1,6 +1,7 @@
 #include "game/levels/level_start.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "game/levels/level_file.h"
 #include "game/play/play.h"
@@ -19,6 +20,8 @@ bool LoadLevel(Game& g, std::int16_t level) {
   if (!r.ok()) {
     g.main.tMessage.caption =
         (r.status == lvl::ReadStatus::Missing ? "Level file missing: " : "Level file damaged: ") + name;
+    // The message line is gone with the next game; stderr keeps the reason.
+    std::fprintf(stderr, "%s: %s (%s)\n", kTitle, g.main.tMessage.caption.c_str(), r.reason.c_str());
     g.ui.Refresh();
     return false;
   }
