@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# The real game closed at every kind of moment. Without a window manager
+# xdotool cannot press the close box, so the test sends SIGTERM, which SDL
+# turns into the same quit request as the close box and the desktop's quit.
+# Each time the program must end within half a second, through its own
+# shutdown (exit status 0, not death by the signal), with HiScores.DAT as
+# it was.
+source "$(dirname "$0")/../e2e/lib.sh"
+start_x
+
+# Levels: the ball at 120, 74 flies up. "row": a row of white bricks and a
+# gem out of reach (points, and the level goes on); "one": a single brick,
+# cleared at once, so the bonus is counted.
+make_levels() {
+  python3 - "$1" "$2" <<'PY'
+import struct, sys
+folder, kind = sys.argv[1], sys.argv[2]
+cells = [0] * 80
+if kind == 'row':
+    for c in range(8): cells[8 * 3 + c] = 1
+    cells[8 * 9] = 15
+else:
+    cells[8 * 3 + 3] = 1
+for n in (1, 2):
+    open('%s/Levels/LEV%02d.DAT' % (folder, n), 'wb').write(bytes(cells) + struct.pack('<hhh', 120, 74, -1))
+PY
+}
+
+# A table with one Normal entry, so a score of 3 would enter it.
+make_table() {
+  python3 - "$1" <<'PY'
+import struct, sys
+out = b''
+for n in range(1, 13):
+    name = b'NOR' if n == 7 else b''
+    out += struct.pack('<H', len(name)) + name + struct.pack('<hi', 7 if n == 7 else 0, 900 if n == 7 else 0)
+open(sys.argv[1], 'wb').write(out)
+PY
+}
+
+start_game() {
+  dir=$(make_folder)
+  make_levels "$dir" "$1"
+  make_table "$dir/HiScores.DAT"
+  cp "$dir/HiScores.DAT" "$WORK/table-before"
+  (cd "$dir" && SDL_AUDIODRIVER=dummy exec ./Glinto >"$WORK/err.txt" 2>&1) &
+  APP_PID=$!
+  answer_box Return
+  main=$(wait_main_window 640x480) || fail "$case: no main window"
+  sleep 0.5
+}
+
+# Sends the quit and checks how the program ended.
+close_now() {
+  local t0 t1 status
+  kill -0 "$APP_PID" 2>/dev/null || fail "$case: the game had already ended"
+  t0=$(date +%s%N)
+  kill -TERM "$APP_PID"
+  for _ in $(seq 300); do
+    kill -0 "$APP_PID" 2>/dev/null || break
+    sleep 0.01
+  done
+  t1=$(date +%s%N)
+  status=0
+  wait "$APP_PID" || status=$?
+  APP_PID=
+  local ms=$(((t1 - t0) / 1000000))
+  echo "$case: ended in $ms ms, status $status"
+  [[ $status -eq 0 ]] || fail "$case: status $status (killed by the signal, not shut down)"
+  ((ms <= 500)) || fail "$case: took $ms ms to end"
+  cmp -s "$WORK/table-before" "$dir/HiScores.DAT" || fail "$case: HiScores.DAT changed"
+  ls "$dir" | grep -q tmp && fail "$case: a temporary file was left"
+  rm -rf "$dir"
+}
+
+case="waiting for Down at a level start"
+start_game row
+xdotool key Return
+sleep 0.5
+shot "$main"
+[[ $(count_colour 174 61 292 22 ffff00) -gt 50 ]] || fail "$case: no message while waiting for Down"
+close_now
+
+case="paused"
+start_game row
+xdotool key Return
+sleep 0.4
+hold Down 0.2
+xdotool keydown Up
+sleep 0.4
+close_now
+xdotool keyup Up
+
+case="losing a life"
+start_game row
+xdotool key Return
+sleep 0.4
+hold Down 0.2
+sleep 0.3
+xdotool keydown r
+sleep 0.15
+close_now
+xdotool keyup r
+
+case="bonus tally"
+start_game one
+xdotool key Return
+sleep 0.4
+hold Down 0.2
+sleep 0.7
+close_now
+
+case="closing wipe"
+start_game row
+xdotool key Return
+sleep 0.4
+hold Down 0.2
+sleep 0.5
+hold q 0.1
+sleep 0.1
+close_now
+
+case="high-score name entry"
+start_game row
+xdotool key Return
+sleep 0.4
+hold Down 0.2
+sleep 0.8
+hold q 0.1
+sleep 2.5
+xdotool type ab
+sleep 0.2
+shot "$main"
+[[ $(pixel 150 460) != 404040 ]] || fail "$case: the menu is shown, not the high-score table"
+close_now
+
+case="the practice level chooser"
+start_game row
+xdotool key p
+sleep 0.6
+close_now
+
+echo "PASS"
