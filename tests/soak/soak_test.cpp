@@ -74,7 +74,7 @@ TEST(Soak, RandomPlayOverEveryLevelAndSpeedKeepsTheRulesAndTheHeap) {
   // may run much longer, for the extra lives of high scores.
   const std::uint64_t longestGame = std::max<std::uint64_t>(400, total / 180);
 
-  std::uint64_t games = 0, practiceGames = 0, gamesOver = 0;
+  std::uint64_t games = 0, practiceGames = 0;
   std::size_t heapWarm = 0, heapMax = 0, heapLast = 0;
   bool warm = false;
   bool levelsPlayed[46] = {};
@@ -93,7 +93,6 @@ TEST(Soak, RandomPlayOverEveryLevelAndSpeedKeepsTheRulesAndTheHeap) {
         std::uint64_t played = 0;
         const std::uint64_t cap = level == 1 && practice == 0 ? 20 * longestGame : longestGame;
         while (d.Tick(player.Next(*sg.game, played >= cap))) ++played;
-        gamesOver += sg.game->s.Mode == 1;
         ASSERT_EQ(sg.game->s.Mode, 1) << "the game did not end at the player's Q";
 
         // Between games the state is alike every time: compare the heap there.
