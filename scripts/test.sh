@@ -14,4 +14,10 @@ cmake --build build -j"$jobs"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DGLINTO_SDL=OFF -DGLINTO_SANITIZE=ON >/dev/null
 cmake --build build-asan -j"$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$jobs" -LE e2e)
+# The fuzz targets under libFuzzer (clang), each for a bounded time; the
+# long run is bench/fuzz/run.sh.
+cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLINTO_SDL=OFF \
+  -DGLINTO_FUZZ=ON >/dev/null
+cmake --build build-fuzz -j"$jobs" --target fuzz_level_file fuzz_hiscores fuzz_editor_load fuzz_game
+(cd build-fuzz && ctest --output-on-failure -j"$jobs" -L fuzz)
 echo "All tests passed."

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     p += 8 + length;
     ++whole;
   }
-  fuzz::Require(saved.size() >= p && std::memcmp(saved.data(), data, p) == 0,
+  fuzz::Require(saved.size() >= p && (p == 0 || std::memcmp(saved.data(), data, p) == 0),
                 "the entries read are saved as the file held them");
   for (int n = whole + 1; n <= 12; ++n)
     fuzz::Require(table[n] == glinto::HiScoreEntry{}, "an entry the file does not hold whole is free");
