@@ -244,7 +244,7 @@ struct SdlHost::Impl {
   void Run(std::promise<bool>& ready) {
     // When the two compete for a processor, the program's ticks go first.
     // The renderer's own worker threads start from here and inherit this.
-    setpriority(PRIO_PROCESS, id_t(gettid()), 5);
+    setpriority(PRIO_PROCESS, id_t(gettid()), 10);
     pthread_setname_np(pthread_self(), "display");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
       Say(std::string("cannot open the display (") + SDL_GetError() + ")");
