@@ -1,0 +1,155 @@
+// Plays a long random game on the headless host and prints how many game
+// ticks per second the real tick runs: keys, motion, the frame composed into
+// the playfield, the collision pass and whatever the bricks do.
+//
+//   bench_ticks [ticks [seed]]
+//
+// The levels are the built ones (bin/Levels) when they are there, otherwise
+// generated ones. Lives are topped up so the game never ends, and a level
+// that the random player has not cleared after a few game minutes is left
+// for the next one, so the run sees many levels.
+#include <unistd.h>
+
+#include <chrono>
+#include <ctime>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "game/levels/level_file.h"
+#include "game/levels/level_start.h"
+#include "game/play/play.h"
+#include "game/shell/game.h"
+#include "game/shell/shell.h"
+#include "platform/headless/test_host.h"
+
+namespace fs = std::filesystem;
+using namespace glinto;
+
+namespace {
+
+// Levels of the same make as the editor's: bricks in the upper rows, the
+// ball on an empty cell below them.
+void GenerateLevels(const std::string& folder, std::mt19937& rng) {
+  const std::uint8_t kinds[] = {1, 1, 1, 2, 2, 3, 3, 4, 5, 6, 7, 8, 9, 10, 10, 11, 12, 13, 14, 15, 15};
+  for (int n = 1; n <= 45; ++n) {
+    lvl::LevelRecord rec;
+    for (int row = 0; row < 7; ++row)
+      for (int col = 0; col < 8; ++col)
+        if (rng() % 3 != 0) rec.SetCell(col, row, kinds[rng() % std::size(kinds)]);
+    const int col = int(rng() % 8);
+    rec.start = {std::int16_t(32 * col + 8), std::int16_t(16 * 8 + 2), -1};
+    const auto bytes = lvl::Encode(rec);
+    std::ofstream f(folder + "/" + lvl::LevelFileName(n), std::ios::binary);
+    f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  }
+}
+
+bool HasLevels(const std::string& folder) {
+  std::error_code ec;
+  return fs::is_regular_file(folder + "/LEV01.DAT", ec) && fs::is_regular_file(folder + "/LEV45.DAT", ec);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const long ticks = argc > 1 ? std::atol(argv[1]) : 2'000'000;
+  const unsigned seed = argc > 2 ? unsigned(std::atol(argv[2])) : 12345u;
+  std::mt19937 rng(seed);
+
+  std::string tmpl = (fs::temp_directory_path() / "glinto-bench-XXXXXX").string();
+  if (!::mkdtemp(tmpl.data())) {
+    std::perror("mkdtemp");
+    return 1;
+  }
+  const std::string folder = tmpl;
+  const std::string bin = GLINTO_BIN_DIR;
+  const bool realLevels = HasLevels(bin + "/Levels");
+  std::error_code ec;
+  if (realLevels) {
+    fs::create_directory_symlink(bin + "/Levels", folder + "/Levels", ec);
+  } else {
+    fs::create_directory(folder + "/Levels", ec);
+    GenerateLevels(folder + "/Levels", rng);
+  }
+  if (fs::is_directory(bin + "/Pictures", ec)) fs::create_directory_symlink(bin + "/Pictures", folder + "/Pictures", ec);
+
+  long cleared = 0, skipped = 0, livesLost = 0, restarts = 0, outside = 0;
+  double seconds = 0, cpuSeconds = 0;
+  {
+    ui::TestHost host;
+    Game g(host, folder);
+    host.messageAnswers.push_back(1);  // no full screen
+    if (!InitGame(g)) {
+      std::fprintf(stderr, "bench_ticks: start-up failed\n");
+      return 1;
+    }
+    GameState& s = g.s;
+    host.SetHeld(ui::Key::Down, true);  // every level start and pause goes on at once
+    Command_Click(g, 1);
+
+    bool left = false, right = false;
+    long steerFor = 0, onLevel = 0;
+    std::int16_t level = s.Level;
+    const auto t0 = std::chrono::steady_clock::now();
+    const std::clock_t c0 = std::clock();
+    for (long i = 0; i < ticks; ++i) {
+      if (--steerFor <= 0) {
+        const unsigned r = rng() % 10;
+        left = r < 4;
+        right = r >= 4 && r < 8;
+        if (r == 9) left = right = true;
+        steerFor = 4 + long(rng() % 40);
+      }
+      host.SetHeld(ui::Key::Left, left);
+      host.SetHeld(ui::Key::Right, right);
+      host.SetHeld(ui::Key::R, rng() % 40000 == 0);
+      host.SetHeld(ui::Key::Up, rng() % 20000 == 0);
+
+      if (s.Mode != 2) {  // a level that could not start sent the game to the menu
+        ++restarts;
+        Command_Click(g, 1);
+        level = s.Level;
+      }
+      if (s.Lives <= 1) s.Lives = 5;
+      const std::int16_t livesBefore = s.Lives;
+
+      host.now += std::uint32_t(s.SpeedDelay);
+      s.LastTick = host.Ticks();
+      GameTick(g);
+      g.ui.Pump();  // the bonus timer
+
+      if (s.Lives < livesBefore) ++livesLost;
+      if (s.Level != level) {
+        ++cleared;
+        level = s.Level;
+        onLevel = 0;
+      } else if (++onLevel > 20'000) {
+        ++skipped;
+        s.Level = std::int16_t(s.Level % 45 + 1);
+        level = s.Level;
+        onLevel = 0;
+        StartLevel(g, s.Level);
+      }
+      if (s.BallX < 0 || s.BallX > 246 || s.BallY < 0 || s.BallY > 150) ++outside;
+    }
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    cpuSeconds = double(std::clock() - c0) / CLOCKS_PER_SEC;
+  }
+  fs::remove_all(folder, ec);
+
+  std::printf("bench_ticks: %ld ticks of a random game, %s levels, seed %u\n", ticks,
+              realLevels ? "built" : "generated", seed);
+  std::printf("  %.2f s: %.0f ticks per second (target >= 100000)\n", seconds, double(ticks) / seconds);
+  // On a shared machine the processor time is the steadier figure.
+  std::printf("  %.2f s of processor time: %.0f ticks per processor second\n", cpuSeconds,
+              double(ticks) / cpuSeconds);
+  std::printf("  levels cleared %ld, left unfinished %ld, lives lost %ld, returns to the menu %ld\n", cleared, skipped,
+              livesLost, restarts);
+  std::printf("  ticks with the ball outside the playfield: %ld\n", outside);
+  return 0;
+}
