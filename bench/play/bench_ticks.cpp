@@ -2,12 +2,13 @@
 // ticks per second the real tick runs: keys, motion, the frame composed into
 // the playfield, the collision pass and whatever the bricks do.
 //
-//   bench_ticks [ticks [seed]]
+//   bench_ticks [ticks [seed [generated]]]
 //
-// The levels are the built ones (bin/Levels) when they are there, otherwise
-// generated ones. Lives are topped up so the game never ends, and a level
-// that the random player has not cleared after a few game minutes is left
-// for the next one, so the run sees many levels.
+// The levels are the built ones (bin/Levels) when they are there and
+// "generated" is not asked for, otherwise generated ones. Lives are topped
+// up so the game never ends, and a level that the random player has not
+// cleared after a few game minutes is left for the next one, so the run
+// sees many levels.
 #include <unistd.h>
 
 #include <chrono>
@@ -68,7 +69,8 @@ int main(int argc, char** argv) {
   }
   const std::string folder = tmpl;
   const std::string bin = GLINTO_BIN_DIR;
-  const bool realLevels = HasLevels(bin + "/Levels");
+  const bool wantGenerated = argc > 3 && std::string(argv[3]) == "generated";
+  const bool realLevels = !wantGenerated && HasLevels(bin + "/Levels");
   std::error_code ec;
   if (realLevels) {
     fs::create_directory_symlink(bin + "/Levels", folder + "/Levels", ec);
