@@ -47,15 +47,19 @@ bool Clip(int& dx, int& dy, int& sx, int& sy, int& w, int& h, int sw, int sh, in
 void Surface::Blit(int dx, int dy, const Surface& src, int sx, int sy, int w, int h, BlitOp op) {
   if (!Clip(dx, dy, sx, sy, w, h, src.w_, src.h_, w_, h_)) return;
   // A copy from a picture onto itself may overlap: go through a row buffer.
-  std::vector<Colour> row(std::size_t(w), 0);
+  std::vector<Colour> row;
+  if (&src == this) row.resize(std::size_t(w));
   for (int j = 0; j < h; ++j) {
     const Colour* s = &src.px_[std::size_t(sy + j) * src.w_ + sx];
-    std::copy(s, s + w, row.begin());
+    if (&src == this) {
+      std::copy(s, s + w, row.begin());
+      s = row.data();
+    }
     Colour* d = &px_[std::size_t(dy + j) * w_ + dx];
     if (op == BlitOp::Copy) {
-      std::copy(row.begin(), row.end(), d);
+      std::copy(s, s + w, d);
     } else {
-      for (int i = 0; i < w; ++i) d[i] |= row[std::size_t(i)];
+      for (int i = 0; i < w; ++i) d[i] |= s[i];
     }
   }
 }
