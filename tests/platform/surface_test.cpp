@@ -27,6 +27,15 @@ TEST(Surface, BlitsClipAgainstBothPicturesAndOrCombines) {
   EXPECT_EQ(dst.GetPixel(1, 1), 0x00100F) << "a 1 x 1 block copied nothing else";
 }
 
+TEST(Surface, ABlitOntoItselfMovesLikeACopyOfTheOriginal) {
+  Surface s(4, 1);
+  for (int x = 0; x < 4; ++x) s.SetPixel(x, 0, Colour(x + 1));
+  s.Blit(1, 0, s, 0, 0, 3, 1);
+  EXPECT_EQ(s.Pixels(), (std::vector<Colour>{1, 1, 2, 3}));
+  s.Blit(0, 0, s, 1, 0, 3, 1);
+  EXPECT_EQ(s.Pixels(), (std::vector<Colour>{1, 2, 3, 3}));
+}
+
 TEST(Surface, PenTwoOutlinesTwoApartCloseUp) {
   Surface s(20, 20);
   for (int i = 0; i <= 6; i += 2) s.RectOutline(i, i, 19 - i, 19 - i, kWhite, 2);
