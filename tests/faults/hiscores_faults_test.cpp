@@ -116,6 +116,7 @@ TEST_P(TableNotSaved, TheGameSaysSoPlaysOnAndTheFileStaysAsItWas) {
   PlayAndQuit(d, 13);
   auto& form = glinto::HiScoresForm(*game);
   const std::string said = form.Label1.caption;
+  std::printf("%s: %s\n", c.name, said.c_str());
   EXPECT_EQ(said.rfind("The table could not be saved: ", 0), 0u) << said;
   if (*c.reason) {
     EXPECT_NE(said.find(c.reason), std::string::npos) << said;

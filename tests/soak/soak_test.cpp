@@ -118,6 +118,7 @@ TEST(Soak, RandomPlayOverEveryLevelAndSpeedKeepsTheRulesAndTheHeap) {
       (unsigned long long)practiceGames, (unsigned long long)t.levelStarts, (unsigned long long)t.levelEnds,
       (unsigned long long)t.bonusSteps, (unsigned long long)t.deaths, (unsigned long long)t.extraLives,
       (unsigned long long)player.pauses, (unsigned long long)player.restarts, (unsigned long long)t.bricks);
+  std::printf("soak: %.1f hours of play on the game's clock\n", double(sg.host.now - sg.host.startedAt) / 3.6e6);
   std::printf("soak: heap in use %zu bytes after warm-up, at most %zu later, %zu at the end; resident %ld KiB\n",
               heapWarm, heapMax, heapLast, ResidentKiB());
 
