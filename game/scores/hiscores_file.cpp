@@ -6,6 +6,8 @@
 
 #include <cctype>
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -103,9 +105,35 @@ std::vector<std::uint8_t> EncodeHiScores(const HiScoreTable& table) {
   return out;
 }
 
+namespace {
+// A save killed halfway leaves its temporary file ("HiScores.DAT.tmp-<pid>-<n>")
+// beside the table; the table itself is whole. Those of processes that are
+// gone are removed, so crashes do not pile files up.
+void RemoveStaleTemporaries(const std::string& folder) {
+  namespace fs = std::filesystem;
+  const std::string prefix = std::string(kHiScoresFile) + ".tmp-";
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string rest = name.substr(prefix.size());
+    const std::size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string::npos || rest.find_first_not_of("0123456789-") != std::string::npos)
+      continue;
+    const long pid = std::strtol(rest.substr(0, dash).c_str(), nullptr, 10);
+    if (pid <= 0 || pid == long(::getpid())) continue;
+    if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH) {
+      std::error_code rm;
+      fs::remove(it->path(), rm);
+    }
+  }
+}
+}  // namespace
+
 void LoadHiScores(Game& g) {
   const std::string path = g.Path(kHiScoresFile);
   g.s.HiScoreTable.Clear();
+  RemoveStaleTemporaries(g.folder);
   // Non-blocking, so that a pipe in the table's place cannot hang start-up.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {

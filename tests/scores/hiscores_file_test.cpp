@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -179,6 +180,21 @@ TEST(LoadHiScores, ReadsTheFileAndSurvivesWhatIsNotOne) {
     Game& g = f.Start();  // returns: nobody writes into the pipe
     EXPECT_EQ(g.s.HiScoreTable, HiScoreTable{});
   }
+}
+
+TEST(LoadHiScores, RemovesTheTemporaryFilesOfSavesThatDied) {
+  GameFixture f;
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  ::waitpid(child, nullptr, 0);  // its pid now names no process
+  const std::string dead = "HiScores.DAT.tmp-" + std::to_string(child) + "-0";
+  const std::string alive = "HiScores.DAT.tmp-1-3";  // init lives on
+  for (const std::string& n : {dead, alive, std::string("HiScores.DAT.tmp-notes")}) WriteBytes(f.folder / n, Bytes{1});
+  f.Start();
+  EXPECT_FALSE(fs::exists(f.folder / dead));
+  EXPECT_TRUE(fs::exists(f.folder / alive));
+  EXPECT_TRUE(fs::exists(f.folder / "HiScores.DAT.tmp-notes"));
 }
 
 // ---- Saving -------------------------------------------------------------------
