@@ -5,6 +5,7 @@
 
 #include "game/levels/level_file.h"
 #include "game/play/play.h"
+#include "game/scores/hiscores.h"
 #include "game/shell/game.h"
 #include "game/shell/shell.h"
 
@@ -90,6 +91,8 @@ void EndToMenu(Game& g) {
   w.TimerBonus.SetEnabled(false);
   w.iCommands.visible = true;
   w.iScreen.drawWidth = 1;
+  // A normal game cut short by its level file still earns its place.
+  if (!s.PracticeMode && s.Score > 0) ShowHiScores(g);
   s.Score = 0;
   s.HelpScrollX = 300;
   if (s.PracticeMode) s.PracticeMode = 0;

@@ -307,12 +307,16 @@ TEST(GameOver, ALevelThatCannotStartEndsThePassWithoutTheWipe) {
   g.main.SetBonusWidth(2);
   f.Ball(100, 48, -2);
   g.s.SoundBusy = 0;
+  // The score so far is still offered to the high-score table: name it.
+  f.host.PressKey(ui::Key::Enter, f.host.now + 5000);
+  f.host.PressKey(ui::Key::Enter, f.host.now + 5100);
   CheckCollisions(g);
   EXPECT_EQ(g.s.Mode, 1);
   EXPECT_EQ(g.main.tMessage.caption, "Level file missing: LEV02.DAT");
   EXPECT_EQ(g.s.Grid(3, 3), 13);
   EXPECT_FALSE(g.main.iKey.visible);
   EXPECT_EQ(g.s.Score, 0);
+  EXPECT_EQ(g.s.HiScoreTable[7].score, 3);
   EXPECT_EQ(f.Count(kEndGameSound), 0);
 }
 

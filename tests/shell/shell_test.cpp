@@ -226,6 +226,22 @@ TEST(LevelStart, MissingOrShortLevelFileReturnsToTheMenu) {
   }
 }
 
+TEST(LevelStart, AGameCutShortByItsLevelFileStillOffersItsScore) {
+  GameFixture f;
+  Game& g = f.Start();
+  g.s.Mode = 2;
+  g.s.Level = 2;
+  g.s.Score = 120;
+  f.host.TypeText("Zed", f.host.now + 100);
+  f.host.PressKey(ui::Key::Enter, f.host.now + 200);
+  f.host.PressKey(ui::Key::Enter, f.host.now + 300);
+  StartLevel(g, 2);  // LEV02.DAT does not exist
+  EXPECT_EQ(g.s.HiScoreTable[7], (HiScoreEntry{"Zed", 2, 120}));
+  EXPECT_EQ(g.s.Score, 0);
+  EXPECT_EQ(g.s.Mode, 1);
+  EXPECT_EQ(g.main.tMessage.caption, "Level file missing: LEV02.DAT");
+}
+
 TEST(LevelFiles, NamesAndCaseOfTheFileOnDisk) {
   EXPECT_EQ(lvl::LevelFileName(7), "LEV07.DAT");
   EXPECT_EQ(lvl::LevelFileName(45), "LEV45.DAT");
