@@ -82,7 +82,7 @@ class Host {
 
   // Opens or reconfigures the window. Returns false when that fails
   // (for a full-screen request: the screen refused it).
-  virtual bool OpenWindow(const WindowSpec& spec) = 0;
+  virtual bool OpenWindow(const WindowSpec& request) = 0;
   // The desktop's mode; false when it cannot be read.
   virtual bool DesktopMode(DisplayMode& mode) = 0;
   // Shows the composed picture; the host scales it to the window.
@@ -93,11 +93,11 @@ class Host {
   virtual void SetCursor(const Cursor* cursor) = 0;  // nullptr: the usual arrow
 
   // Modal message box; returns the index of the button chosen.
-  virtual int MessageBox(const MessageBoxSpec& spec) = 0;
+  virtual int MessageBox(const MessageBoxSpec& request) = 0;
   // Hands a URL to the desktop; false when it could not.
   virtual bool OpenUrl(const std::string& url) = 0;
 
-  virtual std::shared_ptr<const px::Font> OpenFont(const px::FontSpec& spec) = 0;
+  virtual std::shared_ptr<const px::Font> OpenFont(const px::FontSpec& request) = 0;
 
   // Effects play on one channel: a new one cuts off the last.
   virtual void PlayEffect(const std::string& path) = 0;

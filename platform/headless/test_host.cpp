@@ -90,9 +90,9 @@ bool TestHost::Sleep(std::uint32_t until) {
   return true;
 }
 
-bool TestHost::OpenWindow(const WindowSpec& spec) {
-  if (spec.fullScreen && !fullScreenWorks) return false;
-  windows.push_back(spec);
+bool TestHost::OpenWindow(const WindowSpec& request) {
+  if (request.fullScreen && !fullScreenWorks) return false;
+  windows.push_back(request);
   return true;
 }
 
@@ -107,9 +107,9 @@ void TestHost::Present(const px::Surface& frame) {
   lastFrame = frame;
 }
 
-int TestHost::MessageBox(const MessageBoxSpec& spec) {
-  messages.push_back(spec);
-  if (messageAnswers.empty()) return spec.defaultButton;
+int TestHost::MessageBox(const MessageBoxSpec& request) {
+  messages.push_back(request);
+  if (messageAnswers.empty()) return request.defaultButton;
   const int a = messageAnswers.front();
   messageAnswers.pop_front();
   return a;
@@ -120,16 +120,16 @@ bool TestHost::OpenUrl(const std::string& url) {
   return openUrlWorks;
 }
 
-std::shared_ptr<const px::Font> TestHost::OpenFont(const px::FontSpec& spec) {
-  return std::make_shared<BlockFont>(spec);
+std::shared_ptr<const px::Font> TestHost::OpenFont(const px::FontSpec& request) {
+  return std::make_shared<BlockFont>(request);
 }
 
 void TestHost::PlayEffect(const std::string& path) { effects.push_back({now, path}); }
 
 // ---- BlockFont --------------------------------------------------------------
 
-BlockFont::BlockFont(const px::FontSpec& spec)
-    : advance_(std::max(1, spec.PixelSize() * 6 / 10)), height_(std::max(1, spec.PixelSize() + 3)) {}
+BlockFont::BlockFont(const px::FontSpec& request)
+    : advance_(std::max(1, request.PixelSize() * 6 / 10)), height_(std::max(1, request.PixelSize() + 3)) {}
 
 int BlockFont::TextWidth(std::string_view utf8) const { return advance_ * int(px::DecodeUtf8(utf8).size()); }
 

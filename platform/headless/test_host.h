@@ -71,14 +71,14 @@ class TestHost : public Host {
   bool WaitEvent(Event& ev, std::uint32_t until) override;
   bool Sleep(std::uint32_t until) override;
   bool KeyHeld(Key k) override { return keys_.Read(k); }
-  bool OpenWindow(const WindowSpec& spec) override;
+  bool OpenWindow(const WindowSpec& request) override;
   bool DesktopMode(DisplayMode& mode) override;
   void Present(const px::Surface& frame) override;
   int FrameInterval() override { return frameInterval; }
   void SetCursor(const Cursor* c) override { cursor = c; }
-  int MessageBox(const MessageBoxSpec& spec) override;
+  int MessageBox(const MessageBoxSpec& request) override;
   bool OpenUrl(const std::string& url) override;
-  std::shared_ptr<const px::Font> OpenFont(const px::FontSpec& spec) override;
+  std::shared_ptr<const px::Font> OpenFont(const px::FontSpec& request) override;
   void PlayEffect(const std::string& path) override;
   void PlayMusic(const std::string& path) override { music.push_back(path); }
   void SetMusicMuted(bool m) override { musicMuted = m; }
@@ -94,7 +94,7 @@ class TestHost : public Host {
 // character that is not a space.
 class BlockFont : public px::Font {
  public:
-  explicit BlockFont(const px::FontSpec& spec);
+  explicit BlockFont(const px::FontSpec& request);
   int TextWidth(std::string_view utf8) const override;
   int LineHeight() const override { return height_; }
   void Draw(px::Surface& target, int x, int y, std::string_view utf8, px::Colour colour) const override;

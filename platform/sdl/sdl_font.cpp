@@ -145,12 +145,12 @@ std::string FontShelf::FileFor(px::FontFace face, bool bold, bool italic) {
   return "LiberationSans-Regular.ttf";
 }
 
-px::FontPtr FontShelf::Open(const px::FontSpec& spec) {
-  const int size = std::max(1, spec.PixelSize());
-  const auto key = std::make_tuple(int(spec.face), size, spec.bold, spec.italic);
+px::FontPtr FontShelf::Open(const px::FontSpec& request) {
+  const int size = std::max(1, request.PixelSize());
+  const auto key = std::make_tuple(int(request.face), size, request.bold, request.italic);
   if (auto it = open_.find(key); it != open_.end()) return it->second;
 
-  const std::string wanted = FileFor(spec.face, spec.bold, spec.italic);
+  const std::string wanted = FileFor(request.face, request.bold, request.italic);
   std::vector<std::string> order{wanted};
   for (const char* f : kFontFiles)
     if (f != wanted) order.emplace_back(f);
@@ -168,8 +168,8 @@ px::FontPtr FontShelf::Open(const px::FontSpec& spec) {
     // Faces without a file of their own for this style, and stand-ins, get it made up.
     const std::string got = file;
     int style = TTF_STYLE_NORMAL;
-    if (spec.bold && got.find("Bold") == std::string::npos) style |= TTF_STYLE_BOLD;
-    if (spec.italic && got.find("Italic") == std::string::npos) style |= TTF_STYLE_ITALIC;
+    if (request.bold && got.find("Bold") == std::string::npos) style |= TTF_STYLE_BOLD;
+    if (request.italic && got.find("Italic") == std::string::npos) style |= TTF_STYLE_ITALIC;
     TTF_SetFontStyle(f, style);
     result = std::make_shared<SdlFont>(f);
     break;

@@ -66,7 +66,7 @@ class FontShelf {
   using Warn = std::function<void(const std::string&)>;
   FontShelf(std::string folder, Warn warn);
   ~FontShelf();
-  px::FontPtr Open(const px::FontSpec& spec);
+  px::FontPtr Open(const px::FontSpec& request);
 
   // The file (name inside the folder) that serves a face and style.
   static std::string FileFor(px::FontFace face, bool bold, bool italic);

@@ -461,11 +461,11 @@ struct SdlHost::Impl {
     Queue(std::move(it));
   }
 
-  bool OpenWindow(const WindowSpec& spec) {
-    const int w = std::max(1, spec.width), h = std::max(1, spec.height);
+  bool OpenWindow(const WindowSpec& request) {
+    const int w = std::max(1, request.width), h = std::max(1, request.height);
     bool created = false;
     if (!window) {
-      window = SDL_CreateWindow(spec.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+      window = SDL_CreateWindow(request.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                 SDL_WINDOW_HIDDEN);
       if (!window) {
         Say(std::string("cannot open a window (") + SDL_GetError() + ")");
@@ -481,16 +481,16 @@ struct SdlHost::Impl {
       }
       created = true;
     }
-    SDL_SetWindowTitle(window, spec.title.c_str());
-    if (spec.icon && !spec.icon->Empty())
-      if (SDL_Surface* icon = ToArgb(*spec.icon)) {
+    SDL_SetWindowTitle(window, request.title.c_str());
+    if (request.icon && !request.icon->Empty())
+      if (SDL_Surface* icon = ToArgb(*request.icon)) {
         SDL_SetWindowIcon(window, icon);
         SDL_FreeSurface(icon);
       }
     if ((!texture || w != picW || h != picH) && !MakeTexture(w, h)) return false;
     SDL_SetWindowMinimumSize(window, w, h);
 
-    if (spec.fullScreen) {
+    if (request.fullScreen) {
       if (!fullScreen) {
         if (created) SizeWindowed();  // what F11 comes back to
         if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
@@ -655,11 +655,11 @@ bool SdlHost::Sleep(std::uint32_t until) {
 
 bool SdlHost::KeyHeld(Key k) { return d_->keys.Read(k); }
 
-bool SdlHost::OpenWindow(const WindowSpec& spec) {
+bool SdlHost::OpenWindow(const WindowSpec& request) {
   Impl& d = *d_;
   if (!d.video) return false;
   bool ok = false;
-  d.Call([&] { ok = d.OpenWindow(spec); });
+  d.Call([&] { ok = d.OpenWindow(request); });
   return ok;
 }
 
@@ -702,21 +702,21 @@ void SdlHost::SetCursor(const Cursor* cursor) {
   d.Post([&d, cursor, pic = cursor->picture, hx = cursor->hotX, hy = cursor->hotY] { d.SetCursor(cursor, pic, hx, hy); });
 }
 
-int SdlHost::MessageBox(const MessageBoxSpec& spec) {
+int SdlHost::MessageBox(const MessageBoxSpec& request) {
   Impl& d = *d_;
-  std::vector<std::string> labels = spec.buttons;
+  std::vector<std::string> labels = request.buttons;
   if (labels.empty()) labels.emplace_back("OK");
   const int n = int(labels.size());
-  const int escape = std::clamp(spec.escapeButton, 0, n - 1);
+  const int escape = std::clamp(request.escapeButton, 0, n - 1);
   std::vector<SDL_MessageBoxButtonData> buttons;
   for (int i = 0; i < n; ++i) {
     Uint32 flags = 0;
-    if (i == spec.defaultButton) flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+    if (i == request.defaultButton) flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
     if (i == escape) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
     buttons.push_back({flags, i, labels[std::size_t(i)].c_str()});
   }
   Uint32 flags = SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
-  switch (spec.icon) {
+  switch (request.icon) {
     case MessageIcon::Exclamation: flags |= SDL_MESSAGEBOX_WARNING; break;
     case MessageIcon::Critical: flags |= SDL_MESSAGEBOX_ERROR; break;
     case MessageIcon::Information:
@@ -726,12 +726,12 @@ int SdlHost::MessageBox(const MessageBoxSpec& spec) {
   int hit = -1;
   std::string error;
   d.Call([&] {
-    const SDL_MessageBoxData data{flags, d.window, spec.title.c_str(), spec.text.c_str(), n, buttons.data(), nullptr};
+    const SDL_MessageBoxData data{flags, d.window, request.title.c_str(), request.text.c_str(), n, buttons.data(), nullptr};
     if (SDL_ShowMessageBox(&data, &hit) != 0) error = SDL_GetError();
   });
   if (!error.empty()) {
     // The question must not vanish unseen; the cautious answer stands in.
-    d.Say("cannot show a message box (" + error + "): " + spec.title + ": " + spec.text);
+    d.Say("cannot show a message box (" + error + "): " + request.title + ": " + request.text);
     hit = escape;
   }
   if (hit < 0 || hit >= n) hit = escape;
@@ -745,7 +745,7 @@ bool SdlHost::OpenUrl(const std::string& url) {
   return SDL_OpenURL(url.c_str()) == 0;
 }
 
-std::shared_ptr<const px::Font> SdlHost::OpenFont(const px::FontSpec& spec) { return d_->fonts->Open(spec); }
+std::shared_ptr<const px::Font> SdlHost::OpenFont(const px::FontSpec& request) { return d_->fonts->Open(request); }
 
 void SdlHost::PlayEffect(const std::string& path) {
   Impl& d = *d_;

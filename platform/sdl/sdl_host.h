@@ -23,16 +23,16 @@ class SdlHost : public Host {
   bool Sleep(std::uint32_t until) override;
   bool KeyHeld(Key k) override;
 
-  bool OpenWindow(const WindowSpec& spec) override;
+  bool OpenWindow(const WindowSpec& request) override;
   bool DesktopMode(DisplayMode& mode) override;
   void Present(const px::Surface& frame) override;
   int FrameInterval() override;
   void SetCursor(const Cursor* cursor) override;
 
-  int MessageBox(const MessageBoxSpec& spec) override;
+  int MessageBox(const MessageBoxSpec& request) override;
   bool OpenUrl(const std::string& url) override;
 
-  std::shared_ptr<const px::Font> OpenFont(const px::FontSpec& spec) override;
+  std::shared_ptr<const px::Font> OpenFont(const px::FontSpec& request) override;
 
   void PlayEffect(const std::string& path) override;
   void PlayMusic(const std::string& path) override;

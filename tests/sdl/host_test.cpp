@@ -26,9 +26,9 @@ class HostTest : public testing::Test {
  protected:
   void SetUp() override {
     host_ = std::make_unique<SdlHost>("Glinto", GLINTO_BIN_DIR);
-    WindowSpec spec;
-    spec.title = "Glinto";
-    ASSERT_TRUE(host_->OpenWindow(spec));
+    WindowSpec request;
+    request.title = "Glinto";
+    ASSERT_TRUE(host_->OpenWindow(request));
     window_ = SDL_GetWindowFromID(1);
     ASSERT_NE(window_, nullptr);
     Drain();
@@ -214,11 +214,11 @@ TEST_F(HostTest, ScreenFacts) {
   EXPECT_GE(host_->FrameInterval(), 1);
   EXPECT_LE(host_->FrameInterval(), 1000);
   // Reconfiguring keeps the one window.
-  WindowSpec spec;
-  spec.title = "Editor";
-  spec.width = 590;
-  spec.height = 380;
-  ASSERT_TRUE(host_->OpenWindow(spec));
+  WindowSpec request;
+  request.title = "Editor";
+  request.width = 590;
+  request.height = 380;
+  ASSERT_TRUE(host_->OpenWindow(request));
   EXPECT_EQ(SDL_GetWindowFromID(1), window_);
   EXPECT_STREQ(SDL_GetWindowTitle(window_), "Editor");
   int w = 0, h = 0;

@@ -103,8 +103,8 @@ Colour SphereShade(Colour base, double nx, double ny) {
   Colour c = Scale(base, shade);
   // Specular glint: reflection of the light towards the viewer.
   const double rz = 2.0 * (nx * lx + ny * ly + nz * lz) * nz - lz;
-  const double spec = std::pow(std::max(0.0, rz), 12.0);
-  return Mix(c, px::kWhite, std::min(1.0, spec * 0.75));
+  const double glint = std::pow(std::max(0.0, rz), 12.0);
+  return Mix(c, px::kWhite, std::min(1.0, glint * 0.75));
 }
 
 void Disc(Surface& s, double cx, double cy, double r, Colour c) {
