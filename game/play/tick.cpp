@@ -86,6 +86,9 @@ void GameTick(Game& g) {
     w.tMessage.caption = "Game paused";
     w.TimerBonus.SetEnabled(false);
     g.ui.Refresh();
+    // A tap of Down kept from before the pause does not answer it; a Down
+    // held now still does.
+    g.host.KeyHeld(ui::Key::Down);
     while (!g.host.KeyHeld(ui::Key::Down)) g.ui.PumpUntil(g.host.Ticks() + 1000);
     w.tMessage.caption.clear();
     w.TimerBonus.SetEnabled(true);

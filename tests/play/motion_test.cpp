@@ -109,6 +109,23 @@ TEST(Motion, PauseHoldsEverythingUntilDown) {
   EXPECT_TRUE(g.main.TimerBonus.Enabled());
 }
 
+TEST(Motion, ADownTappedDuringPlayDoesNotEndALaterPause) {
+  PlayFixture f;
+  Game& g = f.Play(Layout({{7, 9, '1'}}));
+  f.host.SetHeld(ui::Key::Down, false);
+  f.Ball(100, 80, 2);
+  // Down pressed and let go while the game runs: nothing reads it then.
+  const std::uint32_t t0 = f.host.now;
+  f.host.HoldKey(ui::Key::Down, t0 + 5, 5);
+  while (std::int32_t(f.host.now - (t0 + 20)) < 0) g.ui.PumpUntil(t0 + 20);
+  GameTick(g);
+  f.host.SetHeld(ui::Key::Up, true);
+  f.host.PressKey(ui::Key::Down, t0 + 3000);
+  GameTick(g);
+  EXPECT_GE(f.host.now, t0 + 3000) << "the pause waited for a Down of its own";
+  EXPECT_EQ(g.s.BallY, 84);
+}
+
 TEST(Motion, RestartCostsALifeAndTheBallMovesInTheSameTick) {
   PlayFixture f;
   Game& g = f.Play(Layout({{0, 0, '1'}, {1, 0, '1'}, {7, 9, '1'}}, 40, 82, 1));
