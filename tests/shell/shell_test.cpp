@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "game/levels/level_start.h"
 #include "game/shell/shell.h"
 #include "tests/support/game_fixture.h"
@@ -64,6 +66,18 @@ TEST(StartUp, DisplayModeQuestionAnswers) {
       EXPECT_EQ(g.s.HelpScrollX, 300);
     }
   }
+}
+
+TEST(StartUp, ARelativeProgramFolderStillFindsItsFilesInsideLevels) {
+  GameFixture f;
+  f.WriteLevel(1, LevelFromRows(kFourBricks, 8, 2, 1));
+  ASSERT_EQ(::chdir(f.folder.path().c_str()), 0);
+  Game g(f.host, ".");
+  f.host.messageAnswers = {1};
+  ASSERT_TRUE(InitGame(g));  // now inside Levels
+  EXPECT_TRUE(LoadLevel(g, 1)) << g.main.tMessage.caption;
+  EXPECT_EQ(g.s.Grid(3, 3), 15);
+  EXPECT_TRUE(std::filesystem::equivalent(g.Path("Levels"), f.folder / "Levels"));
 }
 
 TEST(StartUp, EnterAtTheQuestionAnswersNo) {
