@@ -19,12 +19,17 @@ enum class Key : std::uint8_t {
 enum : int { kShift = 1, kCtrl = 2, kAlt = 4 };
 
 // Held state of every key. A press and release that both fall between two
-// reads of a key still read as held once, so a quick tap is never lost.
+// reads of a key still read as held once, so a quick tap is never lost; a tap
+// that nothing read soon after is forgotten, so one typed into a name or
+// pressed on the menu does not act in the next game.
 class KeyState {
  public:
-  void Press(Key k) {
+  static constexpr std::uint32_t kTapMemoryMs = 250;
+
+  void Press(Key k, std::uint32_t now) {
     held_[Index(k)] = true;
     latched_[Index(k)] = true;
+    pressedAt_[Index(k)] = now;
   }
   void Release(Key k) { held_[Index(k)] = false; }
   void ReleaseAll() { held_.fill(false); latched_.fill(false); }
@@ -33,16 +38,17 @@ class KeyState {
     held_[Index(k)] = false;
     latched_[Index(k)] = false;
   }
-  bool Read(Key k) {
-    const bool r = held_[Index(k)] || latched_[Index(k)];
+  bool Read(Key k, std::uint32_t now) {
+    const bool tapped = latched_[Index(k)] && now - pressedAt_[Index(k)] <= kTapMemoryMs;
     latched_[Index(k)] = false;
-    return r;
+    return held_[Index(k)] || tapped;
   }
 
  private:
   static std::size_t Index(Key k) { return static_cast<std::size_t>(k); }
   std::array<bool, static_cast<std::size_t>(Key::Count)> held_{};
   std::array<bool, static_cast<std::size_t>(Key::Count)> latched_{};
+  std::array<std::uint32_t, static_cast<std::size_t>(Key::Count)> pressedAt_{};
 };
 
 }  // namespace ui

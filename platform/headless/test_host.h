@@ -70,7 +70,7 @@ class TestHost : public Host {
   std::uint32_t Ticks() override { return now; }
   bool WaitEvent(Event& ev, std::uint32_t until) override;
   bool Sleep(std::uint32_t until) override;
-  bool KeyHeld(Key k) override { return keys_.Read(k); }
+  bool KeyHeld(Key k) override { return keys_.Read(k, now); }
   bool OpenWindow(const WindowSpec& request) override;
   bool DesktopMode(DisplayMode& mode) override;
   void Present(const px::Surface& frame) override;

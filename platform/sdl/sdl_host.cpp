@@ -630,7 +630,7 @@ bool SdlHost::WaitEvent(Event& ev, std::uint32_t until) {
         d.keys.ReleaseAll();
         continue;
       }
-      if (it.ev.type == Event::Type::KeyDown && !it.repeat) d.keys.Press(it.ev.key);
+      if (it.ev.type == Event::Type::KeyDown && !it.repeat) d.keys.Press(it.ev.key, d.Ticks());
       if (it.ev.type == Event::Type::KeyUp) d.keys.Release(it.ev.key);
       if (it.ev.type == Event::Type::Quit) --d.quitsQueued;
       ev = std::move(it.ev);
@@ -653,7 +653,7 @@ bool SdlHost::Sleep(std::uint32_t until) {
   }
 }
 
-bool SdlHost::KeyHeld(Key k) { return d_->keys.Read(k); }
+bool SdlHost::KeyHeld(Key k) { return d_->keys.Read(k, d_->Ticks()); }
 
 bool SdlHost::OpenWindow(const WindowSpec& request) {
   Impl& d = *d_;

@@ -16,15 +16,18 @@ struct Fixture {
   std::vector<std::string> log;
 };
 
-TEST(KeyState, ATapBetweenTwoReadsReadsHeldOnce) {
+TEST(KeyState, ATapBetweenTwoReadsReadsHeldOnceWhileItIsFresh) {
   KeyState k;
-  k.Press(Key::Down);
+  k.Press(Key::Down, 100);
   k.Release(Key::Down);
-  EXPECT_TRUE(k.Read(Key::Down));
-  EXPECT_FALSE(k.Read(Key::Down));
-  k.Press(Key::Left);
-  EXPECT_TRUE(k.Read(Key::Left));
-  EXPECT_TRUE(k.Read(Key::Left)) << "still held";
+  EXPECT_TRUE(k.Read(Key::Down, 100 + KeyState::kTapMemoryMs));
+  EXPECT_FALSE(k.Read(Key::Down, 100 + KeyState::kTapMemoryMs));
+  k.Press(Key::Q, 1000);  // tapped on the menu, read only when a game runs
+  k.Release(Key::Q);
+  EXPECT_FALSE(k.Read(Key::Q, 1000 + KeyState::kTapMemoryMs + 1));
+  k.Press(Key::Left, 2000);
+  EXPECT_TRUE(k.Read(Key::Left, 2000));
+  EXPECT_TRUE(k.Read(Key::Left, 9000)) << "held for as long as it is held";
 }
 
 TEST(Pump, MouseGoesToTheTopmostControlWithCaptureAndClick) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "game/levels/level_start.h"
+#include "game/play/play.h"
 #include "game/shell/shell.h"
 #include "tests/support/game_fixture.h"
 
@@ -254,6 +255,20 @@ TEST(LevelStart, AGameCutShortByItsLevelFileStillOffersItsScore) {
   EXPECT_EQ(g.s.Score, 0);
   EXPECT_EQ(g.s.Mode, 1);
   EXPECT_EQ(g.main.tMessage.caption, "Level file missing: LEV02.DAT");
+}
+
+TEST(LevelStart, AKeyTappedOnTheMenuDoesNotActInTheNextGame) {
+  GameFixture f;
+  f.WriteLevel(1, LevelFromRows(kFourBricks, 120, 74, 1));
+  Game& g = f.Start();
+  for (ui::Key k : {ui::Key::Q, ui::Key::R}) f.host.HoldKey(k, f.host.now + 10, 20);  // say, in a name
+  const std::uint32_t later = f.host.now + 1000;
+  while (f.host.now < later) g.ui.PumpUntil(later);
+  f.host.HoldKey(ui::Key::Down, f.host.now + 10, 20);
+  Command_Click(g, 1);
+  GameTick(g);
+  EXPECT_EQ(g.s.Mode, 2);
+  EXPECT_EQ(g.s.Lives, 5);
 }
 
 TEST(LevelFiles, NamesAndCaseOfTheFileOnDisk) {
