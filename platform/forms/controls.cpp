@@ -272,10 +272,11 @@ bool FileList::Open(const std::string& folder, const std::string& pattern) {
   std::vector<std::string> names;
   std::filesystem::directory_iterator it(folder, ec);
   if (ec) return false;
-  for (const auto& entry : it) {
+  // A folder that fails halfway gives the names read so far.
+  for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
     std::error_code fe;
-    if (!entry.is_regular_file(fe)) continue;
-    const std::string n = entry.path().filename().string();
+    if (!it->is_regular_file(fe)) continue;
+    const std::string n = it->path().filename().string();
     const std::string l = Lower(n);
     if (l.size() > suffix.size() && l.compare(l.size() - suffix.size(), suffix.size(), suffix) == 0)
       names.push_back(n);
