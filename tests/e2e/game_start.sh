@@ -54,17 +54,6 @@ wait_exit "$APP_PID" 5 || fail "Esc did not end the program"
 APP_PID=
 
 # Without a Levels folder: only the message, then the end.
-nolevels=$WORK/nolevels
-mkdir -p "$nolevels"
-cp "$dir/Glinto" "$nolevels/"
-ln -s "$E2E_BIN/Fonts" "$nolevels/Fonts"
-cd "$nolevels"
-SDL_AUDIODRIVER=dummy ./Glinto >"$WORK/out2.txt" 2>&1 &
-APP_PID=$!
-answer_box Return
-wait_exit "$APP_PID" 5 || fail "the program did not end after the missing-folder message"
-APP_PID=
-for w in $(windows); do
-  [[ $(window_size "$w") == 640x480 ]] && fail "a main window was shown without Levels"
-done
+cd "$(make_folder nolevels)"
+expect_ends_after_message Glinto 640x480 "no Levels folder"
 echo "PASS"

@@ -41,8 +41,8 @@ start_x() {
 # A program folder of our own: the built program and its files, and levels
 # the test chooses (the real ones by default).
 make_folder() {
-  local dir=$WORK/app
-  mkdir -p "$dir"
+  local dir
+  dir=$(mktemp -d "$WORK/app-XXXXXX")
   for f in Glinto Editor Pictures Fonts Wavs; do
     [[ -e $E2E_BIN/$f ]] && ln -s "$E2E_BIN/$f" "$dir/$f"
   done
@@ -136,4 +136,19 @@ wait_exit() {
     sleep 0.1
   done
   return 1
+}
+
+# The program started in the current folder shows one message box and, once
+# it is answered, ends without ever showing a window of `size`.
+expect_ends_after_message() {
+  local program=$1 size=$2 what=$3 title=${4:-Glinto}
+  SDL_AUDIODRIVER=dummy "./$program" >"$WORK/err.txt" 2>&1 &
+  APP_PID=$!
+  answer_box Return "$title"
+  wait_exit "$APP_PID" 5 || fail "$what: the program did not end after its message"
+  APP_PID=
+  for w in $(windows); do
+    [[ $(window_size "$w") == "$size" ]] && fail "$what: a main window was shown"
+  done
+  return 0
 }

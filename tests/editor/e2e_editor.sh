@@ -116,18 +116,6 @@ wait_exit "$APP_PID" 5 || fail "Esc did not end the editor"
 APP_PID=
 
 # Without a Levels folder: the message, then the end, and no editor window.
-nolevels=$WORK/nolevels
-mkdir -p "$nolevels"
-cp "$dir/Editor" "$nolevels/"
-ln -s "$E2E_BIN/Fonts" "$nolevels/Fonts"
-ln -s "$E2E_BIN/Pictures" "$nolevels/Pictures"
-cd "$nolevels"
-SDL_AUDIODRIVER=dummy ./Editor >"$WORK/out2.txt" 2>&1 &
-APP_PID=$!
-answer_box Return "Glinto Level Editor"
-wait_exit "$APP_PID" 5 || fail "the editor did not end after the missing-folder message"
-APP_PID=
-for w in $(windows); do
-  [[ $(window_size "$w") == 523x387 ]] && fail "the editor's window was shown without Levels"
-done
+cd "$(make_folder nolevels)"
+expect_ends_after_message Editor 523x387 "no Levels folder" "Glinto Level Editor"
 echo "PASS"

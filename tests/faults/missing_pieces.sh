@@ -97,13 +97,6 @@ APP_PID=
 rm -rf "$dir"
 
 case="no Levels folder"
-dir=$(make_folder nolevels)
-(cd "$dir" && SDL_AUDIODRIVER=dummy exec ./Glinto >"$WORK/err.txt" 2>&1) &
-APP_PID=$!
-answer_box Return
-wait_exit "$APP_PID" 5 || fail "$case: the game did not stop"
-APP_PID=
-for w in $(windows); do
-  [[ $(window_size "$w") == 640x480 ]] && fail "$case: a main window was shown"
-done
+cd "$(make_folder nolevels)"
+expect_ends_after_message Glinto 640x480 "$case"
 echo "PASS"
