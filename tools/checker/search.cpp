@@ -194,6 +194,8 @@ const char* VerdictName(SearchResult::Verdict v) {
     case SearchResult::Verdict::Completable: return "completable";
     case SearchResult::Verdict::Impossible: return "impossible";
     case SearchResult::Verdict::GaveUp: return "not proven";
+    case SearchResult::Verdict::TimedOut: return "not decided in time";
+    case SearchResult::Verdict::Cancelled: return "cancelled";
   }
   return "?";
 }
@@ -265,6 +267,19 @@ SearchResult Search(const lvl::LevelRecord& level, const std::string& pictures, 
       result.states = nodes.size();
       result.reason = "stopped at the limit of " + std::to_string(options.maxStates) + " states";
       return finish(SearchResult::Verdict::GaveUp);
+    }
+    if ((result.expanded & 1023) == 0 && result.expanded > 0) {
+      const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+      if (options.progress) options.progress(nodes.size(), spent);
+      result.states = nodes.size();
+      if (options.cancel && options.cancel->load(std::memory_order_relaxed)) {
+        result.reason = "cancelled";
+        return finish(SearchResult::Verdict::Cancelled);
+      }
+      if (options.timeLimit > 0 && spent >= options.timeLimit) {
+        result.reason = "not decided within the time limit";
+        return finish(SearchResult::Verdict::TimedOut);
+      }
     }
     const std::uint32_t at = open.top().second;
     open.pop();

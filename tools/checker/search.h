@@ -3,7 +3,9 @@
 // with every moment seen once (ball, steering, colour, key and cells).
 // A lost life is a dead end: it only starts the attempt again.
 #pragma once
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,13 @@ struct SearchOptions {
   std::size_t maxStates = 8'000'000;
   // Weight of the distance to the nearest useful brick against ticks played.
   int distanceWeight = 4;
+  // Seconds of search at most (0: no limit); past it the verdict is TimedOut.
+  double timeLimit = 0;
+  // Set by another thread to stop the search; the verdict is then Cancelled.
+  const std::atomic<bool>* cancel = nullptr;
+  // Called now and then from the searching thread with the moments found so
+  // far and the seconds spent.
+  std::function<void(std::size_t states, double seconds)> progress;
 };
 
 struct SearchResult {
@@ -26,6 +35,8 @@ struct SearchResult {
     Completable,  // `inputs` clear the level
     Impossible,   // no input sequence clears it
     GaveUp,       // the state limit was reached first
+    TimedOut,     // the time limit came first
+    Cancelled,    // options.cancel was set
   };
   Verdict verdict = Verdict::GaveUp;
   std::string reason;           // why it cannot be cleared, for Impossible
