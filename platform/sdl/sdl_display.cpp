@@ -92,19 +92,18 @@ void SdlHost::Impl::Run(std::promise<bool>& ready) {
       } while (SDL_PollEvent(&e));
     }
     std::deque<std::function<void()>> todo;
-    int frameW = 0, frameH = 0;
+    std::deque<Frame> toShow;
     {
       std::lock_guard<std::mutex> l(m);
       todo.swap(commands);
-      if (framePending) {
-        shown.swap(pending);
-        frameW = pendingW;
-        frameH = pendingH;
-        framePending = false;
-      }
+      toShow.swap(frames);
     }
     for (auto& f : todo) f();
-    if (frameW > 0) ShowFrame(frameW, frameH);
+    for (const Frame& f : toShow) ShowFrame(f);
+    if (!toShow.empty()) {
+      std::lock_guard<std::mutex> l(m);
+      for (Frame& f : toShow) spareFrames.push_back(std::move(f.pixels));
+    }
   }
   for (auto& [ptr, c] : cursors)
     if (c.cursor) SDL_FreeCursor(c.cursor);
@@ -142,12 +141,17 @@ bool SdlHost::Impl::MakeTexture(int w, int h) {
   return true;
 }
 
-void SdlHost::Impl::ShowFrame(int w, int h) {
-  if (!renderer || w <= 0 || h <= 0 || shown.size() != std::size_t(w) * std::size_t(h)) return;
+void SdlHost::Impl::ShowFrame(const Frame& f) {
+  const int w = f.w, h = f.h;
+  if (!renderer || w <= 0 || h <= 0 || f.pixels.size() != std::size_t(w) * std::size_t(h)) return;
   if ((!texture || w != picW || h != picH) && !MakeTexture(w, h)) return;
-  if (SDL_UpdateTexture(texture, nullptr, shown.data(), w * 4) != 0) return;
+  if (SDL_UpdateTexture(texture, nullptr, f.pixels.data(), w * 4) != 0) {
+    SayOnce("update", std::string("cannot update the picture's texture (") + SDL_GetError() + ")");
+    return;
+  }
   hasFrame = true;
   Draw();
+  framesShown.fetch_add(1, std::memory_order_relaxed);
 }
 
 // Draws what the texture holds; black until a frame was presented.
@@ -285,19 +289,30 @@ bool SdlHost::DesktopMode(DisplayMode& mode) {
   return ok;
 }
 
-void SdlHost::Present(const px::Surface& frame) {
+void SdlHost::Present(const px::Surface& frame, bool forced) {
   Impl& d = *d_;
   if (!d.video || frame.Empty()) return;
   {
-    // A frame the display thread has not taken yet is simply replaced.
     std::lock_guard<std::mutex> l(d.m);
-    d.pending.assign(frame.Pixels().begin(), frame.Pixels().end());
-    d.pendingW = frame.Width();
-    d.pendingH = frame.Height();
-    d.framePending = true;
+    // An ordinary frame the display thread has not taken yet is simply
+    // replaced: only the newest picture matters. A forced one is kept.
+    if (d.frames.empty() || d.frames.back().forced) {
+      d.frames.emplace_back();
+      if (!d.spareFrames.empty()) {
+        d.frames.back().pixels = std::move(d.spareFrames.back());
+        d.spareFrames.pop_back();
+      }
+    }
+    Impl::Frame& f = d.frames.back();
+    f.pixels.assign(frame.Pixels().begin(), frame.Pixels().end());
+    f.w = frame.Width();
+    f.h = frame.Height();
+    f.forced = forced;
   }
   d.Wake();
 }
+
+std::uint64_t SdlHost::FramesShown() const { return d_->framesShown.load(std::memory_order_relaxed); }
 
 int SdlHost::FrameInterval() { return d_->video ? d_->frameInterval.load() : 0; }
 

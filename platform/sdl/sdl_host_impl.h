@@ -73,15 +73,22 @@ struct SdlHost::Impl {
   std::deque<QueuedEvent> events;
   int quitsQueued = 0;
   std::deque<std::function<void()>> commands;
-  std::vector<px::Colour> pending;  // the newest frame not yet shown
-  int pendingW = 0, pendingH = 0;
-  bool framePending = false;
+  // Frames not yet shown, oldest first. Only a forced frame is ever followed
+  // by another; an ordinary one is replaced by the next.
+  struct Frame {
+    std::vector<px::Colour> pixels;
+    int w = 0, h = 0;
+    bool forced = false;
+  };
+  std::deque<Frame> frames;
+  std::vector<std::vector<px::Colour>> spareFrames;  // buffers to reuse
 
   // ---- shared by both threads, atomic -------------------------------------------
   std::atomic<bool> fullScreen{false};  // written by the display thread
   std::atomic<int> frameInterval{0};    // written by the display thread
   std::atomic<bool> stop{false};        // written by the program's thread
   std::atomic<bool> wakePosted{false};  // a wake event is on its way
+  std::atomic<std::uint64_t> framesShown{0};  // written by the display thread
   Uint32 wakeType = 0;                  // fixed before the display thread starts
   std::thread display;                  // the program's thread starts and joins it
 
@@ -91,7 +98,6 @@ struct SdlHost::Impl {
   SDL_Texture* texture = nullptr;
   int picW = 640, picH = 480;
   bool hasFrame = false;
-  std::vector<px::Colour> shown;
   struct CachedCursor {
     px::Surface picture;
     int hotX = 0, hotY = 0;
@@ -130,7 +136,7 @@ struct SdlHost::Impl {
   int DisplayIndex() const;
   void UpdateFrameInterval();
   bool MakeTexture(int w, int h);
-  void ShowFrame(int w, int h);
+  void ShowFrame(const Frame& f);
   void Draw();
   void SizeWindowed();
   void ToggleFullScreen();
