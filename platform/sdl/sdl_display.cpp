@@ -35,7 +35,11 @@ void SdlHost::Impl::Wake() {
   if (wakePosted.exchange(true)) return;
   SDL_Event e{};
   e.type = wakeType;
-  SDL_PushEvent(&e);
+  if (SDL_PushEvent(&e) != 1) {
+    // The display thread still looks every 100 ms; the next wake tries again.
+    wakePosted = false;
+    SayOnce("wake", std::string("cannot wake the display thread (") + SDL_GetError() + "): frames may lag");
+  }
 }
 
 void SdlHost::Impl::Call(const std::function<void()>& f) {
@@ -73,8 +77,18 @@ void SdlHost::Impl::Run(std::promise<bool>& ready) {
   // The renderer's own worker threads start from here and inherit this.
   setpriority(PRIO_PROCESS, id_t(gettid()), 10);
   pthread_setname_np(pthread_self(), "display");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    Say(std::string("cannot open the display (") + SDL_GetError() + ")");
+  displayTid = gettid();
+  // Each driver tried on the way (Wayland without a compositor, say) would
+  // add its own complaint; what failed is said below.
+  if (Quietly([] { return SDL_Init(SDL_INIT_VIDEO); }) != 0) {
+    Say(std::string("cannot open the display (") + SDL_GetError() +
+        "): check that DISPLAY or WAYLAND_DISPLAY names a running desktop");
+    ready.set_value(false);
+    SDL_TLSCleanup();
+    return;
+  }
+  if (!UsableDriver()) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     ready.set_value(false);
     SDL_TLSCleanup();
     return;
@@ -112,6 +126,19 @@ void SdlHost::Impl::Run(std::promise<bool>& ready) {
   if (window) SDL_DestroyWindow(window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   SDL_TLSCleanup();  // SDL keeps per-thread data it frees only when told
+}
+
+// A driver named in SDL_VIDEODRIVER is trusted (the headless tests name
+// theirs); one SDL fell back on by itself because nothing else worked shows
+// nothing, and a program running there would be invisible.
+bool SdlHost::Impl::UsableDriver() {
+  const char* named = SDL_getenv("SDL_VIDEODRIVER");
+  if (named && *named) return true;
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (driver != "offscreen" && driver != "dummy") return true;
+  Say("no display to show a window on (only SDL's \"" + driver +
+      "\" driver, which shows nothing, would start): check that DISPLAY or WAYLAND_DISPLAY names a running desktop");
+  return false;
 }
 
 int SdlHost::Impl::DisplayIndex() const {
@@ -349,11 +376,32 @@ int SdlHost::MessageBox(const MessageBoxSpec& request) {
   }
   int hit = -1;
   std::string error;
+  bool closing = false, ended = false;
   d.Call([&] {
+    {
+      // A box opened after a quit signal would hold up the shutdown.
+      std::lock_guard<std::mutex> g(d.boxMutex);
+      if (d.quitSignalled) {
+        closing = true;
+        return;
+      }
+      d.boxOpen = true;
+      d.boxEnded = false;
+    }
     const SDL_MessageBoxData data{flags, d.window, request.title.c_str(), request.text.c_str(), n, buttons.data(), nullptr};
-    if (SDL_ShowMessageBox(&data, &hit) != 0) error = SDL_GetError();
+    const int rc = SDL_ShowMessageBox(&data, &hit);
+    std::lock_guard<std::mutex> g(d.boxMutex);
+    d.boxOpen = false;
+    ended = d.boxEnded;
+    if (rc != 0 && !ended) error = SDL_GetError();
   });
-  if (!error.empty()) {
+  if (closing) {
+    d.Say(request.title + ": " + request.text);
+    hit = escape;
+  } else if (ended) {
+    // Ended by a quit signal; the close request waits in the queue.
+    hit = escape;
+  } else if (!error.empty()) {
     // The question must not vanish unseen; the cautious answer stands in.
     d.Say("cannot show a message box (" + error + "): " + request.title + ": " + request.text);
     hit = escape;
@@ -365,5 +413,7 @@ int SdlHost::MessageBox(const MessageBoxSpec& request) {
 }
 
 bool SdlHost::FullScreen() const { return d_->fullScreen; }
+
+bool SdlHost::HasDisplay() const { return d_->video; }
 
 }  // namespace ui
