@@ -52,7 +52,8 @@ void SdlHost::PlayEffect(const std::string& path) {
     it = d.effects.emplace(path, chunk).first;
   }
   // One channel: the new effect cuts off the last.
-  if (it->second) Mix_PlayChannel(0, it->second, 0);
+  if (it->second && Mix_PlayChannel(0, it->second, 0) < 0)
+    d.SayOnce("effect " + path, "cannot play " + d.Shown(path) + ": " + Mix_GetError());
 }
 
 }  // namespace ui

@@ -17,7 +17,10 @@ namespace ui {
 SDL_Surface* ToArgb(const px::Surface& pic) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, pic.Width(), pic.Height(), 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return nullptr;
-  SDL_LockSurface(s);
+  if (SDL_LockSurface(s) != 0) {
+    SDL_FreeSurface(s);
+    return nullptr;
+  }
   for (int y = 0; y < pic.Height(); ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + std::ptrdiff_t(y) * s->pitch);
     for (int x = 0; x < pic.Width(); ++x) {
@@ -161,8 +164,10 @@ bool SdlHost::Impl::MakeTexture(int w, int h) {
     SayOnce("texture", std::string("cannot make the picture's texture (") + SDL_GetError() + ")");
     return false;
   }
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-  SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+  // Without these the picture would still show, only blended or blurred.
+  if (SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE) != 0 ||
+      SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest) != 0)
+    SayOnce("scaling", std::string("the picture may look blurred (") + SDL_GetError() + ")");
   picW = w;
   picH = h;
   return true;
@@ -185,17 +190,17 @@ void SdlHost::Impl::ShowFrame(const Frame& f) {
 void SdlHost::Impl::Draw() {
   if (!renderer) return;
   int ow = 0, oh = 0;
-  SDL_GetRendererOutputSize(renderer, &ow, &oh);
+  if (SDL_GetRendererOutputSize(renderer, &ow, &oh) != 0 && window) SDL_GetWindowSize(window, &ow, &oh);
   const Fit fit = FitPicture(ow, oh, picW, picH);
+  bool drawn = true;
   // The back buffer holds garbage after a swap, so bars need clearing each time.
-  if (!hasFrame || fit.x > 0 || fit.y > 0 || fit.w < ow || fit.h < oh) {
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-  }
+  if (!hasFrame || fit.x > 0 || fit.y > 0 || fit.w < ow || fit.h < oh)
+    drawn = SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255) == 0 && SDL_RenderClear(renderer) == 0;
   if (hasFrame && texture) {
     const SDL_Rect dst{fit.x, fit.y, fit.w, fit.h};
-    SDL_RenderCopy(renderer, texture, nullptr, &dst);
+    drawn = SDL_RenderCopy(renderer, texture, nullptr, &dst) == 0 && drawn;
   }
+  if (!drawn) SayOnce("draw", std::string("cannot draw the picture (") + SDL_GetError() + ")");
   SDL_RenderPresent(renderer);
 }
 
@@ -203,7 +208,9 @@ void SdlHost::Impl::Draw() {
 // the usable desktop.
 void SdlHost::Impl::SizeWindowed() {
   SDL_Rect area{0, 0, picW, picH};
-  if (SDL_GetDisplayUsableBounds(DisplayIndex(), &area) != 0) SDL_GetDisplayBounds(DisplayIndex(), &area);
+  // Neither known: the picture's own size, scale 1.
+  if (SDL_GetDisplayUsableBounds(DisplayIndex(), &area) != 0 && SDL_GetDisplayBounds(DisplayIndex(), &area) != 0)
+    area = SDL_Rect{0, 0, picW, picH};
   const int f = WholeFactor(area.w, area.h, picW, picH);
   SDL_SetWindowSize(window, picW * f, picH * f);
   const int pos = int(SDL_WINDOWPOS_CENTERED_DISPLAY(DisplayIndex()));
@@ -213,7 +220,10 @@ void SdlHost::Impl::SizeWindowed() {
 void SdlHost::Impl::ToggleFullScreen() {
   if (!window) return;
   if (fullScreen) {
-    SDL_SetWindowFullscreen(window, 0);
+    if (SDL_SetWindowFullscreen(window, 0) != 0) {
+      Say(std::string("cannot leave full screen (") + SDL_GetError() + ")");
+      return;
+    }
     fullScreen = false;
     SizeWindowed();
   } else if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
@@ -262,7 +272,10 @@ bool SdlHost::Impl::OpenWindow(const WindowSpec& request) {
       fullScreen = true;
     }
   } else {
-    if (fullScreen) SDL_SetWindowFullscreen(window, 0);
+    if (fullScreen && SDL_SetWindowFullscreen(window, 0) != 0) {
+      Say(std::string("cannot leave full screen (") + SDL_GetError() + ")");
+      return false;
+    }
     fullScreen = false;
     SizeWindowed();
   }
@@ -286,6 +299,8 @@ void SdlHost::Impl::SetCursor(const Cursor* key, const px::Surface& picture, int
       c.cursor = SDL_CreateColorCursor(s, hotX, hotY);
       SDL_FreeSurface(s);
     }
+    // The arrow stands in; the pointer still works.
+    if (!c.cursor) SayOnce("cursor", std::string("cannot make a mouse pointer (") + SDL_GetError() + ")");
     c.picture = picture;
     c.hotX = hotX;
     c.hotY = hotY;
