@@ -115,6 +115,7 @@ void SdlHost::Impl::Run(std::promise<bool>& ready) {
       todo.swap(commands);
       toShow.swap(frames);
     }
+    if (!toShow.empty()) cv.notify_all();  // a forced present may wait for this
     for (auto& f : todo) f();
     for (const Frame& f : toShow) ShowFrame(f);
     if (!toShow.empty()) {
@@ -335,7 +336,15 @@ void SdlHost::Present(const px::Surface& frame, bool forced) {
   Impl& d = *d_;
   if (!d.video || frame.Empty()) return;
   {
-    std::lock_guard<std::mutex> l(d.m);
+    std::unique_lock<std::mutex> l(d.m);
+    // A forced frame waits until the display thread has taken the last one,
+    // so that a slow display lags a frame behind, not a queue of them. The
+    // game flow is in a timed wait meanwhile; a display that does not take
+    // frames at all holds it up only briefly.
+    if (forced)
+      d.cv.wait_for(l, std::chrono::milliseconds(250), [&d] {
+        return std::none_of(d.frames.begin(), d.frames.end(), [](const Impl::Frame& f) { return f.forced; });
+      });
     // An ordinary frame the display thread has not taken yet is simply
     // replaced: only the newest picture matters. A forced one is kept.
     if (d.frames.empty() || d.frames.back().forced) {
