@@ -16,7 +16,7 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DGLINTO_SDL=OFF -DGLINTO_SANI
 cmake --build build-asan -j"$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$jobs" -LE e2e)
 # The SDL host's tests under ThreadSanitizer: its display and signal threads
-# against the program's (the tests set dummy drivers and the suppressions).
+# against the program's (the tests choose dummy drivers and the suppressions).
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLINTO_TSAN=ON >/dev/null
 cmake --build build-tsan -j"$jobs" --target sdl_tests
 (cd build-tsan && ctest --output-on-failure -j"$jobs" -L sdl)

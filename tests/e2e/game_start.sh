@@ -40,14 +40,14 @@ expect_shot "the message line did not clear after Down" colour_below 1 174 61 29
 kill -0 "$APP_PID" || fail "the game ended"
 
 # Q ends the game; Esc on the menu ends the program through its shutdown.
+# A score of 0 enters no table: one Enter leaves the high-score window. Each
+# key waits for the picture that answers it, as a second Enter on the menu
+# would start a game.
 hold q 0.2
-sleep 2
-for _ in 1 2 3 4; do
-  shot "$main"
-  [[ $(pixel 150 460) == 404040 ]] && break  # the menu's command bar is back
-  xdotool key Return  # leaves the high-score table
-  sleep 0.5
-done
+shot "$main"
+expect_shot "no high-score table after Q" colour_above 200 0 0 640 480 ffffff
+xdotool key Return
+shot "$main"
 expect_shot "no menu after Q" pixel_is 150 460 404040
 xdotool key Escape
 wait_exit "$APP_PID" || fail "Esc did not end the program"
