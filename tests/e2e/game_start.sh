@@ -40,14 +40,32 @@ expect_shot "the message line did not clear after Down" colour_below 1 174 61 29
 kill -0 "$APP_PID" || fail "the game ended"
 
 # Q ends the game; Esc on the menu ends the program through its shutdown.
-# A score of 0 enters no table: one Enter leaves the high-score window. Each
-# key waits for the picture that answers it, as a second Enter on the menu
-# would start a game.
+# Enter until the menu is back: a score in the table takes a name first
+# (one Enter), then closes (another). Each Enter waits for the picture that
+# answers it, as one Enter too many would start a game on the menu.
+picture_changed() { [[ $(md5sum <"$WORK/shot.png") != "$1" ]]; }
+settle() {  # until two shots half a second apart agree
+  local last
+  for _ in $(seq 60); do
+    last=$(md5sum <"$WORK/shot.png")
+    sleep 0.5
+    shot "$main"
+    [[ $(md5sum <"$WORK/shot.png") == "$last" ]] && return 0
+  done
+  pixel_is 150 460 404040 || fail "the picture never settled"
+}
 hold q 0.2
 shot "$main"
 expect_shot "no high-score table after Q" colour_above 200 0 0 640 480 ffffff
-xdotool key Return
-shot "$main"
+for _ in 1 2 3; do
+  pixel_is 150 460 404040 && break  # the menu's stars never settle
+  settle
+  pixel_is 150 460 404040 && break
+  before=$(md5sum <"$WORK/shot.png")
+  xdotool key Return
+  shot "$main"
+  expect_shot "Enter changed nothing in the high-score window" picture_changed "$before"
+done
 expect_shot "no menu after Q" pixel_is 150 460 404040
 xdotool key Escape
 wait_exit "$APP_PID" || fail "Esc did not end the program"
