@@ -26,7 +26,10 @@ start_x() {
   local size=${1:-800x600x24}
   for n in $(seq 80 140); do
     [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
-    Xvfb ":$n" -screen 0 "$size" -nolisten tcp >/dev/null 2>&1 &
+    # No key repeat: on a busy machine xdotool's release of a key can come
+    # late enough for the server to repeat it into whatever window has the
+    # focus next (a box answered by Enter, then the main window starts a game).
+    Xvfb ":$n" -screen 0 "$size" -nolisten tcp -ardelay 60000 -arinterval 60000 >/dev/null 2>&1 &
     XVFB_PID=$!
     export DISPLAY=":$n"
     for _ in $(seq 50); do
