@@ -3,10 +3,11 @@
 // search) with its time and memory; with a level number, that level alone,
 // so the process's peak memory is that level's.
 //
-//   bench_checker [N] [--levels DIR]
+//   bench_checker [N] [--levels DIR] [--hold N]
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "tools/checker/search.h"
@@ -24,9 +25,11 @@ long PeakRssKb() {
 int main(int argc, char** argv) {
   std::string dir = std::string(GLINTO_BIN_DIR) + "/Levels";
   int only = 0;
+  check::SearchOptions options;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--levels" && i + 1 < argc) dir = argv[++i];
+    else if (a == "--hold" && i + 1 < argc) options.holdTicks = std::atoi(argv[++i]);
     else only = std::atoi(argv[i]);
   }
   const std::string pictures = std::string(GLINTO_BIN_DIR) + "/Pictures";
@@ -43,7 +46,7 @@ int main(int argc, char** argv) {
       std::printf("%-9s cannot read\n", name.c_str());
       return 1;
     }
-    const check::SearchResult r = check::Search(level, pictures);
+    const check::SearchResult r = check::Search(level, pictures, options);
     total += r.seconds;
     std::printf("%-9s %-12s %8zu %10zu %12llu %9.2f %10.1f\n", name.c_str(), check::VerdictName(r.verdict),
                 r.inputs.size(), r.states, static_cast<unsigned long long>(r.ticksPlayed), r.seconds,

@@ -103,6 +103,32 @@ TEST(Checker, GivesUpRatherThanClaimingAProofItDidNotMake) {
   EXPECT_LE(r.states, 50u + 3u);
 }
 
+// Levels cleared by the very first tick, where the level start that would
+// follow a clear would clear it again at once: the search and the replay
+// end at that first clear, with the bonus counted, and nothing else loads.
+TEST(Checker, StopsAtTheFirstClear) {
+  const std::pair<lvl::LevelRecord, std::int32_t> cases[] = {
+      // a white brick beside the start: the ball's left side touches it
+      {Level({"........", "........", "........", "........", "..W.....", "........", "........", "........",
+              "........", "........", "start 96 74 1"}),
+       3},
+      // a gem under the start, and no colour brick
+      {Level({"........", "........", "........", "........", "........", "...*....", "........", "........",
+              "........", "........", "start 104 74 1"}),
+       100},
+  };
+  for (const auto& [level, points] : cases) {
+    const SearchResult r = Search(level, kPictures);
+    ASSERT_EQ(r.verdict, SearchResult::Verdict::Completable) << r.reason;
+    EXPECT_EQ(r.inputs.size(), 1u);
+    const ReplayRun run = PlayReplay(level, r.inputs, kPictures);
+    EXPECT_EQ(run.outcome, Outcome::Cleared);
+    EXPECT_EQ(run.ticks, 1u);
+    // The points of the brick or gem and a full bar's bonus, once.
+    EXPECT_EQ(run.score, points + 600);
+  }
+}
+
 // The search jumps between moments by restoring them instead of playing
 // from the start: a restored moment must play on exactly as the original.
 TEST(LevelPlayer, ARestoredMomentPlaysOnAsTheOriginal) {
@@ -131,7 +157,7 @@ TEST(LevelPlayer, ARestoredMomentPlaysOnAsTheOriginal) {
                      endBall.colour, endBall.key));
 }
 
-TEST(LevelPlayer, TellsADeathFromAClear) {
+TEST(LevelPlayer, TellsADeathFromAClearAndStartsAgainOnlyWhenPlayedOn) {
   struct Case {
     lvl::LevelRecord level;
     Outcome outcome;
@@ -149,9 +175,14 @@ TEST(LevelPlayer, TellsADeathFromAClear) {
     Outcome out = Outcome::Playing;
     for (int ticks = 0; out == Outcome::Playing && ticks < 100; ++ticks) out = player.Tick(Input::None);
     EXPECT_EQ(out, c.outcome);
-    // Either way the level has been started again from its file.
+    // The attempt stops where it ended: the ball at the brick, not back on
+    // its start, and no level has been started.
+    EXPECT_NE(player.Ball().y, 66);
+    EXPECT_EQ(player.game().s.Level, 1);
+    // Played on, it starts from the level's file.
+    EXPECT_EQ(player.Tick(Input::None), Outcome::Playing);
     EXPECT_EQ(player.GridCells(), player.LevelCells());
-    EXPECT_EQ(player.Ball().y, 66);
+    EXPECT_EQ(player.Ball().y, c.level.start.dir == 1 ? 68 : 64);
   }
 }
 
