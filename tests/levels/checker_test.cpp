@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "tools/checker/replay.h"
 #include "tools/checker/search.h"
 #include "tools/levels/level_text.h"
@@ -64,15 +66,15 @@ TEST(Checker, RefusesLevelsThatCannotBeCleared) {
   };
   const Case cases[] = {
       // going up, the ball turns yellow before it can reach the white brick
-      {Shaft("^"), "every moment reachable from the start was tried"},
+      {Shaft("^"), "the white brick at column 1, row 9 is never reached"},
       // the only way to the white brick is through a death brick
       {Level({"#X#.....", "#W#.....", "#.#.....", "#.#.....", "#^#.....", "#.#.....", "#.#.....", "#.#.....",
               "#X#.....", "#W#....."}),
-       "every moment reachable from the start was tried"},
+       "the white brick at column 1, row 9 is never reached"},
       // the only key lies behind the lock that it would open
       {Level({"........", ".####...", ".#WK#...", ".##L#...", "........", "....v...", "........", "........",
               "........", "........"}),
-       "every moment reachable from the start was tried"},
+       "the white brick at column 2, row 2 is never reached"},
       {Level({"........", ".##AK...", "........", "........", "...v....", "........", "........", "........",
               "..X.....", "........"}),
        "no colour brick and no gem: the level never ends"},
@@ -88,11 +90,27 @@ TEST(Checker, RefusesLevelsThatCannotBeCleared) {
   }
 }
 
+// A gap in a row of death bricks that the ball, coming down from the top
+// left, meets after about 35 ticks and passes only after a run to the right
+// of 12 to 23 ticks: a pace of 16 finds that run; a pace of 30 cannot, and
+// that failure is a proof.
+TEST(Checker, APaceIsKeptAndItsFailureIsAProof) {
+  const lvl::LevelRecord gap = Level({".v......", "........", "........", "........", "........", "XX.XXXXX",
+                                      "........", "........", "........", "..WWW..."});
+  SearchOptions options;
+  options.holdTicks = 16;
+  const SearchResult slow = Search(gap, kPictures, options);
+  ASSERT_EQ(slow.verdict, SearchResult::Verdict::Completable) << slow.reason;
+  EXPECT_EQ(slow.hold, 16);
+  EXPECT_GE(ShortestHold(slow.inputs), 16);
+  EXPECT_EQ(PlayReplay(gap, slow.inputs, kPictures).outcome, Outcome::Cleared);
+  options.holdTicks = 30;
+  const SearchResult slower = Search(gap, kPictures, options);
+  EXPECT_EQ(slower.verdict, SearchResult::Verdict::Impossible);
+  EXPECT_EQ(slower.reason, "holding each input at least 30 ticks, the white brick at column 2, row 9 is never reached");
+}
+
 TEST(Checker, GivesUpRatherThanClaimingAProofItDidNotMake) {
-  const lvl::LevelRecord shaft = Shaft("^");
-  SearchOptions coarse;
-  coarse.holdTicks = 4;
-  EXPECT_EQ(Search(shaft, kPictures, coarse).verdict, SearchResult::Verdict::GaveUp);
   SearchOptions small;
   small.maxStates = 50;
   const lvl::LevelRecord open = Level({"W......W", "........", "........", "........", "...v....", "........",
@@ -101,6 +119,13 @@ TEST(Checker, GivesUpRatherThanClaimingAProofItDidNotMake) {
   EXPECT_EQ(r.verdict, SearchResult::Verdict::GaveUp);
   EXPECT_EQ(r.reason, "stopped at the limit of 50 states");
   EXPECT_LE(r.states, 50u + 3u);
+}
+
+TEST(Checker, ShortestHoldLeavesOutTheLastRun) {
+  using I = Input;
+  EXPECT_EQ(ShortestHold({I::Left, I::Left, I::None, I::None, I::None, I::Right}), 2);
+  EXPECT_EQ(ShortestHold({I::Left, I::Left, I::Left}), INT_MAX);
+  EXPECT_EQ(ShortestHold({}), INT_MAX);
 }
 
 // Levels cleared by the very first tick, where the level start that would
