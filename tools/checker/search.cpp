@@ -30,6 +30,7 @@ struct CellsInfo {
   int bricks = 0;          // colour bricks left
   bool whites = false;     // a white brick is left
   bool locks = false;      // a lock is left
+  int keysAndLocks = 0;    // keys counted once, locks twice
   std::uint8_t colours = 0;  // bit c: a colour-c brick is left
 };
 
@@ -48,6 +49,8 @@ class CellsTable {
         if (code == lvl::kGem) ++info.goals;
         if (code == lvl::kWhite) info.whites = true;
         if (code == lvl::kLock) info.locks = true;
+        if (code == lvl::kLock) info.keysAndLocks += 2;
+        if (code == lvl::kKey) info.keysAndLocks += 1;
       }
       infos_.push_back(info);
     }
@@ -330,7 +333,13 @@ SearchResult Search(const lvl::LevelRecord& level, const std::string& pictures, 
     if (Hopeless(info, b)) return;
     if (!seen.Insert(key)) return;
     nodes.push_back({key, parent, ticks, in});
-    const std::uint64_t priority = (std::uint64_t(info.goals) << 40) +
+    // Opening locks is counted as progress too: taking a key and opening a
+    // lock each bring the count down (keys and twice the locks, less the
+    // key held), so a way through locked doors is followed first.
+    const std::uint64_t doors = std::uint64_t(info.keysAndLocks + 1 - (b.key && info.locks ? 1 : 0));
+    // A ball of a colour with no brick left must find a selector first.
+    const std::uint64_t recolour = info.bricks > 0 && !(info.colours >> (b.colour & 7) & 1) ? 1 : 0;
+    const std::uint64_t priority = (std::uint64_t(info.goals) << 40) + (doors << 33) + (recolour << 32) +
                                    std::uint64_t(TicksToUseful(info, b)) * std::uint64_t(options.distanceWeight) + ticks;
     open.push({priority, std::uint32_t(nodes.size() - 1)});
   };

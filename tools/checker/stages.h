@@ -19,6 +19,10 @@ inline constexpr Stage kStages[] = {
     {33, 45, 8, "care at every turn"},
 };
 
+// Within a stage each level asks for at most this many more changes of
+// input per second than the level after it (see ChangesPerSecond).
+inline constexpr double kOrderMargin = 1.0;
+
 // The stage (1-based) of a level number, or 0.
 constexpr int StageOf(int level) {
   int n = 1;
