@@ -71,7 +71,7 @@ class CellsTable {
 // bit 63 set (so no key is 0), cells id 24 bits, then x/2 + 64 (8 bits),
 // y/2 (7), down (1), steering swapped (1), push ticks (2), push right (1),
 // colour (3), key (1); then, at a human pace, the input held (2) and the
-// ticks it has been held, counted up to the pace (6).
+// ticks it has been held, counted up to the pace (8).
 
 constexpr std::uint32_t kMaxCellsIds = 1u << 24;
 
@@ -96,7 +96,7 @@ bool Pack(std::uint32_t cellsId, const BallState& b, int input, int run, std::ui
   k |= std::uint64_t(b.pushTicks != 0 && b.pushDX > 0) << 19;
   k |= std::uint64_t(b.colour & 7) << 16;
   k |= std::uint64_t(b.key) << 15;
-  k |= std::uint64_t(run & 63) << 2;
+  k |= std::uint64_t(run & 255) << 2;
   k |= std::uint64_t(input & 3);
   key = k;
   return true;
@@ -104,7 +104,7 @@ bool Pack(std::uint32_t cellsId, const BallState& b, int input, int run, std::ui
 
 std::uint32_t CellsIdOf(std::uint64_t k) { return std::uint32_t((k >> 39) & (kMaxCellsIds - 1)); }
 int InputOf(std::uint64_t k) { return int(k & 3); }
-int RunOf(std::uint64_t k) { return int((k >> 2) & 63); }
+int RunOf(std::uint64_t k) { return int((k >> 2) & 255); }
 
 BallState Unpack(std::uint64_t k) {
   BallState b;
@@ -119,7 +119,7 @@ BallState Unpack(std::uint64_t k) {
   return b;
 }
 
-// Open addressing over 64-bit keys; 0 marks a free slot. The low six bits
+// Open addressing over 64-bit keys; 0 marks a free slot. Bits 2..9
 // of a key are the ticks the input has been held: a moment reached again
 // with the same input held longer can do all it could before and more, so
 // it counts as new (and its longer run is kept); held for less it is not.
@@ -135,7 +135,7 @@ class KeySet {
   std::size_t bytes() const { return slots_.size() * sizeof(std::uint64_t); }
 
  private:
-  static constexpr std::uint64_t kRunBits = 63u << 2;
+  static constexpr std::uint64_t kRunBits = 255u << 2;
   static std::size_t Slot(std::uint64_t k, std::size_t mask) {
     k &= ~kRunBits;
     k ^= k >> 33;
