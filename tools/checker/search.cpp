@@ -371,8 +371,9 @@ SearchResult Search(const lvl::LevelRecord& level, const std::string& pictures, 
   CellsTable cells;
   KeySet seen;
   std::vector<Node> nodes;
-  // Fewest bricks and gems left first, then nearest a useful brick, then
-  // fewest ticks.
+  // Fewest bricks and gems left first, then fewest keys and locks, then a
+  // ball with bricks of its colour, then fewest ticks played plus twice the
+  // ticks estimated to the nearest useful brick.
   using Entry = std::pair<std::uint64_t, std::uint32_t>;
   std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
   std::unordered_map<std::uint64_t, Detours> detours;  // by cells, colour and key
@@ -410,9 +411,12 @@ SearchResult Search(const lvl::LevelRecord& level, const std::string& pictures, 
     const std::uint64_t detoursKey = std::uint64_t(cellsId) << 4 | std::uint64_t(b.colour & 7) << 1 | (b.key ? 1 : 0);
     auto found = detours.find(detoursKey);
     if (found == detours.end()) found = detours.emplace(detoursKey, MakeDetours(info, b.colour, b.key)).first;
-    const int col = std::clamp((b.x + 5) / 32, 0, lvl::kColumns - 1), row = std::clamp((b.y + 5) / 16, 0, lvl::kRows - 1);
+    const int col = std::clamp((b.x + 5) / 32, 0, lvl::kColumns - 1);
+    const int row = std::clamp((b.y + 5) / 16, 0, lvl::kRows - 1);
     const int estimate = std::max(TicksToUseful(info, b), int(found->second[std::size_t(col + lvl::kColumns * row)]));
-    const std::uint64_t priority = (std::uint64_t(info.goals) << 40) + (doors << 33) + (recolour << 32) +
+    // Goals < 2^7 and doors < 2^8 (80 cells at most); ticks and estimate
+    // stay far below 2^35.
+    const std::uint64_t priority = (std::uint64_t(info.goals) << 48) + (doors << 36) + (recolour << 35) +
                                    std::uint64_t(estimate) * std::uint64_t(options.distanceWeight) + ticks;
     open.push({priority, std::uint32_t(nodes.size() - 1)});
   };
