@@ -76,6 +76,14 @@ TEST(Checker, RefusesLevelsThatCannotBeCleared) {
       {Level({"........", ".####...", ".#WK#...", ".##L#...", "........", "....v...", "........", "........",
               "........", "........"}),
        "the white brick at column 2, row 2 is never reached"},
+      // the red selector is walled in on all sides
+      {Level({"........", ".RRR....", "........", "........", "....v...", "........", "........", "###.....",
+              "#r#.....", "###....."}),
+       "the ball never turns red (no red selector it can reach in time)"},
+      // the gem waits for a white brick that death bricks guard
+      {Level({"#X#.....", "#W#.....", "#X#.....", "........", "....v...", "........", "........", "........",
+              "........", "......*."}),
+       "the white brick at column 1, row 1 is never reached"},
       {Level({"........", ".##AK...", "........", "........", "...v....", "........", "........", "........",
               "..X.....", "........"}),
        "no colour brick and no gem: the level never ends"},
