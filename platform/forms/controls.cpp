@@ -52,9 +52,6 @@ void Control::OnMouseMove(const MouseArgs& a) {
 
 // ---- Label ----------------------------------------------------------------
 
-namespace {
-
-// Splits a caption into lines that fit the width, breaking at spaces.
 std::vector<std::string> WrapLines(const px::Font& font, const std::string& text, int width) {
   std::vector<std::string> lines;
   std::string line;
@@ -80,6 +77,8 @@ std::vector<std::string> WrapLines(const px::Font& font, const std::string& text
   if (!line.empty()) lines.push_back(line);
   return lines;
 }
+
+namespace {
 
 // The part of a picture under a control: text is drawn into it, so that its
 // soft edges blend with what lies beneath, and then copied back clipped.

@@ -72,6 +72,10 @@ class Control {
 
 enum class Align : std::uint8_t { Left, Center, Right };
 
+// Splits a caption into lines that fit the width, breaking at spaces, as a
+// word-wrapping label draws it.
+std::vector<std::string> WrapLines(const px::Font& font, const std::string& text, int width);
+
 class Label : public Control {
  public:
   Label(std::string name, px::Rect rect, int index = -1) : Control(std::move(name), rect, index) {}
