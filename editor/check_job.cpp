@@ -36,10 +36,10 @@ CheckVerdict CheckJob::Run(const lvl::LevelRecord& level, const std::string& pic
           return std::pair<int, int>(b.x + 5, b.y + 5);
         };
         v.trail.push_back(centre());
+        // The tick that clears starts the level again: its place is not kept.
         for (check::Input in : r.inputs) {
-          const check::Outcome out = player.Tick(in);
+          if (player.Tick(in) != check::Outcome::Playing) break;
           v.trail.push_back(centre());
-          if (out != check::Outcome::Playing) break;
         }
         return v;
       }

@@ -661,7 +661,7 @@ void EditorForm::ShowVerdict(const CheckVerdict& v) {
       break;
     case CheckVerdict::Kind::Undecided: {
       char text[64];
-      std::snprintf(text, sizeof text, "Not decided in %.0f s", checkSeconds);
+      std::snprintf(text, sizeof text, "Not decided in %g s", checkSeconds);
       ShowMessage(text);
       break;
     }
