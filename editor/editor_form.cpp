@@ -13,8 +13,8 @@ using namespace layout;
 namespace {
 
 template <std::size_t... I>
-std::array<ui::Label, kCommandCount> MakeCommands(std::index_sequence<I...>) {
-  return {ui::Label(kCommand[I].name, kCommand[I].rect, int(I))...};
+std::array<ui::LabelButton, kCommandCount> MakeCommands(std::index_sequence<I...>) {
+  return {ui::LabelButton(kCommand[I].name, kCommand[I].rect, int(I))...};
 }
 
 template <std::size_t... I>
@@ -115,14 +115,16 @@ EditorForm::EditorForm(ui::Ui& u, std::string programFolder, const EditorPicture
   Add(BallDirPreview);
 
   for (int i = 0; i < kCommandCount; ++i) {
-    ui::Label& c = Command[std::size_t(i)];
+    ui::LabelButton& c = Command[std::size_t(i)];
     c.caption = kCommand[std::size_t(i)].caption;
     c.font = font;
     c.foreColor = kBandBlue;
     c.backColor = kYellow;
     c.align = ui::Align::Center;
-    c.MouseDown = [this, i](const ui::MouseArgs& a) { Command_MouseDown(i, a); };
-    c.MouseUp = [this, i](const ui::MouseArgs& a) { Command_MouseUp(i, a); };
+    // The pressed frame is painted over with the blue of the band it lies on.
+    c.pressedColour = kPressedRed;
+    c.releasedColour = kBandBlue;
+    c.framePen = kPen;
     c.Click = [this, i] { Command_Click(i); };
     Add(c);
   }
@@ -468,18 +470,6 @@ void EditorForm::Redo() {
 }
 
 // ---- commands ----------------------------------------------------------------
-
-void EditorForm::Command_MouseDown(int index, const ui::MouseArgs&) {
-  const px::Rect& r = Command[std::size_t(index)].rect;
-  canvas.RectOutline(r.x - 2, r.y - 2, r.x + r.w + 2, r.y + r.h + 2, kPressedRed, kPen);
-  ui.Refresh();
-}
-
-void EditorForm::Command_MouseUp(int index, const ui::MouseArgs&) {
-  const px::Rect& r = Command[std::size_t(index)].rect;
-  canvas.RectOutline(r.x - 2, r.y - 2, r.x + r.w + 2, r.y + r.h + 2, kBandBlue, kPen);
-  ui.Refresh();
-}
 
 void EditorForm::Command_Click(int index) {
   switch (index) {

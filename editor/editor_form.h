@@ -65,8 +65,6 @@ class EditorForm : public ui::Form {
   void EditScreen_MouseMove(const ui::MouseArgs& a);
   void EditScreen_DragDrop(ui::Control& source, double x, double y);
   void BallDir_Click();
-  void Command_MouseDown(int index, const ui::MouseArgs& a);
-  void Command_MouseUp(int index, const ui::MouseArgs& a);
   void Command_Click(int index);
   void PollTimer_Timer();
 
@@ -101,7 +99,7 @@ class EditorForm : public ui::Form {
   ui::FileList lstLevels;
   ui::Picture ScreenPreview;
   ui::Image BallDirPreview;
-  std::array<ui::Label, layout::kCommandCount> Command;
+  std::array<ui::LabelButton, layout::kCommandCount> Command;
   ui::Picture EditScreen;
   ui::Image Ball;  // inside EditScreen: its left and top are the ball start being edited
   std::array<ui::Image, 16> Brick;

@@ -33,15 +33,16 @@ LevelChooser::LevelChooser(Game& g) : ui::Form(g.ui, "frmLevel", 640, 480), g_(g
   scrLevel[1].picture = &a.stepRight;
   for (int i = 0; i < 2; ++i) {
     scrLevel[std::size_t(i)].Click = [this, i] { scrLevel_Click(i); };
-    ui::Label& c = Command[std::size_t(i)];
+    ui::LabelButton& c = Command[std::size_t(i)];
     c.caption = kCommandCaptions[i];
     c.font = a.sans;
     c.backColor = kGrey;
     c.foreColor = kLight;
     c.align = ui::Align::Center;
     c.Click = [this, i] { Command_Click(i); };
-    c.MouseDown = [this, i](const ui::MouseArgs&) { Command_MouseDown(i); };
-    c.MouseUp = [this, i](const ui::MouseArgs&) { Command_MouseUp(i); };
+    c.pressedColour = kLight;
+    c.releasedColour = backColor;
+    c.framePen = 2;
   }
   for (ui::Control* c : std::initializer_list<ui::Control*>{&iScreenBorder, &iScreen, &Shape1, &iBack, &tLevel,
                                                             &scrLevel[0], &scrLevel[1], &Command[0], &Command[1]})
@@ -133,14 +134,5 @@ void LevelChooser::Command_Click(int index) {
   }
 }
 
-void LevelChooser::CommandFrame(int index, px::Colour colour) {
-  const px::Rect r = Command[std::size_t(index)].rect;
-  canvas.RectOutline(r.x - 2, r.y - 2, r.x + kCommandWidth + 2, r.y + kCommandHeight + 2, colour, 2);
-  g_.ui.Refresh();
-}
-
-void LevelChooser::Command_MouseDown(int index) { CommandFrame(index, kLight); }
-
-void LevelChooser::Command_MouseUp(int index) { CommandFrame(index, backColor); }
 
 }  // namespace glinto
