@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "tools/checker/replay.h"
 #include "tools/checker/search.h"
 #include "tools/levels/level_text.h"
@@ -64,15 +66,15 @@ TEST(Checker, RefusesLevelsThatCannotBeCleared) {
   };
   const Case cases[] = {
       // going up, the ball turns yellow before it can reach the white brick
-      {Shaft("^"), "every moment reachable from the start was tried"},
+      {Shaft("^"), "the white brick at column 1, row 9 is never reached"},
       // the only way to the white brick is through a death brick
       {Level({"#X#.....", "#W#.....", "#.#.....", "#.#.....", "#^#.....", "#.#.....", "#.#.....", "#.#.....",
               "#X#.....", "#W#....."}),
-       "every moment reachable from the start was tried"},
+       "the white brick at column 1, row 9 is never reached"},
       // the only key lies behind the lock that it would open
       {Level({"........", ".####...", ".#WK#...", ".##L#...", "........", "....v...", "........", "........",
               "........", "........"}),
-       "every moment reachable from the start was tried"},
+       "the white brick at column 2, row 2 is never reached"},
       {Level({"........", ".##AK...", "........", "........", "...v....", "........", "........", "........",
               "..X.....", "........"}),
        "no colour brick and no gem: the level never ends"},
@@ -88,11 +90,27 @@ TEST(Checker, RefusesLevelsThatCannotBeCleared) {
   }
 }
 
+// A gap in a row of death bricks that the ball, coming down from the top
+// left, meets after about 35 ticks and passes only after a run to the right
+// of 12 to 23 ticks: a pace of 16 finds that run; a pace of 30 cannot, and
+// that failure is a proof.
+TEST(Checker, APaceIsKeptAndItsFailureIsAProof) {
+  const lvl::LevelRecord gap = Level({".v......", "........", "........", "........", "........", "XX.XXXXX",
+                                      "........", "........", "........", "..WWW..."});
+  SearchOptions options;
+  options.holdTicks = 16;
+  const SearchResult slow = Search(gap, kPictures, options);
+  ASSERT_EQ(slow.verdict, SearchResult::Verdict::Completable) << slow.reason;
+  EXPECT_EQ(slow.hold, 16);
+  EXPECT_GE(ShortestHold(slow.inputs), 16);
+  EXPECT_EQ(PlayReplay(gap, slow.inputs, kPictures).outcome, Outcome::Cleared);
+  options.holdTicks = 30;
+  const SearchResult slower = Search(gap, kPictures, options);
+  EXPECT_EQ(slower.verdict, SearchResult::Verdict::Impossible);
+  EXPECT_EQ(slower.reason, "holding each input at least 30 ticks, the white brick at column 2, row 9 is never reached");
+}
+
 TEST(Checker, GivesUpRatherThanClaimingAProofItDidNotMake) {
-  const lvl::LevelRecord shaft = Shaft("^");
-  SearchOptions coarse;
-  coarse.holdTicks = 4;
-  EXPECT_EQ(Search(shaft, kPictures, coarse).verdict, SearchResult::Verdict::GaveUp);
   SearchOptions small;
   small.maxStates = 50;
   const lvl::LevelRecord open = Level({"W......W", "........", "........", "........", "...v....", "........",
@@ -101,6 +119,39 @@ TEST(Checker, GivesUpRatherThanClaimingAProofItDidNotMake) {
   EXPECT_EQ(r.verdict, SearchResult::Verdict::GaveUp);
   EXPECT_EQ(r.reason, "stopped at the limit of 50 states");
   EXPECT_LE(r.states, 50u + 3u);
+}
+
+TEST(Checker, ShortestHoldLeavesOutTheLastRun) {
+  using I = Input;
+  EXPECT_EQ(ShortestHold({I::Left, I::Left, I::None, I::None, I::None, I::Right}), 2);
+  EXPECT_EQ(ShortestHold({I::Left, I::Left, I::Left}), INT_MAX);
+  EXPECT_EQ(ShortestHold({}), INT_MAX);
+}
+
+// Levels cleared by the very first tick, where the level start that would
+// follow a clear would clear it again at once: the search and the replay
+// end at that first clear, with the bonus counted, and nothing else loads.
+TEST(Checker, StopsAtTheFirstClear) {
+  const std::pair<lvl::LevelRecord, std::int32_t> cases[] = {
+      // a white brick beside the start: the ball's left side touches it
+      {Level({"........", "........", "........", "........", "..W.....", "........", "........", "........",
+              "........", "........", "start 96 74 1"}),
+       3},
+      // a gem under the start, and no colour brick
+      {Level({"........", "........", "........", "........", "........", "...*....", "........", "........",
+              "........", "........", "start 104 74 1"}),
+       100},
+  };
+  for (const auto& [level, points] : cases) {
+    const SearchResult r = Search(level, kPictures);
+    ASSERT_EQ(r.verdict, SearchResult::Verdict::Completable) << r.reason;
+    EXPECT_EQ(r.inputs.size(), 1u);
+    const ReplayRun run = PlayReplay(level, r.inputs, kPictures);
+    EXPECT_EQ(run.outcome, Outcome::Cleared);
+    EXPECT_EQ(run.ticks, 1u);
+    // The points of the brick or gem and a full bar's bonus, once.
+    EXPECT_EQ(run.score, points + 600);
+  }
 }
 
 // The search jumps between moments by restoring them instead of playing
@@ -131,7 +182,7 @@ TEST(LevelPlayer, ARestoredMomentPlaysOnAsTheOriginal) {
                      endBall.colour, endBall.key));
 }
 
-TEST(LevelPlayer, TellsADeathFromAClear) {
+TEST(LevelPlayer, TellsADeathFromAClearAndStartsAgainOnlyWhenPlayedOn) {
   struct Case {
     lvl::LevelRecord level;
     Outcome outcome;
@@ -149,9 +200,14 @@ TEST(LevelPlayer, TellsADeathFromAClear) {
     Outcome out = Outcome::Playing;
     for (int ticks = 0; out == Outcome::Playing && ticks < 100; ++ticks) out = player.Tick(Input::None);
     EXPECT_EQ(out, c.outcome);
-    // Either way the level has been started again from its file.
+    // The attempt stops where it ended: the ball at the brick, not back on
+    // its start, and no level has been started.
+    EXPECT_NE(player.Ball().y, 66);
+    EXPECT_EQ(player.game().s.Level, 1);
+    // Played on, it starts from the level's file.
+    EXPECT_EQ(player.Tick(Input::None), Outcome::Playing);
     EXPECT_EQ(player.GridCells(), player.LevelCells());
-    EXPECT_EQ(player.Ball().y, 66);
+    EXPECT_EQ(player.Ball().y, c.level.start.dir == 1 ? 68 : 64);
   }
 }
 

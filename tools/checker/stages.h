@@ -1,0 +1,37 @@
+// The stages of the forty-five levels and the pace each is proven at.
+// The first stage teaches one idea a level and is proven at a slower pace;
+// the pace is ticks at Normal speed (13 ms), the shortest time the player
+// must hold a key (or leave the keys) before changing.
+#pragma once
+
+namespace check {
+
+struct Stage {
+  int first, last;  // level numbers
+  int pace;         // ticks each input is held at least
+  const char* name;
+};
+
+inline constexpr Stage kStages[] = {
+    {1, 9, 12, "one idea at a time"},
+    {10, 18, 8, "two ideas meet"},
+    {19, 32, 8, "order matters"},
+    {33, 45, 8, "care at every turn"},
+};
+
+// The stage (1-based) of a level number, or 0.
+constexpr int StageOf(int level) {
+  int n = 1;
+  for (const Stage& s : kStages) {
+    if (level >= s.first && level <= s.last) return n;
+    ++n;
+  }
+  return 0;
+}
+
+constexpr int StagePace(int level) {
+  const int stage = StageOf(level);
+  return stage ? kStages[stage - 1].pace : 1;
+}
+
+}  // namespace check
