@@ -53,6 +53,9 @@ TEST_F(EditorRuns, CheckSaysWhetherTheLevelCanBeClearedAndDrawsTheWay) {
   // walled in by stone and the playfield's edges.
   const CheckCase cases[] = {
       {"a gem under the ball", MakeLevel(104, 50, 1, {{3 + 8 * 8, lvl::kGem}}), "Can be cleared: ", true},
+      // The brick falls in the first tick: the search must stop at that clear.
+      {"a white brick the ball starts on top of", MakeLevel(96, 74, 1, {{2 + 8 * 4, lvl::kWhite}}),
+       "Can be cleared: ", true},
       {"nothing to clear", MakeLevel(104, 50, 1, {{3 + 8 * 8, lvl::kIndestructible}}),
        "Cannot be cleared: no colour brick and no gem", false},
       {"a walled-in brick",
