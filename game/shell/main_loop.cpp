@@ -9,6 +9,7 @@
 #include "game/scores/hiscores.h"
 #include "game/shell/game.h"
 #include "game/shell/menu.h"
+#include "game/shell/settings.h"
 #include "game/shell/shell.h"
 
 namespace glinto {
@@ -60,6 +61,7 @@ bool InitGame(Game& g) {
     g.host.OpenWindow({kTitle, 640, 480, &g.assets.icon, false});
   }
 
+  LoadSettings(g);
   g.main.Show();
   PlayEffect(g, kGlintoSound);
   s.Running = -1;

@@ -55,7 +55,9 @@ std::string XdgFolder(const Environment& env, const char* variable, const char* 
     why = std::string("HOME is not an absolute path ('") + home + "')";
     return {};
   }
-  return WithoutTrailingSlash(std::string(home) + fallback);
+  std::string h = WithoutTrailingSlash(home);
+  if (h == "/") h.clear();
+  return h + fallback;
 }
 
 Layout FindLayout(const std::string& programFolder, const std::string& dataOverride, const Environment& env) {
