@@ -85,6 +85,7 @@ EditorForm::EditorForm(ui::Ui& u, std::string programFolder, const EditorPicture
       BallDown("BallDown", {0, 0, kBallSize, kBallSize}),
       PollTimer(u, 100),
       programFolder_(std::move(programFolder)),
+      levelFolders_(programFolder_ + "/Levels", ""),
       pictures_(pictures) {
   const px::FontPtr font = ui.host.OpenFont(px::FontSpec{px::FontFace::Sans, 8.25, true});
   font_ = font;
@@ -175,7 +176,7 @@ void EditorForm::PaintDecoration() {
 // ---- start-up and the level list ----------------------------------------------
 
 bool EditorForm::Form_Load() {
-  if (!lstLevels.Open(programFolder_ + "/Levels", "*.dat")) {
+  if (!levelFolders_.Fill(lstLevels)) {
     ui::MessageBoxSpec box;
     box.title = kTitle;
     box.text = "Folder not found: 'Levels'";
@@ -219,7 +220,7 @@ void EditorForm::ShowMessage(const std::string& before, const std::string& name,
 void EditorForm::lstLevels_Click() {
   const std::string name = SelectedName();
   if (name.empty()) return;
-  LevelPath = programFolder_ + "/Levels/" + name;
+  LevelPath = levelFolders_.ReadPath(name);
   const lvl::ReadResult r = LoadPreview();
   if (r.ok()) ShowMessage("", name, " selected");
   else ShowReadProblem(name, r);
@@ -522,10 +523,12 @@ bool EditorForm::SaveCommand() {
   const std::string name = SelectedName();
   const lvl::LevelRecord level = LevelFromWindow();
   std::string reason;
-  if (!lvl::WriteLevelFile(LevelPath, level, reason)) {
+  const std::string target = levelFolders_.SavePath(name, reason);
+  if (target.empty() || !lvl::WriteLevelFile(target, level, reason)) {
     ShowMessage("", name, " could not be saved: " + reason);
     return false;
   }
+  LevelPath = target;
   EditLevel.start = level.start;
   history.MarkSaved(Current());
   const lvl::ReadResult r = LoadPreview();

@@ -154,6 +154,7 @@ struct SdlHost::Impl {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   int picW = 640, picH = 480;
+  int windowScale = 0;  // 0: the largest whole factor that fits
   bool hasFrame = false;
   std::vector<px::Colour> shown;
   struct CachedCursor {
@@ -354,7 +355,7 @@ struct SdlHost::Impl {
   void SizeWindowed() {
     SDL_Rect area{0, 0, picW, picH};
     if (SDL_GetDisplayUsableBounds(DisplayIndex(), &area) != 0) SDL_GetDisplayBounds(DisplayIndex(), &area);
-    const int f = WholeFactor(area.w, area.h, picW, picH);
+    const int f = windowScale > 0 ? windowScale : WholeFactor(area.w, area.h, picW, picH);
     SDL_SetWindowSize(window, picW * f, picH * f);
     const int pos = int(SDL_WINDOWPOS_CENTERED_DISPLAY(DisplayIndex()));
     SDL_SetWindowPosition(window, pos, pos);
@@ -654,6 +655,8 @@ bool SdlHost::Sleep(std::uint32_t until) {
 }
 
 bool SdlHost::KeyHeld(Key k) { return d_->keys.Read(k, d_->Ticks()); }
+
+void SdlHost::SetWindowScale(int factor) { d_->windowScale = factor; }
 
 bool SdlHost::OpenWindow(const WindowSpec& request) {
   Impl& d = *d_;

@@ -39,6 +39,10 @@ class SdlHost : public Host {
   void SetMusicMuted(bool muted) override;
   bool MusicMuted() override;
 
+  // A whole factor for the window instead of the largest that fits; call
+  // before the window opens.
+  void SetWindowScale(int factor);
+
   // Whether the window shows full screen now (F11 changes it at any time).
   bool FullScreen() const;
 

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# The desktop's files as the desktop's own tools read them: each tool must
+# print nothing but its success (appstreamcli: no E: or W: line).
+set -euo pipefail
+dir=$1
+fail() { echo "FAIL: $*" >&2; exit 1; }
+for f in "$dir"/*.desktop; do
+  out=$(desktop-file-validate "$f" 2>&1) || fail "desktop-file-validate $f: $out"
+  [[ -z $out ]] || fail "desktop-file-validate $f: $out"
+done
+out=$(appstreamcli validate --no-net "$dir/org.example.Glinto.metainfo.xml" 2>&1) || fail "appstreamcli: $out"
+if grep -E '^[EW]:' <<<"$out"; then fail "appstreamcli: $out"; fi
+for m in "$dir"/*.6; do
+  out=$(groff -man -ww -z "$m" 2>&1) || fail "groff $m: $out"
+  [[ -z $out ]] || fail "groff $m: $out"
+done
+# Every option of the programs' --help is in their manual pages.
+grep -q -- 'practice' "$dir/glinto.6" || fail "glinto.6 does not describe --practice"
+echo PASS
