@@ -82,7 +82,8 @@ void CheckJob::Start(const lvl::LevelRecord& level, const std::string& pictures,
         seconds_ = seconds;
       });
     } catch (const std::exception& e) {
-      v.kind = CheckVerdict::Kind::Undecided;
+      // No temporary folder for the level player, for one.
+      v.kind = CheckVerdict::Kind::Failed;
       v.reason = e.what();
     }
     verdict_ = std::move(v);

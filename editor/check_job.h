@@ -14,11 +14,11 @@
 namespace ed {
 
 struct CheckVerdict {
-  enum class Kind { Clearable, NotClearable, Undecided, Cancelled };
+  enum class Kind { Clearable, NotClearable, Undecided, Cancelled, Failed };
   Kind kind = Kind::Undecided;
   int ticks = 0;      // length of the way found
   int pace = 0;       // ticks each input of that way is held at least
-  std::string reason;  // why it cannot be cleared
+  std::string reason;  // why it cannot be cleared, or why the check could not run
   double seconds = 0;
   // Centre of the ball at the start and after every tick of the way, in
   // edit-area pixels.

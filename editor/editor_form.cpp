@@ -659,6 +659,7 @@ void EditorForm::ShowVerdict(const CheckVerdict& v) {
       break;
     }
     case CheckVerdict::Kind::Cancelled: ShowMessage("Check cancelled"); break;
+    case CheckVerdict::Kind::Failed: ShowMessage("Check could not run: " + v.reason); break;
   }
 }
 

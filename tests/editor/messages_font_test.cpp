@@ -63,7 +63,7 @@ TEST(EditorMessagesRealFont, EveryMessageFitsLblMsgWhole) {
        {"No level selected", "Incorrect ball position", "Checking...", "Checking: 99999999 positions, 999.9 s",
         "Can be cleared: 999999 ticks, pace 12", "Cannot be cleared", "Cannot be cleared: no colour brick and no gem: the level never ends",
         "Cannot be cleared: yellow bricks but no yellow selector",
-        "Cannot be cleared: every moment reachable from the start was tried", "Not decided in 8 s",
+        "Cannot be cleared: every moment reachable from the start was tried", "Not decided in 8 s", "Check could not run: cannot make a temporary folder",
         "Check cancelled", "Check cancelled: the level changed", "The game is running", "The game is already running",
         "Back from the game", "The game stopped", "The game stopped with status 255",
         "Play: the game program is not beside the editor", "Play: no temporary file: no space left on device",
