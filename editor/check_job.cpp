@@ -15,7 +15,9 @@ CheckVerdict CheckJob::Run(const lvl::LevelRecord& level, const std::string& pic
   for (int pace : {kHumanPace, 1}) {
     check::SearchOptions o;
     o.holdTicks = pace;
-    o.timeLimit = std::max(0.05, timeLimit - spent);
+    // A person's pace gets half the time: a level it cannot decide by then
+    // may still get its proof at any pace.
+    o.timeLimit = std::max(0.05, pace == 1 ? timeLimit - spent : timeLimit / 2);
     o.cancel = cancel;
     const double before = spent;
     o.progress = [&](std::size_t states, double seconds) {
@@ -56,6 +58,7 @@ CheckVerdict CheckJob::Run(const lvl::LevelRecord& level, const std::string& pic
         v.reason = r.reason;
         return v;
       case V::TimedOut:
+        if (pace != 1) break;
         v.kind = CheckVerdict::Kind::Undecided;
         v.reason = r.reason;
         return v;

@@ -27,8 +27,9 @@ struct CheckVerdict {
 
 class CheckJob {
  public:
-  // A person's pace is tried first, then any pace: a level that only a
-  // program can clear still gets its proof, with the pace it needs.
+  // A person's pace is tried first, for half the time, then any pace: a
+  // level that only a program can clear still gets its proof, with the pace
+  // it needs.
   static constexpr int kHumanPace = 8;
 
   CheckJob() = default;
