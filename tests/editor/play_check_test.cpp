@@ -21,7 +21,7 @@ class EditorRuns : public EditorTest {
   // process behind it runs in real time, so the limit is generous.
   template <class F>
   bool PumpUntil(F done) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (!done()) {
       if (std::chrono::steady_clock::now() > limit) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -34,6 +34,9 @@ class EditorRuns : public EditorTest {
     WriteLevel("LEV01.DAT", level);
     Start();
     form->picturesFolder = GLINTO_PICTURES_DIR;
+    // The verdicts, not the speed, are tested here: the machine may be busy
+    // or the build instrumented.
+    form->checkSeconds = 100;
     SelectEntry(0);
     ClickCommand(L::kLoad);
   }
