@@ -11,7 +11,6 @@ constexpr px::Colour kYellow = px::Rgb(255, 255, 0);
 constexpr px::Colour kPaleYellow = px::Rgb(255, 255, 192);
 constexpr px::Colour kLight = px::Rgb(224, 224, 224);
 constexpr px::Colour kGrey = px::Rgb(128, 128, 128);
-constexpr int kCommandWidth = 54, kCommandHeight = 15;
 
 constexpr const char* kCaption = "Glinto 1.0";
 constexpr const char* kCredits = "All levels, art, sound and music made for this game";

@@ -13,7 +13,6 @@ constexpr px::Colour kYellow = px::FromBgr(0xFFFF);
 constexpr px::Colour kGrey = px::FromBgr(0x808080);
 constexpr px::Colour kLight = px::FromBgr(0xE0E0E0);
 constexpr std::int16_t kFirstLevel = 1, kLastLevel = 45;
-constexpr int kCommandWidth = 54, kCommandHeight = 15;
 constexpr const char* kCommandCaptions[2] = {"OK", "Cancel"};
 }  // namespace
 

@@ -217,6 +217,7 @@ TEST_F(EditorCommands, PressedLookIsARedFrameThatTheReleasePaintsBlue) {
   const PressCase cases[] = {
       {L::kClear, MouseButton::Left}, {L::kLoad, MouseButton::Right},
       {L::kSave, MouseButton::Middle}, {L::kExit, MouseButton::Right},
+      {L::kPlay, MouseButton::Right}, {L::kCheck, MouseButton::Middle},
   };
   Start();
   for (const PressCase& c : cases) {
