@@ -59,9 +59,12 @@ PY
 SDL_AUDIODRIVER=dummy ./Glinto --practice "$WORK/practice level.dat" --scale 1 >"$WORK/out.txt" 2>&1 &
 APP_PID=$!
 main=$(wait_main_window 640x480) || fail "no window for --practice (a question was asked?)"
-sleep 0.5
-shot "$main"
-# The level waits for Down with the brick drawn and the lives shown as "-".
+# The level waits for Down with the brick drawn.
+for _ in $(seq 100); do
+  shot "$main"
+  [[ $(count_colour 288 153 32 16 000000) -lt 100 ]] && break
+  sleep 0.2
+done
 [[ $(count_colour 288 153 32 16 000000) -lt 100 ]] || fail "the practice level's brick is not drawn"
 hold Down 0.3
 # The ball goes up and takes the brick; the same level then starts again.

@@ -95,33 +95,55 @@ grep -i "font" "$WORK/out.txt" && fail "the installed game could not load its fo
 shipped=$prefix/share/glinto/Levels/LEV01.DAT
 cp "$shipped" "$WORK/shipped.dat"
 # An empty cell clear of the ball's start, to paint a gem into.
-read -r col row < <(python3 - "$shipped" <<'PY'
+# Also another empty cell of the same row, which the chooser shows black.
+read -r col row other < <(python3 - "$shipped" <<'PY'
 import struct, sys
 d = open(sys.argv[1], 'rb').read()
 x, y, _ = struct.unpack('<hhh', d[80:86])
 for row in range(9, -1, -1):
-    for col in range(8):
+    empty = [c for c in range(8) if d[c + 8 * row] == 0]
+    for col in empty:
         clear = not (32 * col < x + 14 and x < 32 * col + 32 and 16 * row < y + 12 and y - 2 < 16 * row + 16)
-        if d[col + 8 * row] == 0 and clear:
-            print(col, row); sys.exit(0)
+        others = [c for c in empty if c != col]
+        if clear and others:
+            print(col, row, others[0]); sys.exit(0)
 sys.exit(1)
 PY
 ) || fail "no empty cell in LEV01"
 as_player "$prefix/bin/glinto-editor" >>"$WORK/out.txt" 2>&1 &
 APP_PID=$!
 win=$(wait_main_window 523x387) || fail "no editor window"
-sleep 0.5
-shot "$win"
+# Until the list is drawn where the window now stands (a busy machine may
+# still be placing it).
+for _ in $(seq 100); do
+  shot "$win"
+  [[ $(count_colour 19 32 101 93 ffff00) -gt 50 ]] && break
+  sleep 0.2
+done
+[[ $(count_colour 19 32 101 93 ffff00) -gt 50 ]] || fail "the editor's list is empty"
 click_at() {
   xdotool mousemove --sync $((WIN_X + $1)) $((WIN_Y + $2)) click 1
-  sleep 0.2
+  sleep 0.3
 }
-click_at 40 40                                      # LEV01.DAT, first in the list
-click_at 341 101                                    # Load
+# lblMsg's picture, to see each command answer before the next one.
+message() { convert "$WORK/shot.png" -crop "182x14+$((WIN_X + 319))+$((WIN_Y + 72))" +repage -depth 8 rgb:- | md5sum; }
+click_and_wait() {
+  local before
+  before=$(message)
+  click_at "$1" "$2"
+  for _ in $(seq 100); do
+    shot "$win"
+    [[ $(message) != "$before" ]] && return 0
+    sleep 0.2
+  done
+  fail "no answer in lblMsg to the click at $1, $2"
+}
+click_and_wait 40 40                                # LEV01.DAT, first in the list
+click_and_wait 341 101                              # Load
 click_at 475 259                                    # palette: gem
 click_at $((35 + 32 * col + 16)) $((185 + 16 * row + 8))
-click_at 387 101                                    # Save
-for _ in $(seq 50); do [[ -f $data/Levels/LEV01.DAT ]] && break; sleep 0.2; done
+click_and_wait 387 101                              # Save
+for _ in $(seq 100); do [[ -f $data/Levels/LEV01.DAT ]] && break; sleep 0.2; done
 [[ -f $data/Levels/LEV01.DAT ]] || fail "Save did not write $data/Levels/LEV01.DAT"
 cmp -s "$shipped" "$WORK/shipped.dat" || fail "the shipped level changed"
 python3 - "$data/Levels/LEV01.DAT" "$col" "$row" <<'PY' || fail "the saved level does not hold the gem"
@@ -138,12 +160,21 @@ as_player "$prefix/bin/glinto" --windowed >>"$WORK/out.txt" 2>&1 &
 APP_PID=$!
 main=$(wait_main_window 640x480) || fail "no main window"
 sleep 0.5
+# The chooser's preview of level 1 at (192, 121).
 xdotool key p
-sleep 1
-shot "$main"
-# The chooser's preview of level 1 at (192, 121): the gem's cell is not black.
-[[ $(count_colour $((192 + 32 * col)) $((121 + 16 * row)) 32 16 000000) -lt 200 ]] ||
-  fail "the chooser shows the shipped level 1, not the player's"
+shown=
+for _ in $(seq 100); do
+  shot "$main"
+  # The gem's cell drawn, the other empty cell black: the chooser on level 1,
+  # not the menu's picture.
+  if [[ $(count_colour $((192 + 32 * col)) $((121 + 16 * row)) 32 16 000000) -lt 200 &&
+    $(count_colour $((192 + 32 * other)) $((121 + 16 * row)) 32 16 000000) -eq 512 ]]; then
+    shown=1
+    break
+  fi
+  sleep 0.2
+done
+[[ -n $shown ]] || fail "the chooser shows the shipped level 1, not the player's"
 xdotool key Escape
 sleep 0.5
 xdotool key Escape
