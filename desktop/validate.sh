@@ -15,8 +15,6 @@ for m in "$dir"/*.6; do
   out=$(groff -man -ww -z "$m" 2>&1) || fail "groff $m: $out"
   [[ -z $out ]] || fail "groff $m: $out"
 done
-# Every option of the programs' --help is in their manual pages.
-grep -q -- 'practice' "$dir/glinto.6" || fail "glinto.6 does not describe --practice"
 [[ $(ls "$built"/*.desktop | wc -l) -eq 2 ]] || fail "not two desktop entries in $built"
 grep -q '^Categories=Game;ArcadeGame;$' "$built/org.example.Glinto.desktop" || fail "the game's categories"
 grep -q '^Categories=Game;$' "$built/org.example.Glinto.Editor.desktop" || fail "the editor's categories"

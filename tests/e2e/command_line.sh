@@ -23,6 +23,14 @@ for program in Glinto Editor; do
 done
 grep -q -- "--practice FILE" "$WORK/help.txt" && fail "the editor offers --practice"
 ./Glinto --help | grep -q -- "--practice FILE" || fail "--practice is not in the game's --help"
+# Each option --help names is in the program's manual page.
+man_dir=$(cd "$(dirname "$0")/../../desktop" && pwd)
+for pair in "Glinto glinto.6" "Editor glinto-editor.6"; do
+  read -r program page <<<"$pair"
+  for opt in $(./$program --help | grep -oE -- '--[a-z]+' | sort -u); do
+    grep -qF -- "\\-\\-${opt#--}" "$man_dir/$page" || fail "$page does not describe $opt"
+  done
+done
 
 start_x 1400x1100x24
 
