@@ -53,8 +53,14 @@ done
 SDL_AUDIODRIVER=dummy ./Glinto --windowed --scale 1 >"$WORK/out.txt" 2>&1 &
 APP_PID=$!
 main=$(wait_main_window 640x480) || fail "no 640 x 480 window with --windowed --scale 1"
+for _ in $(seq 100); do
+  shot "$main"
+  [[ $(pixel 150 460) == 404040 ]] && break  # the menu's command bar
+  sleep 0.2
+done
+xdotool windowfocus --sync "$main" 2>/dev/null || true
 xdotool key Escape
-wait_exit "$APP_PID" 20 || fail "Esc did not end the program"
+wait_exit "$APP_PID" 30 || fail "Esc did not end the program"
 APP_PID=
 
 # --practice: a level of one white brick straight above the ball.
