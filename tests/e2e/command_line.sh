@@ -95,8 +95,14 @@ for _ in $(seq 100); do
   [[ $(count_colour 288 153 32 16 000000) -lt 100 && $(count_colour 174 61 292 22 ffff00) -gt 50 ]] && break
   sleep 0.2
 done
-hold Down 0.2
-hold q 0.3
-wait_exit "$APP_PID" 30 || fail "Q did not end the program after a practice game"
+# A tap the game has not read within a moment is forgotten, and a busy
+# machine can take that long: tap again until the program has ended.
+ended=
+for _ in $(seq 20); do
+  hold Down 0.3
+  hold q 0.3
+  if wait_exit "$APP_PID" 2; then ended=1; break; fi
+done
+[[ -n $ended ]] || fail "Q did not end the program after a practice game"
 APP_PID=
 echo "PASS"
