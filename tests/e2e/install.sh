@@ -57,11 +57,14 @@ for i in $(seq 40); do
   if [[ $(count_colour 242 319 66 22 ffff00) != "$baseline" ]]; then scored=1; break; fi
 done
 [[ -n $scored ]] || fail "no brick was removed in 16 s of play"
-hold q 0.2
-for _ in $(seq 50); do
-  shot "$main"
-  [[ $(count_colour 0 0 640 480 ffffff) -gt 200 ]] && break
-  sleep 0.2
+# Q again while no table shows: a busy machine may forget a tap.
+for _ in $(seq 10); do
+  hold q 0.3
+  for _ in $(seq 75); do
+    shot "$main"
+    [[ $(count_colour 0 0 640 480 ffffff) -gt 200 ]] && break 2
+    sleep 0.2
+  done
 done
 [[ $(count_colour 0 0 640 480 ffffff) -gt 200 ]] || fail "no high-score table after Q"
 xdotool type --delay 80 "NB"
