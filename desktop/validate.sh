@@ -2,9 +2,10 @@
 # The desktop's files as the desktop's own tools read them: each tool must
 # print nothing but its success (appstreamcli: no E: or W: line).
 set -euo pipefail
-dir=$1
+dir=$1     # the sources: metainfo, manual pages
+built=$2   # the desktop entries as configured for this build
 fail() { echo "FAIL: $*" >&2; exit 1; }
-for f in "$dir"/*.desktop; do
+for f in "$built"/*.desktop; do
   out=$(desktop-file-validate "$f" 2>&1) || fail "desktop-file-validate $f: $out"
   [[ -z $out ]] || fail "desktop-file-validate $f: $out"
 done
@@ -14,6 +15,7 @@ for m in "$dir"/*.6; do
   out=$(groff -man -ww -z "$m" 2>&1) || fail "groff $m: $out"
   [[ -z $out ]] || fail "groff $m: $out"
 done
-# Every option of the programs' --help is in their manual pages.
-grep -q -- 'practice' "$dir/glinto.6" || fail "glinto.6 does not describe --practice"
+[[ $(ls "$built"/*.desktop | wc -l) -eq 2 ]] || fail "not two desktop entries in $built"
+grep -q '^Categories=Game;ArcadeGame;$' "$built/org.example.Glinto.desktop" || fail "the game's categories"
+grep -q '^Categories=Game;$' "$built/org.example.Glinto.Editor.desktop" || fail "the editor's categories"
 echo PASS

@@ -43,9 +43,9 @@ bool Game::MakeUserFolder(const std::string& sub, std::string& why) {
     if (!sub.empty()) path += "/" + sub;
     if (files::MakeFolders(path, why)) return true;
   }
-  if (!toldUserFolder_) {
-    if (path.empty()) std::fprintf(stderr, "%s: cannot keep your files: %s\n", kTitle, why.c_str());
-    else std::fprintf(stderr, "%s: cannot make the folder %s: %s\n", kTitle, path.c_str(), why.c_str());
+  // Without a HOME there is no place to name; start-up has said why.
+  if (!toldUserFolder_ && !path.empty()) {
+    std::fprintf(stderr, "%s: cannot make the folder %s: %s\n", kTitle, path.c_str(), why.c_str());
     toldUserFolder_ = true;
   }
   return false;

@@ -88,9 +88,8 @@ void SaveSettings(Game& g) {
   const std::string path = SettingsPath(g);
   std::string why;
   bool ok = false;
-  if (path.empty()) {
-    why = g.layout.userProblem;
-  } else if (!g.layout.installed || files::MakeFolders(g.layout.config, why)) {
+  if (path.empty()) return;  // no HOME: start-up has said that nothing is kept
+  if (!g.layout.installed || files::MakeFolders(g.layout.config, why)) {
     Settings s;
     s.musicMuted = g.host.MusicMuted();
     const std::string text = FormatSettings(s);
@@ -111,8 +110,7 @@ void SaveSettings(Game& g) {
   }
   if (ok || told) return;
   told = true;
-  std::fprintf(stderr, "%s: cannot save the settings%s%s: %s\n", kTitle, path.empty() ? "" : " in ", path.c_str(),
-               why.c_str());
+  std::fprintf(stderr, "%s: cannot save the settings in %s: %s\n", kTitle, path.c_str(), why.c_str());
 }
 
 }  // namespace glinto

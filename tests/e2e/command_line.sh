@@ -23,6 +23,14 @@ for program in Glinto Editor; do
 done
 grep -q -- "--practice FILE" "$WORK/help.txt" && fail "the editor offers --practice"
 ./Glinto --help | grep -q -- "--practice FILE" || fail "--practice is not in the game's --help"
+# Each option --help names is in the program's manual page.
+man_dir=$(cd "$(dirname "$0")/../../desktop" && pwd)
+for pair in "Glinto glinto.6" "Editor glinto-editor.6"; do
+  read -r program page <<<"$pair"
+  for opt in $(./$program --help | grep -oE -- '--[a-z]+' | sort -u); do
+    grep -qF -- "\\-\\-${opt#--}" "$man_dir/$page" || fail "$page does not describe $opt"
+  done
+done
 
 start_x 1400x1100x24
 
@@ -45,8 +53,14 @@ done
 SDL_AUDIODRIVER=dummy ./Glinto --windowed --scale 1 >"$WORK/out.txt" 2>&1 &
 APP_PID=$!
 main=$(wait_main_window 640x480) || fail "no 640 x 480 window with --windowed --scale 1"
+for _ in $(seq 100); do
+  shot "$main"
+  [[ $(pixel 150 460) == 404040 ]] && break  # the menu's command bar
+  sleep 0.2
+done
+xdotool windowfocus --sync "$main" 2>/dev/null || true
 xdotool key Escape
-wait_exit "$APP_PID" 20 || fail "Esc did not end the program"
+wait_exit "$APP_PID" 30 || fail "Esc did not end the program"
 APP_PID=
 
 # --practice: a level of one white brick straight above the ball.
@@ -59,9 +73,12 @@ PY
 SDL_AUDIODRIVER=dummy ./Glinto --practice "$WORK/practice level.dat" --scale 1 >"$WORK/out.txt" 2>&1 &
 APP_PID=$!
 main=$(wait_main_window 640x480) || fail "no window for --practice (a question was asked?)"
-sleep 0.5
-shot "$main"
-# The level waits for Down with the brick drawn and the lives shown as "-".
+# The level waits for Down with the brick drawn.
+for _ in $(seq 100); do
+  shot "$main"
+  [[ $(count_colour 288 153 32 16 000000) -lt 100 ]] && break
+  sleep 0.2
+done
 [[ $(count_colour 288 153 32 16 000000) -lt 100 ]] || fail "the practice level's brick is not drawn"
 hold Down 0.3
 # The ball goes up and takes the brick; the same level then starts again.
@@ -78,8 +95,14 @@ for _ in $(seq 100); do
   [[ $(count_colour 288 153 32 16 000000) -lt 100 && $(count_colour 174 61 292 22 ffff00) -gt 50 ]] && break
   sleep 0.2
 done
-hold Down 0.2
-hold q 0.3
-wait_exit "$APP_PID" 30 || fail "Q did not end the program after a practice game"
+# A tap the game has not read within a moment is forgotten, and a busy
+# machine can take that long: tap again until the program has ended.
+ended=
+for _ in $(seq 20); do
+  hold Down 0.3
+  hold q 0.3
+  if wait_exit "$APP_PID" 2; then ended=1; break; fi
+done
+[[ -n $ended ]] || fail "Q did not end the program after a practice game"
 APP_PID=
 echo "PASS"

@@ -1,6 +1,7 @@
 #include "tools/checker/search.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <climits>
 #include <functional>
@@ -30,6 +31,7 @@ struct CellsInfo {
   int bricks = 0;          // colour bricks left
   bool whites = false;     // a white brick is left
   bool locks = false;      // a lock is left
+  int keysAndLocks = 0;    // keys counted once, locks twice
   std::uint8_t colours = 0;  // bit c: a colour-c brick is left
 };
 
@@ -48,6 +50,8 @@ class CellsTable {
         if (code == lvl::kGem) ++info.goals;
         if (code == lvl::kWhite) info.whites = true;
         if (code == lvl::kLock) info.locks = true;
+        if (code == lvl::kLock) info.keysAndLocks += 2;
+        if (code == lvl::kKey) info.keysAndLocks += 1;
       }
       infos_.push_back(info);
     }
@@ -67,7 +71,7 @@ class CellsTable {
 // bit 63 set (so no key is 0), cells id 24 bits, then x/2 + 64 (8 bits),
 // y/2 (7), down (1), steering swapped (1), push ticks (2), push right (1),
 // colour (3), key (1); then, at a human pace, the input held (2) and the
-// ticks it has been held, counted up to the pace (6).
+// ticks it has been held, counted up to the pace (8).
 
 constexpr std::uint32_t kMaxCellsIds = 1u << 24;
 
@@ -92,7 +96,7 @@ bool Pack(std::uint32_t cellsId, const BallState& b, int input, int run, std::ui
   k |= std::uint64_t(b.pushTicks != 0 && b.pushDX > 0) << 19;
   k |= std::uint64_t(b.colour & 7) << 16;
   k |= std::uint64_t(b.key) << 15;
-  k |= std::uint64_t(run & 63) << 2;
+  k |= std::uint64_t(run & 255) << 2;
   k |= std::uint64_t(input & 3);
   key = k;
   return true;
@@ -100,7 +104,7 @@ bool Pack(std::uint32_t cellsId, const BallState& b, int input, int run, std::ui
 
 std::uint32_t CellsIdOf(std::uint64_t k) { return std::uint32_t((k >> 39) & (kMaxCellsIds - 1)); }
 int InputOf(std::uint64_t k) { return int(k & 3); }
-int RunOf(std::uint64_t k) { return int((k >> 2) & 63); }
+int RunOf(std::uint64_t k) { return int((k >> 2) & 255); }
 
 BallState Unpack(std::uint64_t k) {
   BallState b;
@@ -115,7 +119,7 @@ BallState Unpack(std::uint64_t k) {
   return b;
 }
 
-// Open addressing over 64-bit keys; 0 marks a free slot. The low six bits
+// Open addressing over 64-bit keys; 0 marks a free slot. Bits 2..9
 // of a key are the ticks the input has been held: a moment reached again
 // with the same input held longer can do all it could before and more, so
 // it counts as new (and its longer run is kept); held for less it is not.
@@ -131,7 +135,7 @@ class KeySet {
   std::size_t bytes() const { return slots_.size() * sizeof(std::uint64_t); }
 
  private:
-  static constexpr std::uint64_t kRunBits = 63u << 2;
+  static constexpr std::uint64_t kRunBits = 255u << 2;
   static std::size_t Slot(std::uint64_t k, std::size_t mask) {
     k &= ~kRunBits;
     k ^= k >> 33;
@@ -172,24 +176,28 @@ struct Node {
   Input input;  // held on the tick that led here
 };
 
-// About how many ticks the ball needs to touch the nearest brick that would
-// take the level a step on, walls and other bricks aside: it goes up and
-// down by itself, 2 pixels a tick, turning at the top and the bottom, and
-// sideways at most 2 pixels a tick. The larger of the two counts.
+// A brick that would take the level a step on for a ball of this colour,
+// holding a key or not.
+bool Useful(const CellsInfo& info, std::uint8_t code, int colour, bool key) {
+  if (IsColour(code)) return code == colour;
+  if (code == lvl::kGem) return info.bricks == 0;
+  if (IsSelector(code)) return code - 4 != colour && !info.whites && (info.colours >> (code - 4) & 1);
+  if (code == lvl::kKey) return !key && info.locks;
+  if (code == lvl::kLock) return key;
+  return false;
+}
+
+// About how many ticks the ball needs to touch the nearest useful brick,
+// walls and other bricks aside: it goes up and down by itself, 2 pixels a
+// tick, turning at the top and the bottom, and sideways at most 2 pixels a
+// tick. The larger of the two counts.
 int TicksToUseful(const CellsInfo& info, const BallState& b) {
   const Cells& c = info.cells;
   int best = -1;
   for (int row = 0; row < lvl::kRows; ++row)
     for (int col = 0; col < lvl::kColumns; ++col) {
       const std::uint8_t code = c[std::size_t(col + lvl::kColumns * row)];
-      bool useful = false;
-      if (IsColour(code)) useful = code == b.colour;
-      else if (code == lvl::kGem) useful = info.bricks == 0;
-      else if (IsSelector(code))
-        useful = code - 4 != b.colour && !info.whites && (info.colours >> (code - 4) & 1);
-      else if (code == lvl::kKey) useful = !b.key && info.locks;
-      else if (code == lvl::kLock) useful = b.key;
-      if (!useful) continue;
+      if (!Useful(info, code, b.colour, b.key)) continue;
       const int x0 = 32 * col, y0 = 16 * row;
       // Pixels between the ball's box and the brick's, each way.
       const int dx = b.x + 10 < x0 ? x0 - (b.x + 10) : b.x > x0 + 32 ? b.x - (x0 + 32) : 0;
@@ -201,6 +209,67 @@ int TicksToUseful(const CellsInfo& info, const BallState& b) {
       if (best < 0 || t < best) best = t;
     }
   return best < 0 ? 0 : best;
+}
+
+// Ticks from each cell to one beside a useful brick, going round bricks
+// through empty cells (a cell across is 16 ticks, a cell up or down 8): what
+// the estimate above misses when a wall stands between.
+using Detours = std::array<std::uint16_t, lvl::kCellCount>;
+
+Detours MakeDetours(const CellsInfo& info, int colour, bool key) {
+  constexpr std::uint16_t kFar = 4000;
+  Detours d;
+  d.fill(kFar);
+  const Cells& c = info.cells;
+  auto at = [](int col, int row) { return std::size_t(col + lvl::kColumns * row); };
+  struct Step {
+    int dc, dr, ticks;
+  };
+  constexpr Step kSteps[] = {{1, 0, 16}, {-1, 0, 16}, {0, 1, 8}, {0, -1, 8}};
+  bool any = false;
+  for (int row = 0; row < lvl::kRows; ++row)
+    for (int col = 0; col < lvl::kColumns; ++col) {
+      if (c[at(col, row)] != 0) continue;
+      for (const Step& s : kSteps) {
+        const int nc = col + s.dc, nr = row + s.dr;
+        if (nc >= 0 && nc < lvl::kColumns && nr >= 0 && nr < lvl::kRows && Useful(info, c[at(nc, nr)], colour, key)) {
+          d[at(col, row)] = 0;
+          any = true;
+        }
+      }
+    }
+  if (!any) {
+    d.fill(0);
+    return d;
+  }
+  // Few cells and small steps: relax until nothing changes.
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (int row = 0; row < lvl::kRows; ++row)
+      for (int col = 0; col < lvl::kColumns; ++col) {
+        if (c[at(col, row)] != 0) continue;
+        for (const Step& s : kSteps) {
+          const int nc = col + s.dc, nr = row + s.dr;
+          if (nc < 0 || nc >= lvl::kColumns || nr < 0 || nr >= lvl::kRows || c[at(nc, nr)] != 0) continue;
+          const int via = d[at(nc, nr)] + s.ticks;
+          if (via < d[at(col, row)]) {
+            d[at(col, row)] = std::uint16_t(via);
+            changed = true;
+          }
+        }
+      }
+  }
+  // A ball over a brick's cell is one step from the empty cells around it.
+  for (int row = 0; row < lvl::kRows; ++row)
+    for (int col = 0; col < lvl::kColumns; ++col) {
+      if (c[at(col, row)] == 0) continue;
+      for (const Step& s : kSteps) {
+        const int nc = col + s.dc, nr = row + s.dr;
+        if (nc < 0 || nc >= lvl::kColumns || nr < 0 || nr >= lvl::kRows || c[at(nc, nr)] != 0) continue;
+        d[at(col, row)] = std::uint16_t(std::min<int>(d[at(col, row)], d[at(nc, nr)] + s.ticks));
+      }
+    }
+  return d;
 }
 
 // A moment from which the level can no longer be cleared in this attempt.
@@ -302,12 +371,15 @@ SearchResult Search(const lvl::LevelRecord& level, const std::string& pictures, 
   CellsTable cells;
   KeySet seen;
   std::vector<Node> nodes;
-  // Fewest bricks and gems left first, then nearest a useful brick, then
-  // fewest ticks.
+  // Fewest bricks and gems left first, then fewest keys and locks, then a
+  // ball with bricks of its colour, then fewest ticks played plus twice the
+  // ticks estimated to the nearest useful brick.
   using Entry = std::pair<std::uint64_t, std::uint32_t>;
   std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
+  std::unordered_map<std::uint64_t, Detours> detours;  // by cells, colour and key
   tables = [&] {
-    return nodes.capacity() * sizeof(Node) + seen.bytes() + open.size() * sizeof(Entry) + cells.bytes();
+    return nodes.capacity() * sizeof(Node) + seen.bytes() + open.size() * sizeof(Entry) + cells.bytes() +
+           detours.size() * (sizeof(Detours) + 32);
   };
   bool pruned = false;  // some moment was dropped unexplored, so no proof
   // What the attempts reached, to say why none clears the level.
@@ -330,8 +402,22 @@ SearchResult Search(const lvl::LevelRecord& level, const std::string& pictures, 
     if (Hopeless(info, b)) return;
     if (!seen.Insert(key)) return;
     nodes.push_back({key, parent, ticks, in});
-    const std::uint64_t priority = (std::uint64_t(info.goals) << 40) +
-                                   std::uint64_t(TicksToUseful(info, b)) * std::uint64_t(options.distanceWeight) + ticks;
+    // Opening locks is counted as progress too: taking a key and opening a
+    // lock each bring the count down (keys and twice the locks, less the
+    // key held), so a way through locked doors is followed first.
+    const std::uint64_t doors = std::uint64_t(info.keysAndLocks + 1 - (b.key && info.locks ? 1 : 0));
+    // A ball of a colour with no brick left must find a selector first.
+    const std::uint64_t recolour = info.bricks > 0 && !(info.colours >> (b.colour & 7) & 1) ? 1 : 0;
+    const std::uint64_t detoursKey = std::uint64_t(cellsId) << 4 | std::uint64_t(b.colour & 7) << 1 | (b.key ? 1 : 0);
+    auto found = detours.find(detoursKey);
+    if (found == detours.end()) found = detours.emplace(detoursKey, MakeDetours(info, b.colour, b.key)).first;
+    const int col = std::clamp((b.x + 5) / 32, 0, lvl::kColumns - 1);
+    const int row = std::clamp((b.y + 5) / 16, 0, lvl::kRows - 1);
+    const int estimate = std::max(TicksToUseful(info, b), int(found->second[std::size_t(col + lvl::kColumns * row)]));
+    // Goals < 2^7 and doors < 2^8 (80 cells at most); ticks and estimate
+    // stay far below 2^35.
+    const std::uint64_t priority = (std::uint64_t(info.goals) << 48) + (doors << 36) + (recolour << 35) +
+                                   std::uint64_t(estimate) * std::uint64_t(options.distanceWeight) + ticks;
     open.push({priority, std::uint32_t(nodes.size() - 1)});
   };
 

@@ -34,7 +34,7 @@ struct SearchOptions {
   std::function<void(std::size_t states, double seconds)> progress;
 };
 
-constexpr int kMaxHold = 60;
+constexpr int kMaxHold = 250;
 
 struct SearchResult {
   enum class Verdict {

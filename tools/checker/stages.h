@@ -1,4 +1,5 @@
-// The stages of the forty-five levels and the pace each is proven at.
+// The stages of the forty-five levels (the sections of levels.txt) and the
+// pace each is proven at.
 // The first stage teaches one idea a level and is proven at a slower pace;
 // the pace is ticks at Normal speed (13 ms), the shortest time the player
 // must hold a key (or leave the keys) before changing.
@@ -14,10 +15,15 @@ struct Stage {
 
 inline constexpr Stage kStages[] = {
     {1, 9, 12, "one idea at a time"},
-    {10, 18, 8, "two ideas meet"},
-    {19, 32, 8, "order matters"},
-    {33, 45, 8, "care at every turn"},
+    {10, 20, 8, "two ideas at once"},
+    {21, 30, 8, "puzzles: the order of play matters"},
+    {31, 38, 8, "harder combinations"},
+    {39, 45, 8, "the last ones are hard"},
 };
+
+// Within a stage each level asks for at most this many more changes of
+// input per second than the level after it (see ChangesPerSecond).
+inline constexpr double kOrderMargin = 1.0;
 
 // The stage (1-based) of a level number, or 0.
 constexpr int StageOf(int level) {
