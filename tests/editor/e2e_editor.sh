@@ -252,6 +252,7 @@ cmp "$WORK/before2/LEV01.DAT" Levels/LEV01.DAT || fail "Play saved the edit area
 # and SIGTERM ends it without asking.
 xdotool windowfocus --sync "$win" 2>/dev/null || true
 xdotool key Escape
+sleep 1
 answer_box Escape "Glinto Level Editor"
 sleep 0.5
 kill -0 "$APP_PID" || fail "Cancel on the question ended the editor"
