@@ -43,6 +43,10 @@ class SdlHost : public Host {
   // host has said so on stderr, and the program should end.
   bool HasDisplay() const;
 
+  // A whole factor for the window instead of the largest that fits; call
+  // before the window opens.
+  void SetWindowScale(int factor);
+
   // Whether the window shows full screen now (F11 changes it at any time).
   bool FullScreen() const;
   // How many frames have reached the window so far.
