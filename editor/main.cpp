@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
     } catch (const ui::QuitRequested&) {
       // The close box asks about unsaved changes as Exit does; a signal ends
       // the editor at once.
-      if (gSignalled || frmMain.QueryExit()) break;
+      if (gSignalled || host.QuitSignalled() || frmMain.QueryExit()) break;
     }
   }
   return 0;

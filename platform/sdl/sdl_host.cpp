@@ -140,6 +140,8 @@ SdlHost::~SdlHost() {
 
 std::uint32_t SdlHost::Ticks() { return d_->Ticks(); }
 
+bool SdlHost::QuitSignalled() const { return d_->quitSignalled; }
+
 // The desktop's opener, xdg-open, is run here rather than through SDL, which
 // reports success as soon as the opener starts, whatever it then finds.
 bool SdlHost::OpenUrl(const std::string& url) {

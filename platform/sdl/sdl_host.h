@@ -42,6 +42,9 @@ class SdlHost : public Host {
   // Whether there is a display to show windows on. When there is none the
   // host has said so on stderr, and the program should end.
   bool HasDisplay() const;
+  // Whether SIGINT or SIGTERM asked the program to end (the host takes
+  // them; a close request they queue must not wait on a question).
+  bool QuitSignalled() const;
 
   // A whole factor for the window instead of the largest that fits; call
   // before the window opens.
