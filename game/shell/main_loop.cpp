@@ -85,7 +85,7 @@ void MainLoop(Game& g) {
       if (Elapsed(now, s.LastTick, s.SpeedDelay)) {
         s.LastTick = g.host.Ticks();
         if (g.tickLog) std::fprintf(g.tickLog, "%u\n", unsigned(s.LastTick));
-        GameTick(g);
+        GameTick(g, TakeInput(g));
         g.ui.Refresh();
       }
       due = s.LastTick + std::uint32_t(s.SpeedDelay);

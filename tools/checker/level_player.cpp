@@ -85,9 +85,12 @@ Outcome LevelPlayer::Tick(Input in, bool timed) {
   }
   const std::int16_t lives = s.Lives;
   const std::int16_t extra = s.ExtraLives;
-  host_.SetHeld(ui::Key::Left, in == Input::Left);
-  host_.SetHeld(ui::Key::Right, in == Input::Right);
-  glinto::GameTick(g);
+  // Down stays held, as for the level starts the tick may reach.
+  glinto::TickInput sample;
+  sample.left = in == Input::Left;
+  sample.right = in == Input::Right;
+  sample.go = true;
+  glinto::GameTick(g, sample);
   host_.effects.clear();
 
   if (s.Level != 1) {

@@ -1,6 +1,6 @@
 // One level played by the game's own rules on the headless host: the real
 // StartLevel, GameTick, CheckCollisions and HitBrick, with the player's
-// Left and Right keys set before every tick.
+// Left and Right given to every tick as its input sample.
 #pragma once
 #include <array>
 #include <cstdint>
