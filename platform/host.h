@@ -88,8 +88,11 @@ class Host {
   virtual bool OpenWindow(const WindowSpec& request) = 0;
   // The desktop's mode; false when it cannot be read.
   virtual bool DesktopMode(DisplayMode& mode) = 0;
-  // Shows the composed picture; the host scales it to the window.
-  virtual void Present(const px::Surface& frame) = 0;
+  // Shows the composed picture; the host scales it to the window. A frame
+  // that has not reached the window yet is replaced by the next one, unless
+  // it was forced: a forced frame (one step of an animation the game flow
+  // draws during a wait) always reaches the window, in its turn.
+  virtual void Present(const px::Surface& frame, bool forced) = 0;
   // Shortest useful spacing of presents in ms (the display's rate); 0 when
   // there is no display and presenting can be left out altogether.
   virtual int FrameInterval() = 0;

@@ -97,7 +97,7 @@ void Ui::FireTimers() {
   }
 }
 
-void Ui::PresentIfDue() {
+void Ui::PresentIfDue(bool forced) {
   if (!dirty_) return;
   const int interval = host.FrameInterval();
   if (interval <= 0) {
@@ -105,9 +105,9 @@ void Ui::PresentIfDue() {
     return;
   }
   const std::uint32_t now = host.Ticks();
-  if (presentedOnce_ && std::int32_t(now - lastPresent_) < interval) return;
+  if (!forced && presentedOnce_ && std::int32_t(now - lastPresent_) < interval) return;
   Compose(frame_);
-  host.Present(frame_);
+  host.Present(frame_, forced);
   lastPresent_ = now;
   presentedOnce_ = true;
   dirty_ = false;

@@ -55,8 +55,12 @@ class Ui {
   void SleepUntil(std::uint32_t until);
   // Something visible changed: present at the next chance the display allows.
   void Refresh() { dirty_ = true; }
-  // Presents now if the display allows it, otherwise at the next chance.
-  void RefreshNow() { dirty_ = true; PresentIfDue(); }
+  // Presents now, even sooner than the display's rate allows ordinary
+  // refreshes: each step of an animation drawn during a wait must be seen.
+  void RefreshNow() {
+    dirty_ = true;
+    PresentIfDue(true);
+  }
   void Compose(px::Surface& out) const;
 
   // Forms in drawing order; the last one takes the input.
@@ -73,7 +77,7 @@ class Ui {
   void MouseEvent(const Event& ev);
   void FireTimers();
   void DropKeysOfBusyWait();
-  void PresentIfDue();
+  void PresentIfDue(bool forced = false);
   std::uint32_t NextWake(std::uint32_t until) const;
   void UpdateCursor(int x, int y);
 

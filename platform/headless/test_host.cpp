@@ -103,9 +103,10 @@ bool TestHost::DesktopMode(DisplayMode& mode) {
   return true;
 }
 
-void TestHost::Present(const px::Surface& frame) {
+void TestHost::Present(const px::Surface& frame, bool forced) {
   ++presents;
   lastFrame = frame;
+  if (onPresent) onPresent(frame, forced);
 }
 
 int TestHost::MessageBox(const MessageBoxSpec& request) {

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -66,6 +67,8 @@ class TestHost : public Host {
   int frameInterval = 0;  // > 0 makes the pump compose and keep frames
   int presents = 0;
   px::Surface lastFrame;
+  // Sees every frame presented, as the window would.
+  std::function<void(const px::Surface& frame, bool forced)> onPresent;
   const Cursor* cursor = nullptr;
 
   // ---- Host ------------------------------------------------------------------
@@ -77,7 +80,7 @@ class TestHost : public Host {
   std::string ClipboardText() override { return clipboard; }
   bool OpenWindow(const WindowSpec& request) override;
   bool DesktopMode(DisplayMode& mode) override;
-  void Present(const px::Surface& frame) override;
+  void Present(const px::Surface& frame, bool forced) override;
   int FrameInterval() override { return frameInterval; }
   void SetCursor(const Cursor* c) override { cursor = c; }
   int MessageBox(const MessageBoxSpec& request) override;

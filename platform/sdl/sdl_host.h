@@ -25,7 +25,7 @@ class SdlHost : public Host {
 
   bool OpenWindow(const WindowSpec& request) override;
   bool DesktopMode(DisplayMode& mode) override;
-  void Present(const px::Surface& frame) override;
+  void Present(const px::Surface& frame, bool forced) override;
   int FrameInterval() override;
   void SetCursor(const Cursor* cursor) override;
 
@@ -41,6 +41,8 @@ class SdlHost : public Host {
 
   // Whether the window shows full screen now (F11 changes it at any time).
   bool FullScreen() const;
+  // How many frames have reached the window so far.
+  std::uint64_t FramesShown() const;
 
  private:
   struct Impl;

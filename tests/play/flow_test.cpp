@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "tests/play/play_fixture.h"
 
@@ -241,6 +242,36 @@ TEST(GameOver, TheWipeIsShownStepByStep) {
   EXPECT_NE(before.GetPixel(100, 56), 0) << "the white brick";
   for (int x : {40, 100, 215})
     EXPECT_EQ(g.main.iScreen.surface.GetPixel(x, 56), before.GetPixel(x, 56)) << "not reached yet at " << x;
+}
+
+// At the display's real rate (16 ms at 60 Hz) presents are further apart than
+// the wipe's steps (11 ms), yet every step's yellow frame must reach the window.
+TEST(GameOver, EveryStepOfTheWipeIsPresentedAtTheDisplaysRate) {
+  PlayFixture f;
+  f.host.frameInterval = 16;
+  Game& g = f.Play(kOneWhite, 1, true);
+  const px::Rect at = g.main.iScreen.rect;
+  const std::int32_t yellow = px::Rgb(255, 255, 0);
+  std::set<int> seen;
+  int unforced = 0;
+  f.host.onPresent = [&](const px::Surface& frame, bool forced) {
+    // Step i draws its frame through (i, 80), the middle of its left side
+    // (for i = 80, the start of the last line).
+    for (int i = 0; i <= 80; i += 2)
+      if (frame.GetPixel(at.x + i, at.y + 80) == yellow) {
+        seen.insert(i);
+        if (!forced) ++unforced;
+      }
+  };
+  f.host.SetHeld(ui::Key::Q, true);
+  GameTick(g);
+  EXPECT_EQ(g.s.Mode, 1);
+  std::set<int> all;
+  for (int i = 0; i <= 80; i += 2) all.insert(i);
+  EXPECT_EQ(seen, all);
+  EXPECT_EQ(unforced, 0) << "each step's frame is the one the wipe forced";
+  EXPECT_TRUE(f.ScreenAllBlack());
+  EXPECT_EQ(f.host.lastFrame.GetPixel(at.x + 80, at.y + 80), 0) << "the last present shows the wipe's end";
 }
 
 TEST(GameOver, LastLifeLostByRestartKey) {

@@ -1,0 +1,369 @@
+// The display thread: the window, the renderer, presenting, cursors and
+// message boxes; and how the program's thread hands it work.
+#include <SDL.h>
+
+#include <algorithm>
+#include <vector>
+
+#include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "platform/sdl/fit.h"
+#include "platform/sdl/sdl_host_impl.h"
+
+namespace ui {
+
+SDL_Surface* ToArgb(const px::Surface& pic) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, pic.Width(), pic.Height(), 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return nullptr;
+  SDL_LockSurface(s);
+  for (int y = 0; y < pic.Height(); ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + std::ptrdiff_t(y) * s->pitch);
+    for (int x = 0; x < pic.Width(); ++x) {
+      const px::Colour c = pic.Pixels()[std::size_t(y) * std::size_t(pic.Width()) + std::size_t(x)] & 0xFFFFFFu;
+      row[x] = c == px::kTransparentKey ? 0u : (0xFF000000u | c);
+    }
+  }
+  SDL_UnlockSurface(s);
+  return s;
+}
+
+// ==== talking to the display thread, from the program's thread ====================
+
+void SdlHost::Impl::Wake() {
+  if (wakePosted.exchange(true)) return;
+  SDL_Event e{};
+  e.type = wakeType;
+  SDL_PushEvent(&e);
+}
+
+void SdlHost::Impl::Call(const std::function<void()>& f) {
+  if (!display.joinable()) {
+    f();
+    return;
+  }
+  bool done = false;
+  std::unique_lock<std::mutex> l(m);
+  commands.push_back([this, &f, &done] {
+    f();
+    std::lock_guard<std::mutex> g(m);
+    done = true;
+    cv.notify_all();
+  });
+  l.unlock();
+  Wake();
+  l.lock();
+  cv.wait(l, [&done] { return done; });
+}
+
+void SdlHost::Impl::Post(std::function<void()> f) {
+  if (!display.joinable()) return;
+  {
+    std::lock_guard<std::mutex> l(m);
+    commands.push_back(std::move(f));
+  }
+  Wake();
+}
+
+// ==== the display thread ==============================================================
+
+void SdlHost::Impl::Run(std::promise<bool>& ready) {
+  // When the two compete for a processor, the program's ticks go first.
+  // The renderer's own worker threads start from here and inherit this.
+  setpriority(PRIO_PROCESS, id_t(gettid()), 10);
+  pthread_setname_np(pthread_self(), "display");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    Say(std::string("cannot open the display (") + SDL_GetError() + ")");
+    ready.set_value(false);
+    SDL_TLSCleanup();
+    return;
+  }
+  SDL_StartTextInput();
+  UpdateFrameInterval();
+  ready.set_value(true);
+  while (!stop) {
+    SDL_Event e;
+    // The timeout only bounds how late a signal's quit request is noticed.
+    if (SDL_WaitEventTimeout(&e, 100)) {
+      do {
+        if (e.type == wakeType) wakePosted = false;
+        else Handle(e);
+      } while (SDL_PollEvent(&e));
+    }
+    std::deque<std::function<void()>> todo;
+    std::deque<Frame> toShow;
+    {
+      std::lock_guard<std::mutex> l(m);
+      todo.swap(commands);
+      toShow.swap(frames);
+    }
+    for (auto& f : todo) f();
+    for (const Frame& f : toShow) ShowFrame(f);
+    if (!toShow.empty()) {
+      std::lock_guard<std::mutex> l(m);
+      for (Frame& f : toShow) spareFrames.push_back(std::move(f.pixels));
+    }
+  }
+  for (auto& [ptr, c] : cursors)
+    if (c.cursor) SDL_FreeCursor(c.cursor);
+  if (texture) SDL_DestroyTexture(texture);
+  if (renderer) SDL_DestroyRenderer(renderer);
+  if (window) SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  SDL_TLSCleanup();  // SDL keeps per-thread data it frees only when told
+}
+
+int SdlHost::Impl::DisplayIndex() const {
+  const int i = window ? SDL_GetWindowDisplayIndex(window) : 0;
+  return i < 0 ? 0 : i;
+}
+
+void SdlHost::Impl::UpdateFrameInterval() {
+  SDL_DisplayMode mode{};
+  int hz = 60;
+  if (SDL_GetCurrentDisplayMode(DisplayIndex(), &mode) == 0 && mode.refresh_rate > 0) hz = mode.refresh_rate;
+  frameInterval = std::max(1, 1000 / hz);
+}
+
+bool SdlHost::Impl::MakeTexture(int w, int h) {
+  if (texture) SDL_DestroyTexture(texture);
+  hasFrame = false;
+  texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  if (!texture) {
+    SayOnce("texture", std::string("cannot make the picture's texture (") + SDL_GetError() + ")");
+    return false;
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+  picW = w;
+  picH = h;
+  return true;
+}
+
+void SdlHost::Impl::ShowFrame(const Frame& f) {
+  const int w = f.w, h = f.h;
+  if (!renderer || w <= 0 || h <= 0 || f.pixels.size() != std::size_t(w) * std::size_t(h)) return;
+  if ((!texture || w != picW || h != picH) && !MakeTexture(w, h)) return;
+  if (SDL_UpdateTexture(texture, nullptr, f.pixels.data(), w * 4) != 0) {
+    SayOnce("update", std::string("cannot update the picture's texture (") + SDL_GetError() + ")");
+    return;
+  }
+  hasFrame = true;
+  Draw();
+  framesShown.fetch_add(1, std::memory_order_relaxed);
+}
+
+// Draws what the texture holds; black until a frame was presented.
+void SdlHost::Impl::Draw() {
+  if (!renderer) return;
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(renderer, &ow, &oh);
+  const Fit fit = FitPicture(ow, oh, picW, picH);
+  // The back buffer holds garbage after a swap, so bars need clearing each time.
+  if (!hasFrame || fit.x > 0 || fit.y > 0 || fit.w < ow || fit.h < oh) {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+  }
+  if (hasFrame && texture) {
+    const SDL_Rect dst{fit.x, fit.y, fit.w, fit.h};
+    SDL_RenderCopy(renderer, texture, nullptr, &dst);
+  }
+  SDL_RenderPresent(renderer);
+}
+
+// The client size is the picture times the largest whole factor that fits
+// the usable desktop.
+void SdlHost::Impl::SizeWindowed() {
+  SDL_Rect area{0, 0, picW, picH};
+  if (SDL_GetDisplayUsableBounds(DisplayIndex(), &area) != 0) SDL_GetDisplayBounds(DisplayIndex(), &area);
+  const int f = WholeFactor(area.w, area.h, picW, picH);
+  SDL_SetWindowSize(window, picW * f, picH * f);
+  const int pos = int(SDL_WINDOWPOS_CENTERED_DISPLAY(DisplayIndex()));
+  SDL_SetWindowPosition(window, pos, pos);
+}
+
+void SdlHost::Impl::ToggleFullScreen() {
+  if (!window) return;
+  if (fullScreen) {
+    SDL_SetWindowFullscreen(window, 0);
+    fullScreen = false;
+    SizeWindowed();
+  } else if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+    fullScreen = true;
+  }
+  UpdateFrameInterval();
+  Draw();
+}
+
+bool SdlHost::Impl::OpenWindow(const WindowSpec& request) {
+  const int w = std::max(1, request.width), h = std::max(1, request.height);
+  bool created = false;
+  if (!window) {
+    window = SDL_CreateWindow(request.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                              SDL_WINDOW_HIDDEN);
+    if (!window) {
+      Say(std::string("cannot open a window (") + SDL_GetError() + ")");
+      return false;
+    }
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+      Say(std::string("cannot draw into the window (") + SDL_GetError() + ")");
+      SDL_DestroyWindow(window);
+      window = nullptr;
+      return false;
+    }
+    created = true;
+  }
+  SDL_SetWindowTitle(window, request.title.c_str());
+  if (request.icon && !request.icon->Empty())
+    if (SDL_Surface* icon = ToArgb(*request.icon)) {
+      SDL_SetWindowIcon(window, icon);
+      SDL_FreeSurface(icon);
+    }
+  if ((!texture || w != picW || h != picH) && !MakeTexture(w, h)) return false;
+  SDL_SetWindowMinimumSize(window, w, h);
+
+  if (request.fullScreen) {
+    if (!fullScreen) {
+      if (created) SizeWindowed();  // what F11 comes back to
+      if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        Say(std::string("full screen refused (") + SDL_GetError() + ")");
+        return false;
+      }
+      fullScreen = true;
+    }
+  } else {
+    if (fullScreen) SDL_SetWindowFullscreen(window, 0);
+    fullScreen = false;
+    SizeWindowed();
+  }
+  SDL_ShowWindow(window);
+  SDL_RaiseWindow(window);
+  UpdateFrameInterval();
+  Draw();
+  return true;
+}
+
+void SdlHost::Impl::SetCursor(const Cursor* key, const px::Surface& picture, int hotX, int hotY) {
+  CachedCursor& c = cursors[key];
+  // The same address may hold another picture by now.
+  if (!c.cursor || !(c.picture == picture) || c.hotX != hotX || c.hotY != hotY) {
+    if (c.cursor) {
+      SDL_SetCursor(SDL_GetDefaultCursor());
+      SDL_FreeCursor(c.cursor);
+      c.cursor = nullptr;
+    }
+    if (SDL_Surface* s = ToArgb(picture)) {
+      c.cursor = SDL_CreateColorCursor(s, hotX, hotY);
+      SDL_FreeSurface(s);
+    }
+    c.picture = picture;
+    c.hotX = hotX;
+    c.hotY = hotY;
+  }
+  SDL_SetCursor(c.cursor ? c.cursor : SDL_GetDefaultCursor());
+}
+
+// ==== the program's calls that the display thread answers ============================
+
+bool SdlHost::OpenWindow(const WindowSpec& request) {
+  Impl& d = *d_;
+  if (!d.video) return false;
+  bool ok = false;
+  d.Call([&] { ok = d.OpenWindow(request); });
+  return ok;
+}
+
+bool SdlHost::DesktopMode(DisplayMode& mode) {
+  Impl& d = *d_;
+  if (!d.video) return false;
+  bool ok = false;
+  d.Call([&] {
+    SDL_DisplayMode m{};
+    if (SDL_GetDesktopDisplayMode(d.DisplayIndex(), &m) != 0) return;
+    mode = {m.w, m.h, int(SDL_BITSPERPIXEL(m.format))};
+    ok = true;
+  });
+  return ok;
+}
+
+void SdlHost::Present(const px::Surface& frame, bool forced) {
+  Impl& d = *d_;
+  if (!d.video || frame.Empty()) return;
+  {
+    std::lock_guard<std::mutex> l(d.m);
+    // An ordinary frame the display thread has not taken yet is simply
+    // replaced: only the newest picture matters. A forced one is kept.
+    if (d.frames.empty() || d.frames.back().forced) {
+      d.frames.emplace_back();
+      if (!d.spareFrames.empty()) {
+        d.frames.back().pixels = std::move(d.spareFrames.back());
+        d.spareFrames.pop_back();
+      }
+    }
+    Impl::Frame& f = d.frames.back();
+    f.pixels.assign(frame.Pixels().begin(), frame.Pixels().end());
+    f.w = frame.Width();
+    f.h = frame.Height();
+    f.forced = forced;
+  }
+  d.Wake();
+}
+
+std::uint64_t SdlHost::FramesShown() const { return d_->framesShown.load(std::memory_order_relaxed); }
+
+int SdlHost::FrameInterval() { return d_->video ? d_->frameInterval.load() : 0; }
+
+void SdlHost::SetCursor(const Cursor* cursor) {
+  Impl& d = *d_;
+  if (!d.video) return;
+  if (!cursor || cursor->picture.Empty()) {
+    d.Post([] { SDL_SetCursor(SDL_GetDefaultCursor()); });
+    return;
+  }
+  d.Post([&d, cursor, pic = cursor->picture, hx = cursor->hotX, hy = cursor->hotY] { d.SetCursor(cursor, pic, hx, hy); });
+}
+
+int SdlHost::MessageBox(const MessageBoxSpec& request) {
+  Impl& d = *d_;
+  std::vector<std::string> labels = request.buttons;
+  if (labels.empty()) labels.emplace_back("OK");
+  const int n = int(labels.size());
+  const int escape = std::clamp(request.escapeButton, 0, n - 1);
+  std::vector<SDL_MessageBoxButtonData> buttons;
+  for (int i = 0; i < n; ++i) {
+    Uint32 flags = 0;
+    if (i == request.defaultButton) flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+    if (i == escape) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+    buttons.push_back({flags, i, labels[std::size_t(i)].c_str()});
+  }
+  Uint32 flags = SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
+  switch (request.icon) {
+    case MessageIcon::Exclamation: flags |= SDL_MESSAGEBOX_WARNING; break;
+    case MessageIcon::Critical: flags |= SDL_MESSAGEBOX_ERROR; break;
+    case MessageIcon::Information:
+    case MessageIcon::Question: flags |= SDL_MESSAGEBOX_INFORMATION; break;
+    case MessageIcon::None: break;
+  }
+  int hit = -1;
+  std::string error;
+  d.Call([&] {
+    const SDL_MessageBoxData data{flags, d.window, request.title.c_str(), request.text.c_str(), n, buttons.data(), nullptr};
+    if (SDL_ShowMessageBox(&data, &hit) != 0) error = SDL_GetError();
+  });
+  if (!error.empty()) {
+    // The question must not vanish unseen; the cautious answer stands in.
+    d.Say("cannot show a message box (" + error + "): " + request.title + ": " + request.text);
+    hit = escape;
+  }
+  if (hit < 0 || hit >= n) hit = escape;
+  // Whatever was held went to the box, and its releases may never reach us.
+  d.keys.ReleaseAll();
+  return hit;
+}
+
+bool SdlHost::FullScreen() const { return d_->fullScreen; }
+
+}  // namespace ui

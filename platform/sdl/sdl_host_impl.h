@@ -1,0 +1,158 @@
+// The state behind SdlHost, shared by the files that make it up:
+//   sdl_display.cpp  the display thread: window, renderer, presenting, cursors,
+//                    message boxes, and how the program's thread talks to it
+//   sdl_events.cpp   SDL events translated into the program's events, and the
+//                    program's side of waiting for them
+//   sdl_audio.cpp    the audio device and the effects
+//   sdl_music.cpp    the music and its soundfonts
+//   sdl_host.cpp     start-up, shutdown and what belongs to no room
+// Two threads. Everything that touches the display runs on the display
+// thread; the program's own thread only copies frames into a slot and takes
+// translated events from a queue. Presenting through a software GL stack takes
+// several milliseconds, and a game tick every 5 ms must not wait for it.
+// Each member below says which thread owns it.
+#pragma once
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <future>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/sdl/fit.h"
+#include "platform/sdl/sdl_font.h"
+#include "platform/sdl/sdl_host.h"
+
+namespace ui {
+
+// An event on its way to the program, with what the held-key state needs.
+struct QueuedEvent {
+  Event ev;
+  bool repeat = false;      // a key repeat: no fresh press
+  bool releaseAll = false;  // focus went elsewhere; not an event of its own
+};
+
+// A picture with its key colour made transparent, as icons and cursors want it.
+SDL_Surface* ToArgb(const px::Surface& pic);
+
+struct SdlHost::Impl {
+  // ---- fixed before the display thread starts (name, folder) or once the
+  // constructor returns (video); read by both threads -------------------------
+  std::string name, folder;
+  bool video = false;
+
+  // The programs' clock. Kept here rather than read from SDL_GetTicks so that
+  // a wait for tick t can end at the very instant t begins, not up to a
+  // millisecond later. Read by both threads; never changes.
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point epoch = Clock::now();
+  std::int64_t Elapsed() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - epoch).count();
+  }
+  std::uint32_t Ticks() const { return std::uint32_t(Elapsed()); }
+  // The instant the clock reads `until` (differences taken as signed 32-bit).
+  Clock::time_point When(std::uint32_t until) const {
+    const std::int64_t now = Elapsed();
+    return epoch + std::chrono::milliseconds(now + std::int32_t(until - std::uint32_t(now)));
+  }
+
+  // ---- shared by both threads, under m (sdl_display.cpp, sdl_events.cpp) ------
+  std::mutex m;
+  std::condition_variable cv;  // the program waits here for events and replies
+  std::deque<QueuedEvent> events;
+  int quitsQueued = 0;
+  std::deque<std::function<void()>> commands;
+  // Frames not yet shown, oldest first. Only a forced frame is ever followed
+  // by another; an ordinary one is replaced by the next.
+  struct Frame {
+    std::vector<px::Colour> pixels;
+    int w = 0, h = 0;
+    bool forced = false;
+  };
+  std::deque<Frame> frames;
+  std::vector<std::vector<px::Colour>> spareFrames;  // buffers to reuse
+
+  // ---- shared by both threads, atomic -------------------------------------------
+  std::atomic<bool> fullScreen{false};  // written by the display thread
+  std::atomic<int> frameInterval{0};    // written by the display thread
+  std::atomic<bool> stop{false};        // written by the program's thread
+  std::atomic<bool> wakePosted{false};  // a wake event is on its way
+  std::atomic<std::uint64_t> framesShown{0};  // written by the display thread
+  Uint32 wakeType = 0;                  // fixed before the display thread starts
+  std::thread display;                  // the program's thread starts and joins it
+
+  // ---- display thread only (sdl_display.cpp, sdl_events.cpp) ----------------------
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  int picW = 640, picH = 480;
+  bool hasFrame = false;
+  struct CachedCursor {
+    px::Surface picture;
+    int hotX = 0, hotY = 0;
+    SDL_Cursor* cursor = nullptr;
+  };
+  std::map<const Cursor*, CachedCursor> cursors;
+
+  // ---- program's thread only ----------------------------------------------------------
+  KeyState keys;                     // sdl_events.cpp
+  std::unique_ptr<FontShelf> fonts;  // sdl_host.cpp
+  // Sound (sdl_audio.cpp, sdl_music.cpp).
+  enum class Audio { Untried, Open, Failed } audio = Audio::Untried;
+  std::map<std::string, Mix_Chunk*> effects;  // nullptr: the file would not load
+  Mix_Music* music = nullptr;
+  bool muted = false;
+
+  // ---- either thread, under sayMutex ---------------------------------------------------
+  std::mutex sayMutex;
+  std::set<std::string> said;
+
+  // sdl_host.cpp
+  void Say(const std::string& msg);
+  void SayOnce(const std::string& kind, const std::string& msg);
+  // Paths inside the program folder are shown the way the program names them.
+  std::string Shown(const std::string& path) const;
+
+  // sdl_display.cpp: talking to the display thread, from the program's thread.
+  void Wake();
+  // Runs f on the display thread and waits for it.
+  void Call(const std::function<void()>& f);
+  // Runs f on the display thread some time soon.
+  void Post(std::function<void()> f);
+
+  // sdl_display.cpp: the display thread.
+  void Run(std::promise<bool>& ready);
+  int DisplayIndex() const;
+  void UpdateFrameInterval();
+  bool MakeTexture(int w, int h);
+  void ShowFrame(const Frame& f);
+  void Draw();
+  void SizeWindowed();
+  void ToggleFullScreen();
+  bool OpenWindow(const WindowSpec& request);
+  void SetCursor(const Cursor* key, const px::Surface& picture, int hotX, int hotY);
+
+  // sdl_events.cpp: the display thread's side.
+  void Handle(const SDL_Event& e);
+  PicturePoint MapMouse(int x, int y) const;
+  void Queue(QueuedEvent it);
+
+  // sdl_audio.cpp / sdl_music.cpp: the program's thread.
+  bool OpenAudio();
+  void CloseAudio();
+  bool CheckSoundFonts();
+  void FreeMusic();
+};
+
+}  // namespace ui
