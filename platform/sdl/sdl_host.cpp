@@ -86,6 +86,20 @@ SdlHost::~SdlHost() {
 
 std::uint32_t SdlHost::Ticks() { return d_->Ticks(); }
 
+std::string SdlHost::ClipboardText() {
+  Impl& d = *d_;
+  std::string text;
+  if (!d.video) return text;
+  // The clipboard belongs to the display's connection, so its thread asks.
+  d.Call([&] {
+    if (!SDL_HasClipboardText()) return;
+    char* t = SDL_GetClipboardText();
+    if (t) text = t;
+    SDL_free(t);
+  });
+  return text;
+}
+
 bool SdlHost::OpenUrl(const std::string& url) {
   if (!OnPath("xdg-open")) return false;
   return SDL_OpenURL(url.c_str()) == 0;

@@ -264,7 +264,7 @@ TEST(GameOver, EveryStepOfTheWipeIsPresentedAtTheDisplaysRate) {
       }
   };
   f.host.SetHeld(ui::Key::Q, true);
-  GameTick(g);
+  GameTick(g, TakeInput(g));
   EXPECT_EQ(g.s.Mode, 1);
   std::set<int> all;
   for (int i = 0; i <= 80; i += 2) all.insert(i);
