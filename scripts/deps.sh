@@ -6,7 +6,7 @@ packages=(
   libgtest-dev libgmock-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   fonts-liberation fonts-dejavu-core timgm6mb-soundfont
-  xvfb xdotool imagemagick x11-utils xdg-utils
+  xvfb xdotool imagemagick x11-utils x11-xkb-utils xdg-utils
   clang-14 libclang-rt-14-dev
 )
 missing=()
