@@ -6,8 +6,11 @@
 # and prints for each the CPU time over wall time and the peak resident
 # memory, and the game's tick spacing, next to the targets.
 #
+# With --check it only checks that everything it needs is there, and says so.
+#
 # Environment:
-#   BUILD_DIR        build tree holding bin/Glinto and bin/present_floor (default: <repo>/build)
+#   BUILD_DIR        build tree holding bin/Glinto and bench/display/present_floor
+#                    (default: <repo>/build)
 #   BENCH_SECONDS    length of each measured phase (default 10)
 #   GLINTO_TICK_LOG  file the game writes one line per game tick into (its Ticks() value);
 #                    default: a temporary file
@@ -17,7 +20,19 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 bin=$build/bin
+floor=$build/bench/display/present_floor
 secs=${BENCH_SECONDS:-10}
+die() { echo "run_display: $*" >&2; exit 1; }
+for tool in Xvfb xdotool xwininfo xdpyinfo; do
+  command -v "$tool" >/dev/null || die "$tool is missing (packages xvfb, xdotool, x11-utils)"
+done
+[ -x "$floor" ] || die "no $floor: build first (cmake --build $build)"
+if [ "${1:-}" = --check ]; then
+  [ -x "$bin/Glinto" ] || die "no $bin/Glinto: build first (cmake --build $build)"
+  echo "run_display: ready ($bin/Glinto, $floor)"
+  exit 0
+fi
+
 work=$(mktemp -d /tmp/glinto-bench.XXXXXX)
 tick_log=${GLINTO_TICK_LOG:-$work/ticks.log}
 clk=$(getconf CLK_TCK)
@@ -32,11 +47,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-die() { echo "run_display: $*" >&2; exit 1; }
-for tool in Xvfb xdotool xwininfo xdpyinfo; do
-  command -v "$tool" >/dev/null || die "$tool is missing (packages xvfb, xdotool, x11-utils)"
-done
-[ -x "$bin/present_floor" ] || die "no $bin/present_floor: build first (cmake --build $build)"
 
 # ---- the X server -------------------------------------------------------------
 display=""
@@ -172,7 +182,7 @@ fi
 # ---- the floor ----------------------------------------------------------------
 floor_args=(--seconds 0)
 [ -n "${FLOOR_INTERVAL:-}" ] && floor_args+=(--interval "$FLOOR_INTERVAL")
-"$bin/present_floor" "${floor_args[@]}" >"$work/floor.out" 2>&1 &
+"$floor" "${floor_args[@]}" >"$work/floor.out" 2>&1 &
 floor_pid=$!
 wait_window "$floor_pid" >/dev/null || die "present_floor's window did not appear: $(cat "$work/floor.out")"
 sleep 1

@@ -25,6 +25,7 @@ std::string ProgramFolder() {
 int main() {
   const std::string folder = ProgramFolder();
   ui::SdlHost host("Editor", folder);
+  if (!host.HasDisplay()) return 1;  // the host has said why
   ui::Ui ui(host, ed::layout::kWidth, ed::layout::kHeight);
   const ed::EditorPictures pictures = ed::LoadEditorPictures(folder + "/Pictures");
   ed::EditorForm frmMain(ui, folder, pictures);

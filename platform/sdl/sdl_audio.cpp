@@ -2,40 +2,16 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <cstdio>
-
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "platform/sdl/sdl_host_impl.h"
 
 namespace ui {
-
-namespace {
-
-// Runs f with the process's stderr silenced. The audio back ends print pages
-// of their own diagnostics when there is no sound card; one line of ours
-// says what matters.
-template <class F>
-auto Quietly(F f) {
-  std::fflush(stderr);
-  const int saved = dup(2);
-  const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (saved >= 0 && null >= 0) dup2(null, 2);
-  auto result = f();
-  std::fflush(stderr);
-  if (saved >= 0 && null >= 0) dup2(saved, 2);
-  if (saved >= 0) close(saved);
-  if (null >= 0) close(null);
-  return result;
-}
-
-}  // namespace
 
 bool SdlHost::Impl::OpenAudio() {
   if (audio == Audio::Open) return true;
   if (audio == Audio::Failed) return false;
   // Opened from this thread, so the mixer's thread keeps the normal priority.
+  // The audio back ends print pages of their own when there is no sound
+  // card; our one line says what matters.
   const bool opened = Quietly([] {
     return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
   });
@@ -76,7 +52,8 @@ void SdlHost::PlayEffect(const std::string& path) {
     it = d.effects.emplace(path, chunk).first;
   }
   // One channel: the new effect cuts off the last.
-  if (it->second) Mix_PlayChannel(0, it->second, 0);
+  if (it->second && Mix_PlayChannel(0, it->second, 0) < 0)
+    d.SayOnce("effect " + path, "cannot play " + d.Shown(path) + ": " + Mix_GetError());
 }
 
 }  // namespace ui

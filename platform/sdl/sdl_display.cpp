@@ -17,7 +17,10 @@ namespace ui {
 SDL_Surface* ToArgb(const px::Surface& pic) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, pic.Width(), pic.Height(), 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return nullptr;
-  SDL_LockSurface(s);
+  if (SDL_LockSurface(s) != 0) {
+    SDL_FreeSurface(s);
+    return nullptr;
+  }
   for (int y = 0; y < pic.Height(); ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + std::ptrdiff_t(y) * s->pitch);
     for (int x = 0; x < pic.Width(); ++x) {
@@ -35,7 +38,11 @@ void SdlHost::Impl::Wake() {
   if (wakePosted.exchange(true)) return;
   SDL_Event e{};
   e.type = wakeType;
-  SDL_PushEvent(&e);
+  if (SDL_PushEvent(&e) != 1) {
+    // The display thread still looks every 100 ms; the next wake tries again.
+    wakePosted = false;
+    SayOnce("wake", std::string("cannot wake the display thread (") + SDL_GetError() + "): frames may lag");
+  }
 }
 
 void SdlHost::Impl::Call(const std::function<void()>& f) {
@@ -73,8 +80,18 @@ void SdlHost::Impl::Run(std::promise<bool>& ready) {
   // The renderer's own worker threads start from here and inherit this.
   setpriority(PRIO_PROCESS, id_t(gettid()), 10);
   pthread_setname_np(pthread_self(), "display");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    Say(std::string("cannot open the display (") + SDL_GetError() + ")");
+  displayTid = gettid();
+  // Each driver tried on the way (Wayland without a compositor, say) would
+  // add its own complaint; what failed is said below.
+  if (Quietly([] { return SDL_Init(SDL_INIT_VIDEO); }) != 0) {
+    Say(std::string("cannot open the display (") + SDL_GetError() +
+        "): check that DISPLAY or WAYLAND_DISPLAY names a running desktop");
+    ready.set_value(false);
+    SDL_TLSCleanup();
+    return;
+  }
+  if (!UsableDriver()) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     ready.set_value(false);
     SDL_TLSCleanup();
     return;
@@ -100,6 +117,7 @@ void SdlHost::Impl::Run(std::promise<bool>& ready) {
       todo.swap(commands);
       toShow.swap(frames);
     }
+    if (!toShow.empty()) cv.notify_all();  // a forced present may wait for this
     for (auto& f : todo) f();
     for (const Frame& f : toShow) ShowFrame(f);
     if (!toShow.empty()) {
@@ -116,6 +134,19 @@ void SdlHost::Impl::Run(std::promise<bool>& ready) {
   if (padsWork) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   SDL_TLSCleanup();  // SDL keeps per-thread data it frees only when told
+}
+
+// A driver named in SDL_VIDEODRIVER is trusted (the headless tests name
+// theirs); one SDL fell back on by itself because nothing else worked shows
+// nothing, and a program running there would be invisible.
+bool SdlHost::Impl::UsableDriver() {
+  const char* named = SDL_getenv("SDL_VIDEODRIVER");
+  if (named && *named) return true;
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (driver != "offscreen" && driver != "dummy") return true;
+  Say("no display to show a window on (only SDL's \"" + driver +
+      "\" driver, which shows nothing, would start): check that DISPLAY or WAYLAND_DISPLAY names a running desktop");
+  return false;
 }
 
 int SdlHost::Impl::DisplayIndex() const {
@@ -138,8 +169,10 @@ bool SdlHost::Impl::MakeTexture(int w, int h) {
     SayOnce("texture", std::string("cannot make the picture's texture (") + SDL_GetError() + ")");
     return false;
   }
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-  SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+  // Without these the picture would still show, only blended or blurred.
+  if (SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE) != 0 ||
+      SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest) != 0)
+    SayOnce("scaling", std::string("the picture may look blurred (") + SDL_GetError() + ")");
   picW = w;
   picH = h;
   return true;
@@ -162,17 +195,17 @@ void SdlHost::Impl::ShowFrame(const Frame& f) {
 void SdlHost::Impl::Draw() {
   if (!renderer) return;
   int ow = 0, oh = 0;
-  SDL_GetRendererOutputSize(renderer, &ow, &oh);
+  if (SDL_GetRendererOutputSize(renderer, &ow, &oh) != 0 && window) SDL_GetWindowSize(window, &ow, &oh);
   const Fit fit = FitPicture(ow, oh, picW, picH);
+  bool drawn = true;
   // The back buffer holds garbage after a swap, so bars need clearing each time.
-  if (!hasFrame || fit.x > 0 || fit.y > 0 || fit.w < ow || fit.h < oh) {
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-  }
+  if (!hasFrame || fit.x > 0 || fit.y > 0 || fit.w < ow || fit.h < oh)
+    drawn = SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255) == 0 && SDL_RenderClear(renderer) == 0;
   if (hasFrame && texture) {
     const SDL_Rect dst{fit.x, fit.y, fit.w, fit.h};
-    SDL_RenderCopy(renderer, texture, nullptr, &dst);
+    drawn = SDL_RenderCopy(renderer, texture, nullptr, &dst) == 0 && drawn;
   }
+  if (!drawn) SayOnce("draw", std::string("cannot draw the picture (") + SDL_GetError() + ")");
   SDL_RenderPresent(renderer);
 }
 
@@ -180,7 +213,9 @@ void SdlHost::Impl::Draw() {
 // the usable desktop.
 void SdlHost::Impl::SizeWindowed() {
   SDL_Rect area{0, 0, picW, picH};
-  if (SDL_GetDisplayUsableBounds(DisplayIndex(), &area) != 0) SDL_GetDisplayBounds(DisplayIndex(), &area);
+  // Neither known: the picture's own size, scale 1.
+  if (SDL_GetDisplayUsableBounds(DisplayIndex(), &area) != 0 && SDL_GetDisplayBounds(DisplayIndex(), &area) != 0)
+    area = SDL_Rect{0, 0, picW, picH};
   const int f = WholeFactor(area.w, area.h, picW, picH);
   SDL_SetWindowSize(window, picW * f, picH * f);
   const int pos = int(SDL_WINDOWPOS_CENTERED_DISPLAY(DisplayIndex()));
@@ -190,7 +225,10 @@ void SdlHost::Impl::SizeWindowed() {
 void SdlHost::Impl::ToggleFullScreen() {
   if (!window) return;
   if (fullScreen) {
-    SDL_SetWindowFullscreen(window, 0);
+    if (SDL_SetWindowFullscreen(window, 0) != 0) {
+      Say(std::string("cannot leave full screen (") + SDL_GetError() + ")");
+      return;
+    }
     fullScreen = false;
     SizeWindowed();
   } else if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
@@ -239,7 +277,10 @@ bool SdlHost::Impl::OpenWindow(const WindowSpec& request) {
       fullScreen = true;
     }
   } else {
-    if (fullScreen) SDL_SetWindowFullscreen(window, 0);
+    if (fullScreen && SDL_SetWindowFullscreen(window, 0) != 0) {
+      Say(std::string("cannot leave full screen (") + SDL_GetError() + ")");
+      return false;
+    }
     fullScreen = false;
     SizeWindowed();
   }
@@ -263,6 +304,8 @@ void SdlHost::Impl::SetCursor(const Cursor* key, const px::Surface& picture, int
       c.cursor = SDL_CreateColorCursor(s, hotX, hotY);
       SDL_FreeSurface(s);
     }
+    // The arrow stands in; the pointer still works.
+    if (!c.cursor) SayOnce("cursor", std::string("cannot make a mouse pointer (") + SDL_GetError() + ")");
     c.picture = picture;
     c.hotX = hotX;
     c.hotY = hotY;
@@ -297,7 +340,15 @@ void SdlHost::Present(const px::Surface& frame, bool forced) {
   Impl& d = *d_;
   if (!d.video || frame.Empty()) return;
   {
-    std::lock_guard<std::mutex> l(d.m);
+    std::unique_lock<std::mutex> l(d.m);
+    // A forced frame waits until the display thread has taken the last one,
+    // so that a slow display lags a frame behind, not a queue of them. The
+    // game flow is in a timed wait meanwhile; a display that does not take
+    // frames at all holds it up only briefly.
+    if (forced)
+      d.cv.wait_for(l, std::chrono::milliseconds(250), [&d] {
+        return std::none_of(d.frames.begin(), d.frames.end(), [](const Impl::Frame& f) { return f.forced; });
+      });
     // An ordinary frame the display thread has not taken yet is simply
     // replaced: only the newest picture matters. A forced one is kept.
     if (d.frames.empty() || d.frames.back().forced) {
@@ -353,11 +404,32 @@ int SdlHost::MessageBox(const MessageBoxSpec& request) {
   }
   int hit = -1;
   std::string error;
+  bool closing = false, ended = false;
   d.Call([&] {
+    {
+      // A box opened after a quit signal would hold up the shutdown.
+      std::lock_guard<std::mutex> g(d.boxMutex);
+      if (d.quitSignalled) {
+        closing = true;
+        return;
+      }
+      d.boxOpen = true;
+      d.boxEnded = false;
+    }
     const SDL_MessageBoxData data{flags, d.window, request.title.c_str(), request.text.c_str(), n, buttons.data(), nullptr};
-    if (SDL_ShowMessageBox(&data, &hit) != 0) error = SDL_GetError();
+    const int rc = SDL_ShowMessageBox(&data, &hit);
+    std::lock_guard<std::mutex> g(d.boxMutex);
+    d.boxOpen = false;
+    ended = d.boxEnded;
+    if (rc != 0 && !ended) error = SDL_GetError();
   });
-  if (!error.empty()) {
+  if (closing) {
+    d.Say(request.title + ": " + request.text);
+    hit = escape;
+  } else if (ended) {
+    // Ended by a quit signal; the close request waits in the queue.
+    hit = escape;
+  } else if (!error.empty()) {
     // The question must not vanish unseen; the cautious answer stands in.
     d.Say("cannot show a message box (" + error + "): " + request.title + ": " + request.text);
     hit = escape;
@@ -369,5 +441,7 @@ int SdlHost::MessageBox(const MessageBoxSpec& request) {
 }
 
 bool SdlHost::FullScreen() const { return d_->fullScreen; }
+
+bool SdlHost::HasDisplay() const { return d_->video; }
 
 }  // namespace ui

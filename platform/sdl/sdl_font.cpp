@@ -63,13 +63,16 @@ const SdlFont::Mask& SdlFont::Render(const std::string& text) const {
       m.w = argb->w;
       m.h = argb->h;
       m.alpha.resize(std::size_t(m.w) * std::size_t(m.h));
-      SDL_LockSurface(argb);
-      for (int y = 0; y < m.h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
-                                                                 std::ptrdiff_t(y) * argb->pitch);
-        for (int x = 0; x < m.w; ++x) m.alpha[std::size_t(y) * std::size_t(m.w) + std::size_t(x)] = std::uint8_t(row[x] >> 24);
+      // Left transparent when it cannot be read.
+      if (SDL_LockSurface(argb) == 0) {
+        for (int y = 0; y < m.h; ++y) {
+          const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
+                                                                   std::ptrdiff_t(y) * argb->pitch);
+          for (int x = 0; x < m.w; ++x)
+            m.alpha[std::size_t(y) * std::size_t(m.w) + std::size_t(x)] = std::uint8_t(row[x] >> 24);
+        }
+        SDL_UnlockSurface(argb);
       }
-      SDL_UnlockSurface(argb);
       SDL_FreeSurface(argb);
     }
     SDL_FreeSurface(s);

@@ -1,35 +1,42 @@
-// The host as a whole: start-up and shutdown, messages, fonts, URLs. The
-// rooms it ties together are listed in sdl_host_impl.h.
+// The host as a whole: start-up and shutdown, quit signals, messages, fonts,
+// URLs. The rooms it ties together are listed in sdl_host_impl.h.
 #include "platform/sdl/sdl_host.h"
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/sdl/sdl_host_impl.h"
+
+extern char** environ;
 
 namespace ui {
 
 namespace {
 
-// SDL hands URLs to xdg-open in a child process and reports success even
-// when there is no such program, so look for it first.
-bool OnPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
-  std::size_t start = 0;
-  while (start <= dirs.size()) {
-    std::size_t end = dirs.find(':', start);
-    if (end == std::string::npos) end = dirs.size();
-    const std::string dir = end > start ? dirs.substr(start, end - start) : ".";
-    if (access((dir + "/" + program).c_str(), X_OK) == 0) return true;
-    start = end + 1;
-  }
-  return false;
+sigset_t QuitSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGINT);
+  sigaddset(&set, SIGTERM);
+  return set;
 }
+
+// How long a URL's opener may run before it counts as having taken the URL:
+// one that fails (nothing handles the scheme) ends well within this, a mail
+// program started in its place keeps running.
+constexpr auto kOpenerGrace = std::chrono::milliseconds(2000);
 
 }  // namespace
 
@@ -48,6 +55,40 @@ std::string SdlHost::Impl::Shown(const std::string& path) const {
   return path.compare(0, prefix.size(), prefix) == 0 ? path.substr(prefix.size()) : path;
 }
 
+// SIGINT and SIGTERM close the program the way its close box does. SDL's own
+// handlers only leave a note for its event pump, which nobody reads while a
+// message box runs its own loop; this thread queues the close request itself
+// and ends the box: SDL runs it in a child process of the display thread.
+void SdlHost::Impl::TakeSignals() {
+  pthread_setname_np(pthread_self(), "signals");
+  const sigset_t set = QuitSignals();
+  for (;;) {
+    int sig = 0;
+    if (sigwait(&set, &sig) != 0) continue;
+    if (stopSignals) return;
+    {
+      std::lock_guard<std::mutex> g(boxMutex);
+      quitSignalled = true;
+    }
+    QueuedEvent it;
+    it.ev.type = Event::Type::Quit;
+    Queue(std::move(it));
+    // The box's process may not have started yet: keep at it while it is open.
+    for (;;) {
+      {
+        std::lock_guard<std::mutex> g(boxMutex);
+        if (!boxOpen) break;
+        std::ifstream children("/proc/self/task/" + std::to_string(displayTid.load()) + "/children");
+        pid_t pid = 0;
+        while (children >> pid)
+          if (pid > 0 && kill(pid, SIGKILL) == 0) boxEnded = true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      if (stopSignals) return;
+    }
+  }
+}
+
 SdlHost::SdlHost(std::string programName, std::string programFolder) : d_(std::make_unique<Impl>()) {
   Impl& d = *d_;
   d.name = std::move(programName);
@@ -59,7 +100,16 @@ SdlHost::SdlHost(std::string programName, std::string programFolder) : d_(std::m
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   // A message box over the full-screen window must not minimise it.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // Quit signals are taken by a thread of ours (TakeSignals).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   d.wakeType = SDL_RegisterEvents(1);
+  if (d.wakeType == Uint32(-1)) d.Say("no SDL event type left for waking the display thread: frames may lag");
+
+  // Blocked before any thread starts, so that every later thread (the
+  // display's, the renderer's, the mixer's) inherits it.
+  const sigset_t quit = QuitSignals();
+  pthread_sigmask(SIG_BLOCK, &quit, &d.savedMask);
+  d.signals = std::thread([&d] { d.TakeSignals(); });
 
   std::promise<bool> ready;
   std::future<bool> started = ready.get_future();
@@ -80,6 +130,10 @@ SdlHost::~SdlHost() {
     d.Wake();
     d.display.join();
   }
+  d.stopSignals = true;
+  pthread_kill(d.signals.native_handle(), SIGTERM);
+  d.signals.join();
+  pthread_sigmask(SIG_SETMASK, &d.savedMask, nullptr);
   d.fonts.reset();  // fonts still held elsewhere keep the library alive themselves
   SDL_Quit();
 }
@@ -100,9 +154,46 @@ std::string SdlHost::ClipboardText() {
   return text;
 }
 
+// The desktop's opener, xdg-open, is run here rather than through SDL, which
+// reports success as soon as the opener starts, whatever it then finds.
 bool SdlHost::OpenUrl(const std::string& url) {
-  if (!OnPath("xdg-open")) return false;
-  return SDL_OpenURL(url.c_str()) == 0;
+  posix_spawnattr_t attr;
+  if (posix_spawnattr_init(&attr) != 0) return false;
+  // The opener gets the usual signals, and a group of its own: a Ctrl+C meant
+  // for this program must not end the mail program it started.
+  sigset_t none, quit = QuitSignals();
+  sigemptyset(&none);
+  std::string program = "xdg-open", arg = url;
+  char* argv[] = {program.data(), arg.data(), nullptr};
+  pid_t pid = 0;
+  int rc = posix_spawnattr_setsigmask(&attr, &none);
+  if (rc == 0) rc = posix_spawnattr_setsigdefault(&attr, &quit);
+  if (rc == 0) rc = posix_spawnattr_setpgroup(&attr, 0);
+  if (rc == 0)
+    rc = posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+  if (rc == 0) rc = posix_spawnp(&pid, program.c_str(), nullptr, &attr, argv, environ);
+  posix_spawnattr_destroy(&attr);
+  if (rc != 0) {
+    d_->SayOnce("opener", "cannot run xdg-open (" + std::string(std::strerror(rc)) +
+                              "): links cannot be opened; check that xdg-utils is installed");
+    return false;
+  }
+  const auto until = std::chrono::steady_clock::now() + kOpenerGrace;
+  for (;;) {
+    int status = 0;
+    const pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (done < 0) return false;
+    if (std::chrono::steady_clock::now() >= until) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  // Still running: it has taken the URL. Someone must still collect it.
+  std::thread([pid] {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+  return true;
 }
 
 std::shared_ptr<const px::Font> SdlHost::OpenFont(const px::FontSpec& request) { return d_->fonts->Open(request); }

@@ -41,6 +41,10 @@ class SdlHost : public Host {
   void SetMusicMuted(bool muted) override;
   bool MusicMuted() override;
 
+  // Whether there is a display to show windows on. When there is none the
+  // host has said so on stderr, and the program should end.
+  bool HasDisplay() const;
+
   // Whether the window shows full screen now (F11 changes it at any time).
   bool FullScreen() const;
   // How many frames have reached the window so far.

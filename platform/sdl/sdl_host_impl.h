@@ -14,11 +14,16 @@
 #pragma once
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/types.h>
+#include <unistd.h>
 
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -44,6 +49,22 @@ struct QueuedEvent {
   bool repeat = false;      // a key repeat: no fresh press
   bool releaseAll = false;  // focus went elsewhere; not an event of its own
 };
+
+// Runs f with the process's stderr silenced, for libraries that print their
+// own diagnostics where one line of ours says what matters.
+template <class F>
+auto Quietly(F f) {
+  std::fflush(stderr);
+  const int saved = dup(2);
+  const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (saved >= 0 && null >= 0) dup2(null, 2);
+  auto result = f();
+  std::fflush(stderr);
+  if (saved >= 0 && null >= 0) dup2(saved, 2);
+  if (saved >= 0) close(saved);
+  if (null >= 0) close(null);
+  return result;
+}
 
 // A picture with its key colour made transparent, as icons and cursors want it.
 SDL_Surface* ToArgb(const px::Surface& pic);
@@ -94,6 +115,19 @@ struct SdlHost::Impl {
   Uint32 wakeType = 0;                  // fixed before the display thread starts
   std::thread display;                  // the program's thread starts and joins it
 
+  // ---- the signal thread (sdl_host.cpp) ----------------------------------------------
+  // SIGINT and SIGTERM are blocked in every thread the host starts or that
+  // starts after it; this thread alone takes them with sigwait and turns each
+  // into a close request, ending a message box that is open.
+  std::thread signals;                      // the program's thread starts and joins it
+  sigset_t savedMask{};                     // program's thread: restored at shutdown
+  std::atomic<bool> stopSignals{false};     // written by the program's thread
+  std::atomic<bool> quitSignalled{false};   // written by the signal thread
+  std::atomic<pid_t> displayTid{0};         // written by the display thread at start
+  std::mutex boxMutex;                      // display and signal threads
+  bool boxOpen = false;                     // under boxMutex
+  bool boxEnded = false;                    // under boxMutex: the signal thread ended it
+
   // ---- display thread only (sdl_display.cpp, sdl_events.cpp) ----------------------
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
@@ -127,6 +161,7 @@ struct SdlHost::Impl {
 
   // sdl_host.cpp
   void Say(const std::string& msg);
+  void TakeSignals();
   void SayOnce(const std::string& kind, const std::string& msg);
   // Paths inside the program folder are shown the way the program names them.
   std::string Shown(const std::string& path) const;
@@ -140,6 +175,7 @@ struct SdlHost::Impl {
 
   // sdl_display.cpp: the display thread.
   void Run(std::promise<bool>& ready);
+  bool UsableDriver();
   int DisplayIndex() const;
   void UpdateFrameInterval();
   bool MakeTexture(int w, int h);

@@ -34,7 +34,10 @@ bool SdlHost::Impl::CheckSoundFonts() {
                              ": the theme stays silent");
     return false;
   }
-  if (count != all.size()) Mix_SetSoundFonts(good.c_str());
+  if (count != all.size() && !Mix_SetSoundFonts(good.c_str())) {
+    SayOnce("soundfont", "cannot name the soundfonts " + good + " (" + Mix_GetError() + "): the theme stays silent");
+    return false;
+  }
   return true;
 }
 

@@ -27,7 +27,7 @@ PY
 record "$WORK/menu.raw"
 sleep 6
 xdotool key Escape
-wait_exit "$APP_PID" 5 || fail "the first run did not end"
+wait_exit "$APP_PID" || fail "the first run did not end"
 APP_PID=
 theme=$(rms "$WORK/menu.raw" 2)
 echo "theme RMS after the start-up sound: $theme"
@@ -44,7 +44,7 @@ xdotool key Escape  # ignored during a game
 hold q 0.2
 sleep 3
 kill -TERM "$APP_PID"
-wait_exit "$APP_PID" 5 || fail "the game did not end on SIGTERM"
+wait_exit "$APP_PID" || fail "the game did not end on SIGTERM"
 APP_PID=
 effects=$(rms "$WORK/game.raw" 2)
 echo "effects RMS with the theme muted: $effects"

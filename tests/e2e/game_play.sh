@@ -20,6 +20,7 @@ xdotool key Return
 sleep 0.8
 hold Down 0.2
 shot "$main"
+expect_shot "no score shown" colour_above 5 242 319 66 22 ffff00
 baseline=$(count_colour 242 319 66 22 ffff00)
 scored=
 for i in $(seq 40); do
@@ -32,7 +33,7 @@ done
 hold q 0.2
 sleep 2.5  # the closing wipe and its sound
 shot "$main"
-[[ $(count_colour 0 0 640 480 ffffff) -gt 200 ]] || fail "no high-score table after Q"
+expect_shot "no high-score table after Q" colour_above 200 0 0 640 480 ffffff
 xdotool type --delay 80 "AB"
 sleep 0.3
 xdotool key Return
@@ -40,7 +41,7 @@ sleep 0.5
 xdotool key Return
 sleep 0.8
 shot "$main"
-[[ $(pixel 150 460) == 404040 ]] || fail "the second Enter did not close the high-score table"
+expect_shot "the second Enter did not close the high-score table" pixel_is 150 460 404040
 
 # Normal speed is the third group: entry 7 starts after two entries of at
 # least 8 bytes each.
@@ -60,7 +61,7 @@ print('entry 7:', entries[6])
 PY
 
 xdotool key Escape
-wait_exit "$APP_PID" 5 || fail "Esc did not end the program"
+wait_exit "$APP_PID" || fail "Esc did not end the program"
 APP_PID=
 
 # A second run shows the entry: Hi-Scores from the menu.
@@ -69,10 +70,10 @@ xdotool key h
 sleep 0.8
 shot "$main"
 # The name of entry 7 is drawn in white around x 209 + 38, y 50 + 209.
-[[ $(count_colour 211 259 71 15 ffffff) -gt 10 ]] || fail "the second run does not show the name"
+expect_shot "the second run does not show the name" colour_above 10 211 259 71 15 ffffff
 xdotool key Return
 sleep 0.5
 xdotool key Escape
-wait_exit "$APP_PID" 5 || fail "the second run did not end"
+wait_exit "$APP_PID" || fail "the second run did not end"
 APP_PID=
 echo PASS

@@ -26,31 +26,49 @@ expect_pixel 173 317 808080 "Shape2, the grey frame of the panel"
 expect_pixel 150 460 404040 "the command bar"
 expect_pixel 176 458 808080 "Start's face"
 expect_pixel 10 460 ffffff "the coloured-ball check box"
-[[ $(count_colour 242 319 66 22 ffff00) -gt 5 ]] || fail "no yellow digits in tScore"
+expect_shot "no yellow digits in tScore" colour_above 5 242 319 66 22 ffff00
 
 xdotool key Return  # Start
 sleep 0.8
 shot "$main"
-[[ $(count_colour 192 137 256 16 000000) -lt 800 ]] || fail "the white bricks of row 1 are not in the playfield"
-[[ $(count_colour 174 61 292 22 ffff00) -gt 50 ]] || fail "no message while waiting for Down"
+expect_shot "the white bricks of row 1 are not in the playfield" colour_below 800 192 137 256 16 000000
+expect_shot "no message while waiting for Down" colour_above 50 174 61 292 22 ffff00
 hold Down 0.3
 sleep 0.5
 shot "$main"
-[[ $(count_colour 174 61 292 22 ffff00) -eq 0 ]] || fail "the message line did not clear after Down"
+expect_shot "the message line did not clear after Down" colour_below 1 174 61 292 22 ffff00
 kill -0 "$APP_PID" || fail "the game ended"
 
 # Q ends the game; Esc on the menu ends the program through its shutdown.
+# Enter until the menu is back: a score in the table takes a name first
+# (one Enter), then closes (another). Each Enter waits for the picture that
+# answers it, as one Enter too many would start a game on the menu.
+picture_changed() { [[ $(md5sum <"$WORK/shot.png") != "$1" ]]; }
+settle() {  # until two shots half a second apart agree
+  local last
+  for _ in $(seq 60); do
+    last=$(md5sum <"$WORK/shot.png")
+    sleep 0.5
+    shot "$main"
+    [[ $(md5sum <"$WORK/shot.png") == "$last" ]] && return 0
+  done
+  pixel_is 150 460 404040 || fail "the picture never settled"
+}
 hold q 0.2
-sleep 2
-for _ in 1 2 3 4; do
+shot "$main"
+expect_shot "no high-score table after Q" colour_above 200 0 0 640 480 ffffff
+for _ in 1 2 3; do
+  pixel_is 150 460 404040 && break  # the menu's stars never settle
+  settle
+  pixel_is 150 460 404040 && break
+  before=$(md5sum <"$WORK/shot.png")
+  xdotool key Return
   shot "$main"
-  [[ $(pixel 150 460) == 404040 ]] && break  # the menu's command bar is back
-  xdotool key Return  # leaves the high-score table
-  sleep 0.5
+  expect_shot "Enter changed nothing in the high-score window" picture_changed "$before"
 done
-[[ $(pixel 150 460) == 404040 ]] || fail "no menu after Q"
+expect_shot "no menu after Q" pixel_is 150 460 404040
 xdotool key Escape
-wait_exit "$APP_PID" 5 || fail "Esc did not end the program"
+wait_exit "$APP_PID" || fail "Esc did not end the program"
 APP_PID=
 
 # Without a Levels folder: only the message, then the end.

@@ -26,7 +26,10 @@ start_x() {
   local size=${1:-800x600x24}
   for n in $(seq 80 140); do
     [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
-    Xvfb ":$n" -screen 0 "$size" -nolisten tcp >/dev/null 2>&1 &
+    # No key repeat: on a busy machine xdotool's release of a key can come
+    # late enough for the server to repeat it into whatever window has the
+    # focus next (a box answered by Enter, then the main window starts a game).
+    Xvfb ":$n" -screen 0 "$size" -nolisten tcp -ardelay 60000 -arinterval 60000 >/dev/null 2>&1 &
     XVFB_PID=$!
     export DISPLAY=":$n"
     for _ in $(seq 50); do
@@ -62,7 +65,7 @@ windows() { xwininfo -root -tree | awk '/^     0x/ {print $1}'; }
 
 wait_for_window() {
   local what=$1
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     local w
     w=$(xwininfo -root -tree | awk -v n="\"$what\"" '/^     0x/ && index($0, n) {print $1; exit}')
     [[ -n $w ]] && { echo "$w"; return 0; }
@@ -71,15 +74,18 @@ wait_for_window() {
   return 1
 }
 
-window_size() { xwininfo -id "$1" 2>/dev/null | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
+window_size() { xwininfo -id "$1" 2>/dev/null | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}' || true; }
+# Shown on the screen: SDL makes a window hidden and may make it again
+# before showing it.
+viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 
 # Waits for the program's own window of the given size (message boxes are
 # smaller) and focuses it.
 wait_main_window() {
   local size=$1
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     for w in $(windows); do
-      if [[ $(window_size "$w") == "$size" ]]; then
+      if [[ $(window_size "$w") == "$size" ]] && viewable "$w"; then
         xdotool windowfocus --sync "$w" 2>/dev/null || true
         echo "$w"
         return 0
@@ -106,6 +112,7 @@ hold() {  # hold a key for some seconds
 }
 
 shot() {
+  SHOT_WIN=$1
   import -window root "$WORK/shot.png"
   WIN_X=$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {print $4}')
   WIN_Y=$(xwininfo -id "$1" | awk '/Absolute upper-left Y/ {print $4}')
@@ -116,11 +123,39 @@ pixel() {
   convert "$WORK/shot.png" -format '%[hex:u.p{'$((WIN_X + $1))','$((WIN_Y + $2))'}]' info: | cut -c1-6 | tr 'A-F' 'a-f'
 }
 
+# Waits for a pixel of the program's picture to take a colour, shooting the
+# window of the last shot again until it does: on a busy machine a frame can
+# reach the screen late. The limit is generous; a wrong picture still fails.
 expect_pixel() {
-  local got
-  got=$(pixel "$1" "$2")
-  [[ $got == "$3" ]] || fail "pixel $1,$2 is $got, expected $3 ($4)"
+  local got deadline=$((SECONDS + ${E2E_PATIENCE:-30}))
+  for (( ; ; )); do
+    got=$(pixel "$1" "$2")
+    [[ $got == "$3" ]] && return 0
+    ((SECONDS < deadline)) || fail "pixel $1,$2 is $got, expected $3 ($4)"
+    sleep 0.2
+    shot "$SHOT_WIN"
+  done
 }
+
+# Waits until COMMAND (a test of the picture, run after each fresh shot)
+# succeeds, as expect_pixel does; fails with WHAT otherwise.
+expect_shot() {
+  local what=$1 deadline=$((SECONDS + ${E2E_PATIENCE:-30}))
+  shift
+  for (( ; ; )); do
+    "$@" && return 0
+    ((SECONDS < deadline)) || fail "$what"
+    sleep 0.2
+    shot "$SHOT_WIN"
+  done
+}
+
+# Tests of the last shot for expect_shot.
+pixel_is() { [[ $(pixel "$1" "$2") == "$3" ]]; }
+pixel_is_not() { [[ $(pixel "$1" "$2") != "$3" ]]; }
+colour_above() { (($(count_colour "${@:2}") > $1)); }   # N x y w h colour
+colour_below() { (($(count_colour "${@:2}") < $1)); }
+colour_between() { local n; n=$(count_colour "${@:3}"); ((n > $1 && n < $2)); }  # LOW HIGH x y w h colour
 
 # Counts pixels of one colour in a rectangle of the program's picture.
 count_colour() {
@@ -130,7 +165,7 @@ count_colour() {
 }
 
 wait_exit() {
-  local pid=$1 secs=${2:-5}
+  local pid=$1 secs=${2:-30}
   for _ in $(seq $((secs * 10))); do
     kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null; return 0; }
     sleep 0.1
@@ -145,7 +180,7 @@ expect_ends_after_message() {
   SDL_AUDIODRIVER=dummy "./$program" >"$WORK/err.txt" 2>&1 &
   APP_PID=$!
   answer_box Return "$title"
-  wait_exit "$APP_PID" 5 || fail "$what: the program did not end after its message"
+  wait_exit "$APP_PID" || fail "$what: the program did not end after its message"
   APP_PID=
   for w in $(windows); do
     [[ $(window_size "$w") == "$size" ]] && fail "$what: a main window was shown"

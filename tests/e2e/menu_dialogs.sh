@@ -16,7 +16,8 @@ for _ in 1 2 3; do xdotool key Right; sleep 0.2; done
 sleep 0.3
 shot "$main"
 # The preview at 192, 121 shows level 4 exactly as its file says.
-python3 - "$dir/Levels/LEV04.DAT" "$WORK/shot.png" "$WIN_X" "$WIN_Y" "$E2E_BIN/Pictures/Bricks.bmp" <<'PY' || fail "the preview does not show level 4"
+preview_is_level4() {
+  python3 - "$dir/Levels/LEV04.DAT" "$WORK/shot.png" "$WIN_X" "$WIN_Y" "$E2E_BIN/Pictures/Bricks.bmp" <<'PY'
 import subprocess, sys
 level = open(sys.argv[1], 'rb').read()
 shot, wx, wy, bricks = sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), sys.argv[5]
@@ -35,21 +36,22 @@ for row in range(10):
         checked += 1
 print('cells checked:', checked)
 PY
-[[ $(count_colour 283 317 74 36 ffff00) -gt 20 ]] || fail "no level number"
+}
+expect_shot "the preview does not show level 4" preview_is_level4
+expect_shot "no level number" colour_above 20 283 317 74 36 ffff00
 
 xdotool key Return  # OK: a practice game on level 4
 sleep 0.8
 shot "$main"
-[[ $(count_colour 439 341 22 22 ffff00) -gt 10 ]] || fail "no level number in the panel"
-[[ $(count_colour 312 363 33 22 ffff00) -gt 0 && $(count_colour 312 363 33 22 ffff00) -lt 40 ]] ||
-  fail "lives do not show '-'"
-[[ $(count_colour 395 319 66 22 ffff00) -lt 40 ]] || fail "the best score does not show '-'"
+expect_shot "no level number in the panel" colour_above 10 439 341 22 22 ffff00
+expect_shot "lives do not show '-'" colour_between 0 40 312 363 33 22 ffff00
+expect_shot "the best score does not show '-'" colour_below 40 395 319 66 22 ffff00
 hold Down 0.2
 sleep 0.3
 hold q 0.2
 sleep 2.5
 shot "$main"
-[[ $(pixel 150 460) == 404040 ]] || fail "a practice game's Q does not go back to the menu"
+expect_shot "a practice game's Q does not go back to the menu" pixel_is 150 460 404040
 
 # About: the command at 538, 456 in the bar; OK at 133, 162 inside the box.
 xdotool mousemove --window "$main" 580 462 click 1
@@ -58,12 +60,12 @@ shot "$main"
 about_x=$(((640 - 320) / 2))
 about_y=$(((480 - 201) / 2))
 expect_pixel $((about_x + 1)) $((about_y + 100)) 808080 "the About box's grey outline"
-[[ $(count_colour $((about_x + 72)) $((about_y + 26)) 176 32 ffff00) -gt 30 ]] || fail "no caption"
+expect_shot "no caption" colour_above 30 $((about_x + 72)) $((about_y + 26)) 176 32 ffff00
 xdotool mousemove --window "$main" $((about_x + 133 + 27)) $((about_y + 162 + 7)) click 1
 sleep 0.6
 shot "$main"
-[[ $(pixel $((about_x + 1)) $((about_y + 100))) != 808080 ]] || fail "OK did not close the About box"
+expect_shot "OK did not close the About box" pixel_is_not $((about_x + 1)) $((about_y + 100)) 808080
 xdotool key Escape
-wait_exit "$APP_PID" 5 || fail "Esc did not end the program"
+wait_exit "$APP_PID" || fail "Esc did not end the program"
 APP_PID=
 echo PASS

@@ -49,7 +49,7 @@ expect_pixel 5 5 808080 "the grey top of the window"
 expect_pixel 5 75 244e8c "the band behind lblMsg"
 expect_pixel 5 200 000000 "the black lower half"
 expect_pixel 327 205 ff0000 "the selection frame round the white brick"
-[[ $(count_colour 19 32 101 93 ffff00) -gt 50 ]] || fail "no level names in the list"
+expect_shot "no level names in the list" colour_above 50 19 32 101 93 ffff00
 
 click_at 40 40            # the first entry, LEV01.DAT
 xdotool key ctrl+Down     # on to LEV02.DAT
@@ -76,8 +76,7 @@ xdotool mousemove --sync $((WIN_X + 35 + 175)) $((WIN_Y + 185 + 120))
 sleep 0.2
 shot "$win"
 # The dragged outline is drawn with the pointer; the ball itself waits.
-[[ $(count_colour $((35 + 175 - 8)) $((185 + 120 - 8)) 16 16 ffffff) -gt 3 ]] ||
-  fail "no outline follows the pointer while dragging"
+expect_shot "no outline follows the pointer while dragging" colour_above 3 $((35 + 175 - 8)) $((185 + 120 - 8)) 16 16 ffffff
 xdotool mouseup 1
 sleep 0.2
 click_at 332 348          # BallDir: now up
@@ -89,7 +88,7 @@ xdotool mouseup 1
 sleep 0.3
 shot "$win"
 expect_pixel 364 92 244e8c "the pressed frame painted over on release"
-[[ $(count_colour 319 72 182 14 ffff00) -gt 20 ]] || fail "no message in lblMsg"
+expect_shot "no message in lblMsg" colour_above 20 319 72 182 14 ffff00
 [[ -n ${E2E_KEEP_SHOT:-} ]] && convert "$WORK/shot.png" -crop "523x387+$WIN_X+$WIN_Y" +repage "$E2E_KEEP_SHOT"
 
 # The file holds what was painted, the ball at X 168, Y 114 and Dir -1 (up),
@@ -112,7 +111,7 @@ cmp "$WORK/before/LEV01.DAT" "$dir/Levels/LEV01.DAT" || fail "LEV01.DAT changed"
 cmp "$WORK/before/LEV03.DAT" "$dir/Levels/LEV03.DAT" || fail "LEV03.DAT changed"
 
 xdotool key Escape
-wait_exit "$APP_PID" 5 || fail "Esc did not end the editor"
+wait_exit "$APP_PID" || fail "Esc did not end the editor"
 APP_PID=
 
 # Without a Levels folder: the message, then the end, and no editor window.

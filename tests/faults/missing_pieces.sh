@@ -24,7 +24,7 @@ play_and_close() {
   hold Right 0.4
   kill -0 "$APP_PID" 2>/dev/null || fail "$case: the game ended while playing"
   kill -TERM "$APP_PID"
-  wait_exit "$APP_PID" 5 || fail "$case: the game did not end when closed"
+  wait_exit "$APP_PID" || fail "$case: the game did not end when closed"
   APP_PID=
 }
 
@@ -83,7 +83,7 @@ launch SDL_AUDIODRIVER=dummy
 xdotool key Return   # Start: level 1 is not there
 sleep 0.8
 shot "$main"
-[[ $(pixel 150 460) == 404040 ]] || fail "$case: not back at the menu"
+expect_shot "$case: not back at the menu" pixel_is 150 460 404040
 expect_said "Level file missing: LEV01.DAT"
 # Practice on another level still works.
 xdotool key p
@@ -92,7 +92,7 @@ xdotool key Escape
 sleep 0.3
 kill -0 "$APP_PID" 2>/dev/null || fail "$case: the game ended"
 kill -TERM "$APP_PID"
-wait_exit "$APP_PID" 5 || fail "$case: the game did not end when closed"
+wait_exit "$APP_PID" || fail "$case: the game did not end when closed"
 APP_PID=
 rm -rf "$dir"
 

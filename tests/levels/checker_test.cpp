@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
+#include "tools/checker/measure.h"
 #include "tools/checker/replay.h"
 #include "tools/checker/search.h"
 #include "tools/levels/level_text.h"
@@ -64,15 +67,23 @@ TEST(Checker, RefusesLevelsThatCannotBeCleared) {
   };
   const Case cases[] = {
       // going up, the ball turns yellow before it can reach the white brick
-      {Shaft("^"), "every moment reachable from the start was tried"},
+      {Shaft("^"), "the white brick at column 1, row 9 is never reached"},
       // the only way to the white brick is through a death brick
       {Level({"#X#.....", "#W#.....", "#.#.....", "#.#.....", "#^#.....", "#.#.....", "#.#.....", "#.#.....",
               "#X#.....", "#W#....."}),
-       "every moment reachable from the start was tried"},
+       "the white brick at column 1, row 9 is never reached"},
       // the only key lies behind the lock that it would open
       {Level({"........", ".####...", ".#WK#...", ".##L#...", "........", "....v...", "........", "........",
               "........", "........"}),
-       "every moment reachable from the start was tried"},
+       "the white brick at column 2, row 2 is never reached"},
+      // the red selector is walled in on all sides
+      {Level({"........", ".RRR....", "........", "........", "....v...", "........", "........", "###.....",
+              "#r#.....", "###....."}),
+       "the ball never turns red (no red selector it can reach in time)"},
+      // the gem waits for a white brick that death bricks guard
+      {Level({"#X#.....", "#W#.....", "#X#.....", "........", "....v...", "........", "........", "........",
+              "........", "......*."}),
+       "the white brick at column 1, row 1 is never reached"},
       {Level({"........", ".##AK...", "........", "........", "...v....", "........", "........", "........",
               "..X.....", "........"}),
        "no colour brick and no gem: the level never ends"},
@@ -88,11 +99,50 @@ TEST(Checker, RefusesLevelsThatCannotBeCleared) {
   }
 }
 
+// A gap in a row of death bricks that the ball, coming down from the top
+// left, meets after about 35 ticks and passes only after a run to the right
+// of 12 to 23 ticks: a pace of 16 finds that run; a pace of 30 cannot, and
+// that failure is a proof.
+TEST(Checker, APaceIsKeptAndItsFailureIsAProof) {
+  const lvl::LevelRecord gap = Level({".v......", "........", "........", "........", "........", "XX.XXXXX",
+                                      "........", "........", "........", "..WWW..."});
+  SearchOptions options;
+  options.holdTicks = 16;
+  const SearchResult slow = Search(gap, kPictures, options);
+  ASSERT_EQ(slow.verdict, SearchResult::Verdict::Completable) << slow.reason;
+  EXPECT_EQ(slow.hold, 16);
+  EXPECT_GE(ShortestHold(slow.inputs), 16);
+  EXPECT_EQ(PlayReplay(gap, slow.inputs, kPictures).outcome, Outcome::Cleared);
+  options.holdTicks = 30;
+  const SearchResult slower = Search(gap, kPictures, options);
+  EXPECT_EQ(slower.verdict, SearchResult::Verdict::Impossible);
+  EXPECT_EQ(slower.reason, "holding each input at least 30 ticks, the white brick at column 2, row 9 is never reached");
+}
+
+// Timing slack on a gap in a row of death bricks with one white brick
+// below it: a run to the right that starts at tick 24 brings the ball into
+// the gap just in time (a tick later it dies); from tick 23 there is room
+// both ways. The end of the run may move either way in both.
+TEST(Checker, TimingSlackMovesEachChangeATickEarlyAndLate) {
+  const lvl::LevelRecord gap = Level({".v......", "........", "........", "........", "........", "XX.XXXXX",
+                                      "........", "........", "........", "..W....."});
+  auto way = [](int wait) {
+    std::vector<Input> out;
+    for (int t = 0; t < wait + 14 + 100; ++t) out.push_back(t >= wait && t < wait + 14 ? Input::Right : Input::None);
+    return out;
+  };
+  const std::pair<int, int> cases[] = {{23, 2}, {24, 1}};
+  for (const auto& [wait, kept] : cases) {
+    ASSERT_EQ(PlayReplay(gap, way(wait), kPictures).outcome, Outcome::Cleared) << wait;
+    const Slack slack = TimingSlack(gap, way(wait), kPictures);
+    EXPECT_EQ(slack.changes, 2) << wait;
+    EXPECT_EQ(slack.kept, kept) << wait;
+  }
+  // One tick later than that it no longer clears at all.
+  EXPECT_EQ(PlayReplay(gap, way(25), kPictures).outcome, Outcome::Died);
+}
+
 TEST(Checker, GivesUpRatherThanClaimingAProofItDidNotMake) {
-  const lvl::LevelRecord shaft = Shaft("^");
-  SearchOptions coarse;
-  coarse.holdTicks = 4;
-  EXPECT_EQ(Search(shaft, kPictures, coarse).verdict, SearchResult::Verdict::GaveUp);
   SearchOptions small;
   small.maxStates = 50;
   const lvl::LevelRecord open = Level({"W......W", "........", "........", "........", "...v....", "........",
@@ -101,6 +151,39 @@ TEST(Checker, GivesUpRatherThanClaimingAProofItDidNotMake) {
   EXPECT_EQ(r.verdict, SearchResult::Verdict::GaveUp);
   EXPECT_EQ(r.reason, "stopped at the limit of 50 states");
   EXPECT_LE(r.states, 50u + 3u);
+}
+
+TEST(Checker, ShortestHoldLeavesOutTheLastRun) {
+  using I = Input;
+  EXPECT_EQ(ShortestHold({I::Left, I::Left, I::None, I::None, I::None, I::Right}), 2);
+  EXPECT_EQ(ShortestHold({I::Left, I::Left, I::Left}), INT_MAX);
+  EXPECT_EQ(ShortestHold({}), INT_MAX);
+}
+
+// Levels cleared by the very first tick, where the level start that would
+// follow a clear would clear it again at once: the search and the replay
+// end at that first clear, with the bonus counted, and nothing else loads.
+TEST(Checker, StopsAtTheFirstClear) {
+  const std::pair<lvl::LevelRecord, std::int32_t> cases[] = {
+      // a white brick beside the start: the ball's left side touches it
+      {Level({"........", "........", "........", "........", "..W.....", "........", "........", "........",
+              "........", "........", "start 96 74 1"}),
+       3},
+      // a gem under the start, and no colour brick
+      {Level({"........", "........", "........", "........", "........", "...*....", "........", "........",
+              "........", "........", "start 104 74 1"}),
+       100},
+  };
+  for (const auto& [level, points] : cases) {
+    const SearchResult r = Search(level, kPictures);
+    ASSERT_EQ(r.verdict, SearchResult::Verdict::Completable) << r.reason;
+    EXPECT_EQ(r.inputs.size(), 1u);
+    const ReplayRun run = PlayReplay(level, r.inputs, kPictures);
+    EXPECT_EQ(run.outcome, Outcome::Cleared);
+    EXPECT_EQ(run.ticks, 1u);
+    // The points of the brick or gem and a full bar's bonus, once.
+    EXPECT_EQ(run.score, points + 600);
+  }
 }
 
 // The search jumps between moments by restoring them instead of playing
@@ -131,7 +214,7 @@ TEST(LevelPlayer, ARestoredMomentPlaysOnAsTheOriginal) {
                      endBall.colour, endBall.key));
 }
 
-TEST(LevelPlayer, TellsADeathFromAClear) {
+TEST(LevelPlayer, TellsADeathFromAClearAndStartsAgainOnlyWhenPlayedOn) {
   struct Case {
     lvl::LevelRecord level;
     Outcome outcome;
@@ -149,40 +232,60 @@ TEST(LevelPlayer, TellsADeathFromAClear) {
     Outcome out = Outcome::Playing;
     for (int ticks = 0; out == Outcome::Playing && ticks < 100; ++ticks) out = player.Tick(Input::None);
     EXPECT_EQ(out, c.outcome);
-    // Either way the level has been started again from its file.
+    // The attempt stops where it ended: the ball at the brick, not back on
+    // its start, and no level has been started.
+    EXPECT_NE(player.Ball().y, 66);
+    EXPECT_EQ(player.game().s.Level, 1);
+    // Played on, it starts from the level's file.
+    EXPECT_EQ(player.Tick(Input::None), Outcome::Playing);
     EXPECT_EQ(player.GridCells(), player.LevelCells());
-    EXPECT_EQ(player.Ball().y, 66);
+    EXPECT_EQ(player.Ball().y, c.level.start.dir == 1 ? 68 : 64);
   }
 }
 
 TEST(Replay, FormatAndParseAgree) {
-  Replay r{7, 9, 705, {}};
+  Replay r;
+  r.level = 7;
+  r.pace = 12;
+  r.highest = true;
+  r.slackKept = 3;
+  r.slackChanges = 5;
+  r.ticks = 9;
+  r.score = 705;
   r.inputs.assign(3, Input::Right);
   r.inputs.push_back(Input::None);
   r.inputs.insert(r.inputs.end(), 5, Input::Left);
   for (int i = 0; i < 40; ++i) r.inputs.push_back(i % 2 ? Input::Left : Input::Right);
   const std::string text = FormatReplay(r);
-  EXPECT_EQ(text.substr(0, 49), "level 07\nticks 9\nscore 705\ninputs\nR3 .1 L5 R1 L1 ");
+  const std::string head = "level 07\npace 12 highest\nslack 3/5\nticks 9\nscore 705\ninputs\nR3 .1 L5 R1 L1 ";
+  EXPECT_EQ(text.substr(0, head.size()), head);
   for (std::size_t at = 0, nl; (nl = text.find('\n', at)) != std::string::npos; at = nl + 1)
     EXPECT_LE(nl - at, 72u);
   Replay back;
   std::string error;
   ASSERT_TRUE(ParseReplay(text, back, error)) << error;
-  EXPECT_EQ(back.level, 7);
-  EXPECT_EQ(back.ticks, 9u);
-  EXPECT_EQ(back.score, 705);
+  EXPECT_EQ(std::tie(back.level, back.pace, back.highest, back.slackKept, back.slackChanges, back.ticks, back.score),
+            std::tie(r.level, r.pace, r.highest, r.slackKept, r.slackChanges, r.ticks, r.score));
   EXPECT_EQ(back.inputs, r.inputs);
+  r.highest = false;
+  ASSERT_TRUE(ParseReplay(FormatReplay(r), back, error)) << error;
+  EXPECT_FALSE(back.highest);
 }
 
 TEST(Replay, ParseRefusesDamagedText) {
   const std::pair<const char*, const char*> cases[] = {
-      {"level 1\nticks 5\nscore 3\n", "a replay needs level, ticks, score and inputs"},
-      {"level 1\nticks 5\nscore 3\ninputs\nR2 X3\n", "unknown input 'X3'"},
-      {"level 1\nticks 5\nscore 3\ninputs\nR0\n", "bad count in 'R0'"},
-      {"level 1\nticks 5\nscore 3\ninputs\nR2x\n", "bad count in 'R2x'"},
-      {"level 1\nticks 5\nscore 3\ninputs\nL99999999999\n", "bad count in 'L99999999999'"},
-      {"level 100\nticks 5\nscore 3\ninputs\n", "level 100 is out of range"},
-      {"level 1\nticks many\nscore 3\ninputs\n", "ticks needs a number"},
+      {"level 1\npace 8\nticks 5\nscore 3\n", "a replay needs level, pace, ticks, score and inputs"},
+      {"level 1\nticks 5\nscore 3\ninputs\n", "a replay needs level, pace, ticks, score and inputs"},
+      {"level 1\npace 8\nticks 5\nscore 3\ninputs\nR2 X3\n", "unknown input 'X3'"},
+      {"level 1\npace 8\nticks 5\nscore 3\ninputs\nR0\n", "bad count in 'R0'"},
+      {"level 1\npace 8\nticks 5\nscore 3\ninputs\nR2x\n", "bad count in 'R2x'"},
+      {"level 1\npace 8\nticks 5\nscore 3\ninputs\nL99999999999\n", "bad count in 'L99999999999'"},
+      {"level 100\npace 8\nticks 5\nscore 3\ninputs\n", "level 100 is out of range"},
+      {"level 1\npace 8\nticks many\nscore 3\ninputs\n", "ticks needs a number"},
+      {"level 1\npace 0\nticks 5\nscore 3\ninputs\n", "pace 0 is out of range"},
+      {"level 1\npace 8 higher\n", "unknown word 'higher'"},
+      {"level 1\npace 8\nslack 4/3\n", "bad slack '4/3'"},
+      {"level 1\npace 8\nslack 4\n", "bad slack '4'"},
       {"level 1\nspeed 13\n", "unknown word 'speed'"},
   };
   for (const auto& [text, why] : cases) {

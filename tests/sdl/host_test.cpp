@@ -7,6 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <utility>
+#include <vector>
+
+#include <signal.h>
 #include <unistd.h>
 
 #include "platform/sdl/sdl_host.h"
@@ -364,6 +368,25 @@ TEST_F(HostTest, ForcedFramesAllReachTheWindow) {
   EXPECT_LE(host_->FramesShown(), forced + 40);
 }
 
+// SIGINT and SIGTERM close the program the way its close box does, and a
+// message box asked for afterwards does not hold up the shutdown.
+TEST_F(HostTest, QuitSignalsAreCloseRequests) {
+  for (int sig : {SIGINT, SIGTERM}) {
+    ASSERT_EQ(kill(getpid(), sig), 0);
+    EXPECT_EQ(Next().type, Event::Type::Quit) << sig;
+  }
+  kill(getpid(), SIGTERM);
+  EXPECT_FALSE(host_->Sleep(host_->Ticks() + kPatienceMs)) << "a busy wait ends too";
+  MessageBoxSpec box;
+  box.title = "Glinto";
+  box.text = "Save the levels?";
+  box.buttons = {"Yes", "No"};
+  box.escapeButton = 1;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(host_->MessageBox(box), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Glinto: Glinto: Save the levels?\n");
+}
+
 TEST_F(HostTest, ScreenFacts) {
   DisplayMode mode;
   ASSERT_TRUE(host_->DesktopMode(mode));
@@ -386,28 +409,85 @@ TEST_F(HostTest, ScreenFacts) {
   EXPECT_EQ(w / 590, h / 380);
 }
 
-TEST(SdlUrl, HandedToTheDesktopOnlyWhenItCanTakeIt) {
+// The opener's own verdict counts: a desktop with xdg-open but nothing for
+// mailto: links ends it with status 3, and SDL alone would call that success.
+TEST(SdlUrl, TheOpenersExitStatusIsTheAnswer) {
   const fs::path dir = fs::temp_directory_path() / ("glinto-url-" + std::to_string(getpid()));
   fs::create_directories(dir);
   const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  const std::string url = "mailto:someone@example.org?subject=a b;$(touch x)";
+  const fs::path opened = dir / "opened", pidFile = dir / "pid";
+  struct Case {
+    const char* what;
+    const char* script;  // nullptr: no opener on the PATH
+    bool answer;
+  };
+  const Case cases[] = {
+      {"no opener", nullptr, false},
+      {"nothing handles the link", "echo 'xdg-open: no method available for opening it' >&2; exit 3", false},
+      {"the opener fails to start", "exit 127", false},
+      {"handed over", "exit 0", true},
+      // A mail program started in the opener's place keeps running.
+      {"still running", "echo $$ > \"$GLINTO_PID_FILE\"; exec /bin/sleep 60", true},
+  };
   SdlHost host("Glinto", GLINTO_BIN_DIR);
-  // No opener anywhere: a failure, not a silent success.
-  setenv("PATH", dir.string().c_str(), 1);
-  EXPECT_FALSE(host.OpenUrl("mailto:someone@example.org"));
-  // An opener that notes what it was given.
-  std::ofstream(dir / "xdg-open") << "#!/bin/sh\nprintf '%s' \"$1\" > \"" + (dir / "opened").string() + "\"\n";
-  fs::permissions(dir / "xdg-open", fs::perms::owner_all);
-  setenv("PATH", (dir.string() + ":/usr/bin:/bin").c_str(), 1);
-  EXPECT_TRUE(host.OpenUrl("mailto:someone@example.org?subject=a b"));
-  setenv("PATH", oldPath.c_str(), 1);
-  std::string got;
-  for (int i = 0; i < 200 && got.empty(); ++i) {
-    SDL_Delay(10);
-    std::ifstream in(dir / "opened");
-    std::getline(in, got);
+  setenv("GLINTO_PID_FILE", pidFile.c_str(), 1);
+  for (const Case& c : cases) {
+    fs::remove(dir / "xdg-open");
+    fs::remove(opened);
+    if (c.script) {
+      std::ofstream(dir / "xdg-open") << "#!/bin/sh\nprintf '%s' \"$1\" > \"" + opened.string() + "\"\n" << c.script
+                                      << "\n";
+      fs::permissions(dir / "xdg-open", fs::perms::owner_all);
+    }
+    setenv("PATH", dir.c_str(), 1);  // this machine's own opener is left out
+    testing::internal::CaptureStderr();
+    const bool got = host.OpenUrl(url);
+    const std::string err = testing::internal::GetCapturedStderr();
+    setenv("PATH", oldPath.c_str(), 1);
+    EXPECT_EQ(got, c.answer) << c.what;
+    if (!c.script) {
+      EXPECT_NE(err.find("Glinto: cannot run xdg-open"), std::string::npos) << err;
+      continue;
+    }
+    std::ifstream in(opened);
+    std::string arg;
+    std::getline(in, arg);
+    EXPECT_EQ(arg, url) << c.what << ": one argument, no shell in between";
   }
-  EXPECT_EQ(got, "mailto:someone@example.org?subject=a b");  // one argument, no shell in between
+  unsetenv("GLINTO_PID_FILE");
+  EXPECT_FALSE(fs::exists(dir / "x"));
+  pid_t pid = 0;
+  std::ifstream(pidFile) >> pid;
+  if (pid > 0) kill(pid, SIGTERM);
   fs::remove_all(dir);
+}
+
+// With nothing to show a window on, SDL 2.26 still starts a driver that
+// shows nothing; the host takes that for what it is, in one line.
+TEST(SdlDisplay, NoDisplayIsSaidInOneLine) {
+  const char* names[] = {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"};
+  std::vector<std::pair<std::string, std::string>> saved;
+  for (const char* n : names) {
+    if (const char* v = std::getenv(n)) saved.emplace_back(n, v);
+    unsetenv(n);
+  }
+  testing::internal::CaptureStderr();
+  bool shown = false;
+  std::string driver;
+  {
+    SdlHost host("Editor", GLINTO_BIN_DIR);
+    shown = host.HasDisplay();
+    if (shown && SDL_GetCurrentVideoDriver()) driver = SDL_GetCurrentVideoDriver();
+  }
+  const std::string err = testing::internal::GetCapturedStderr();
+  for (const auto& [n, v] : saved) setenv(n.c_str(), v.c_str(), 1);
+  if (shown && driver != "offscreen" && driver != "dummy")
+    GTEST_SKIP() << "this machine has a real display without X11 or Wayland: " << driver;
+  EXPECT_FALSE(shown);
+  EXPECT_EQ(Count(err, "\n"), 1) << err;
+  EXPECT_EQ(err.rfind("Editor: ", 0), 0u) << err;
+  EXPECT_NE(err.find("DISPLAY"), std::string::npos) << err;
 }
 
 // ---- fonts -----------------------------------------------------------------

@@ -19,26 +19,35 @@ std::string MakeFolder() {
   return tmpl;
 }
 
-// The level is given to the game as levels 1 and 2: clearing level 1 starts
-// level 2, which must load for the score to stand.
-void WriteLevels(const std::string& folder, const lvl::LevelRecord& level) {
+// The level is given to the game as level 1, the only one it can find: the
+// attempt ends before the game would look for another.
+void WriteLevel(const std::string& folder, const lvl::LevelRecord& level) {
   fs::create_directories(folder + "/Levels");
   std::string reason;
-  for (int n : {1, 2})
-    if (!lvl::WriteLevelFile(folder + "/Levels/" + lvl::LevelFileName(n), level, reason))
-      throw std::runtime_error("cannot write a level file: " + reason);
+  if (!lvl::WriteLevelFile(folder + "/Levels/" + lvl::LevelFileName(1), level, reason))
+    throw std::runtime_error("cannot write a level file: " + reason);
 }
 
 }  // namespace
 
+void PlayerHost::PlayEffect(const std::string& path) {
+  // Both sounds always play: the game opens the sound gate for the first and
+  // never holds back the second.
+  if (path == endLevelSound) throw AttemptEnded{Outcome::Cleared};
+  if (path == deathSound) throw AttemptEnded{Outcome::Died};
+  TestHost::PlayEffect(path);
+}
+
 LevelPlayer::LevelPlayer(const lvl::LevelRecord& level, const std::string& pictures) : folder_(MakeFolder()) {
   levelCells_ = level.cells;
-  WriteLevels(folder_, level);
+  WriteLevel(folder_, level);
   std::error_code ec;
   if (!pictures.empty() && fs::is_directory(pictures, ec))
     fs::create_directory_symlink(fs::absolute(pictures), folder_ + "/Pictures", ec);
   host_.budgetMs = 0x7FFFFFFF;
   game_ = std::make_unique<glinto::Game>(host_, folder_);
+  host_.endLevelSound = game_->Path(glinto::EffectFile(glinto::kEndLevelSound));
+  host_.deathSound = game_->Path(glinto::EffectFile(glinto::kDeathSound));
   // The player holds Down throughout: every level start returns at once,
   // and Up (the pause) is never pressed.
   host_.SetHeld(ui::Key::Down, true);
@@ -67,9 +76,11 @@ void LevelPlayer::Start() {
   s.LastTick = host_.Ticks();
   drawn_ = levelCells_;
   host_.effects.clear();
+  ended_ = false;
 }
 
 Outcome LevelPlayer::Tick(Input in, bool timed) {
+  if (ended_) Start();
   glinto::Game& g = *game_;
   glinto::GameState& s = g.s;
   if (timed) {
@@ -78,32 +89,29 @@ Outcome LevelPlayer::Tick(Input in, bool timed) {
     s.LastTick = host_.Ticks();
   } else {
     host_.now = kClockBase;
-    // Points never reach an extra life within one tick from nothing, so a
-    // lost life shows as Lives going down.
+    // Points never change the ball's way; kept from growing over millions of
+    // ticks, they never pay an extra life either.
     s.Score = 0;
     s.ExtraLives = 0;
+    s.Lives = kLives;
   }
-  const std::int16_t lives = s.Lives;
-  const std::int16_t extra = s.ExtraLives;
   // Down stays held, as for the level starts the tick may reach.
   glinto::TickInput sample;
   sample.left = in == Input::Left;
   sample.right = in == Input::Right;
   sample.go = true;
-  glinto::GameTick(g, sample);
+  Outcome out = Outcome::Playing;
+  try {
+    glinto::GameTick(g, sample);
+  } catch (const PlayerHost::AttemptEnded& end) {
+    out = end.outcome;
+    ended_ = true;
+  }
   host_.effects.clear();
-
-  if (s.Level != 1) {
-    drawn_ = levelCells_;  // the next level start drew the level afresh
-    return Outcome::Cleared;
-  }
-  if (s.Lives - (s.ExtraLives - extra) < lives) {
-    drawn_ = levelCells_;
-    return Outcome::Died;
-  }
-  // Removed bricks are erased from the back buffer as they go.
+  // Removed bricks are erased from the back buffer as they go; a death
+  // brick's cell is still set when the attempt stops at its sound.
   drawn_ = GridCells();
-  return Outcome::Playing;
+  return out;
 }
 
 BallState LevelPlayer::Ball() const {
@@ -147,6 +155,7 @@ void LevelPlayer::Restore(const BallState& b, const Cells& cells) {
   s.Level = 1;
   s.Lives = kLives;
   s.Mode = 2;
+  ended_ = false;
 }
 
 }  // namespace check

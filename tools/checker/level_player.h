@@ -1,6 +1,8 @@
 // One level played by the game's own rules on the headless host: the real
 // StartLevel, GameTick, CheckCollisions and HitBrick, with the player's
-// Left and Right given to every tick as its input sample.
+// Left and Right given to every tick as its input sample. An attempt ends at
+// its first clear or lost life: the player's host stops the game there, so
+// no other level (and no restart) is ever loaded.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -26,6 +28,18 @@ struct BallState {
 };
 using Cells = std::array<std::uint8_t, lvl::kCellCount>;
 
+// The headless host with ears: the sound of a cleared level (played once
+// the bonus has been counted) or of a lost life ends the attempt by
+// unwinding the game tick that caused it.
+class PlayerHost : public ui::TestHost {
+ public:
+  struct AttemptEnded {
+    Outcome outcome;
+  };
+  void PlayEffect(const std::string& path) override;
+  std::string endLevelSound, deathSound;
+};
+
 class LevelPlayer {
  public:
   // `pictures` is a folder holding the game's pictures (Bricks.bmp...), or
@@ -43,6 +57,9 @@ class LevelPlayer {
   // main loop runs it (SpeedDelay apart, events and the bonus timer handled
   // between ticks); without it the clock stands still, which the search
   // needs, since only the bonus depends on time.
+  // Cleared or Died leave the moment the attempt ended (the score with its
+  // bonus, for a clear); the next Tick starts the level again unless a
+  // Restore comes first.
   Outcome Tick(Input in, bool timed = false);
 
   BallState Ball() const;
@@ -57,10 +74,11 @@ class LevelPlayer {
 
  private:
   std::string folder_;
-  ui::TestHost host_;
+  PlayerHost host_;
   std::unique_ptr<glinto::Game> game_;
   Cells levelCells_{};
   Cells drawn_{};  // what the back buffer shows
+  bool ended_ = false;  // the last tick cleared the level or lost a life
   static constexpr std::int16_t kLives = 100;
   static constexpr std::uint32_t kClockBase = 1000;
 };

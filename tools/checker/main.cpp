@@ -5,7 +5,12 @@
 //     --replays DIR     write the way found through each level to DIR/LEVnn.txt
 //     --pictures DIR    the game's pictures (default: Pictures beside the
 //                       level's folder, else the build's)
-//     --hold N          hold each input N ticks (default 1: every tick free)
+//     --hold N          the pace: hold each input at least N ticks (default 1:
+//                       the input may change every tick); "stage": the pace
+//                       of the level's stage, by its number (12 or 8)
+//     --largest-pace    then look for the largest pace that still clears it,
+//                       and the timing slack of the way found there
+//     --time-limit S    seconds each search may take (default: none)
 //     --max-states N    give up beyond N moments (default 8000000)
 //
 // Exit status: 0 when every level was proven completable, 1 otherwise.
@@ -14,15 +19,18 @@
 #include <fstream>
 #include <iostream>
 
+#include "tools/checker/measure.h"
 #include "tools/checker/replay.h"
 #include "tools/checker/search.h"
+#include "tools/checker/stages.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 int Usage() {
-  std::cerr << "usage: glinto_check [--replays DIR] [--pictures DIR] [--hold N] [--max-states N] LEVEL.DAT...\n";
+  std::cerr << "usage: glinto_check [--replays DIR] [--pictures DIR] [--hold N|stage] [--largest-pace]\n"
+               "                    [--time-limit S] [--max-states N] LEVEL.DAT...\n";
   return 2;
 }
 
@@ -52,13 +60,23 @@ int main(int argc, char** argv) {
   check::SearchOptions options;
   std::string replays, pictures;
   std::vector<std::string> files;
+  bool stagePace = false, largest = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
     try {
       if (a == "--replays") replays = value();
       else if (a == "--pictures") pictures = value();
-      else if (a == "--hold") options.holdTicks = std::stoi(value());
+      else if (a == "--hold") {
+        const std::string v = value();
+        stagePace = v == "stage";
+        if (!stagePace) {
+          std::size_t used = 0;
+          options.holdTicks = std::stoi(v, &used);
+          if (used != v.size()) return Usage();
+        }
+      } else if (a == "--largest-pace") largest = true;
+      else if (a == "--time-limit") options.timeLimit = std::stod(value());
       else if (a == "--max-states") options.maxStates = std::stoull(value());
       else if (!a.empty() && a[0] == '-') return Usage();
       else files.push_back(a);
@@ -66,7 +84,8 @@ int main(int argc, char** argv) {
       return Usage();
     }
   }
-  if (files.empty() || options.holdTicks < 1) return Usage();
+  if (files.empty() || options.holdTicks < 1 || options.holdTicks > check::kMaxHold || options.timeLimit < 0)
+    return Usage();
 
   bool all = true;
   for (const std::string& path : files) {
@@ -79,25 +98,51 @@ int main(int argc, char** argv) {
       continue;
     }
     const std::string pics = PicturesFor(path, pictures);
-    const check::SearchResult r = check::Search(level, pics, options);
+    const int pace = stagePace ? check::StagePace(NumberOf(path)) : options.holdTicks;
+    check::PaceResult found;
+    if (largest) {
+      found = check::LargestPace(level, pics, options, pace);
+    } else {
+      check::SearchOptions at = options;
+      at.holdTicks = pace;
+      found.way = check::Search(level, pics, at);
+      found.pace = found.way.hold;
+    }
+    const check::SearchResult& r = found.way;
     if (r.verdict != check::SearchResult::Verdict::Completable) {
-      std::printf("%s: %s: %s (%zu states, %llu ticks played, %.2f s)\n", name.c_str(), check::VerdictName(r.verdict),
-                  r.reason.c_str(), r.states, static_cast<unsigned long long>(r.ticksPlayed), r.seconds);
+      std::printf("%s: %s at pace %d: %s (%zu states, %llu ticks played, %.2f s)\n", name.c_str(),
+                  check::VerdictName(r.verdict), r.hold, r.reason.c_str(), r.states,
+                  static_cast<unsigned long long>(r.ticksPlayed), r.seconds);
+      std::fflush(stdout);
       all = false;
       continue;
     }
     // Played again as the game runs, with the bonus timer, for the score.
     const check::ReplayRun run = check::PlayReplay(level, r.inputs, pics);
-    if (run.outcome != check::Outcome::Cleared || run.ticks != r.inputs.size()) {
-      std::printf("%s: the way found did not clear the level when played again\n", name.c_str());
+    if (run.outcome != check::Outcome::Cleared || run.ticks != r.inputs.size() ||
+        check::ShortestHold(r.inputs) < found.pace) {
+      std::printf("%s: the way found did not clear the level at its pace when played again\n", name.c_str());
       all = false;
       continue;
     }
-    std::printf("%s: completable in %u ticks, score %d (%zu states, %llu ticks played, %.2f s)\n", name.c_str(),
-                run.ticks, run.score, r.states, static_cast<unsigned long long>(r.ticksPlayed), r.seconds);
+    check::Slack slack;
+    if (largest || !replays.empty()) slack = check::TimingSlack(level, r.inputs, pics);
+    std::printf("%s: completable at pace %d%s in %u ticks, score %d", name.c_str(), found.pace,
+                !largest ? "" : found.highest ? " (the highest)" : " (or more)", run.ticks, run.score);
+    if (largest || !replays.empty()) std::printf(", slack %d/%d", slack.kept, slack.changes);
+    std::printf(" (%zu states, %llu ticks played, %.2f s)\n", r.states, static_cast<unsigned long long>(r.ticksPlayed),
+                r.seconds);
     std::fflush(stdout);
     if (!replays.empty()) {
-      check::Replay rep{NumberOf(path), run.ticks, run.score, r.inputs};
+      check::Replay rep;
+      rep.level = NumberOf(path);
+      rep.pace = found.pace;
+      rep.highest = found.highest;
+      rep.slackKept = slack.kept;
+      rep.slackChanges = slack.changes;
+      rep.ticks = run.ticks;
+      rep.score = run.score;
+      rep.inputs = r.inputs;
       std::error_code ec;
       fs::create_directories(replays, ec);
       const std::string out = replays + "/" + fs::path(path).stem().string() + ".txt";

@@ -1,6 +1,7 @@
 #include "tools/checker/replay.h"
 
 #include <sstream>
+#include <stdexcept>
 
 namespace check {
 
@@ -11,6 +12,8 @@ char InputChar(Input in) { return in == Input::Left ? 'L' : in == Input::Right ?
 std::string FormatReplay(const Replay& r) {
   std::ostringstream o;
   o << "level " << (r.level < 10 ? "0" : "") << r.level << "\n";
+  o << "pace " << r.pace << (r.highest ? " highest" : "") << "\n";
+  o << "slack " << r.slackKept << "/" << r.slackChanges << "\n";
   o << "ticks " << r.ticks << "\n";
   o << "score " << r.score << "\n";
   o << "inputs\n";
@@ -34,7 +37,7 @@ bool ParseReplay(const std::string& text, Replay& out, std::string& error) {
   std::istringstream in(text);
   Replay r;
   std::string word;
-  bool haveLevel = false, haveTicks = false, haveScore = false, inputs = false;
+  bool haveLevel = false, havePace = false, haveTicks = false, haveScore = false, inputs = false;
   auto number = [&](const std::string& what, long long lo, long long hi, long long& v) {
     std::string w;
     if (!(in >> w)) return false;
@@ -81,6 +84,33 @@ bool ParseReplay(const std::string& text, Replay& out, std::string& error) {
       if (!number("level", 1, 99, v)) return error.empty() ? (error = "level needs a number", false) : false;
       r.level = int(v);
       haveLevel = true;
+    } else if (word == "pace") {
+      if (!number("pace", 1, 1000, v)) return error.empty() ? (error = "pace needs a number", false) : false;
+      r.pace = int(v);
+      havePace = true;
+      if (in >> std::ws && in.peek() == 'h') {
+        in >> word;
+        if (word != "highest") {
+          error = "unknown word '" + word + "'";
+          return false;
+        }
+        r.highest = true;
+      }
+    } else if (word == "slack") {
+      std::string w;
+      in >> w;
+      const std::size_t slash = w.find('/');
+      try {
+        std::size_t a = 0, b = 0;
+        if (slash == std::string::npos) throw std::invalid_argument(w);
+        r.slackKept = std::stoi(w.substr(0, slash), &a);
+        r.slackChanges = std::stoi(w.substr(slash + 1), &b);
+        if (a != slash || b != w.size() - slash - 1 || r.slackKept < 0 || r.slackKept > r.slackChanges)
+          throw std::invalid_argument(w);
+      } catch (...) {
+        error = "bad slack '" + w + "'";
+        return false;
+      }
     } else if (word == "ticks") {
       if (!number("ticks", 1, 0xFFFFFFFFll, v)) return error.empty() ? (error = "ticks needs a number", false) : false;
       r.ticks = std::uint32_t(v);
@@ -96,8 +126,8 @@ bool ParseReplay(const std::string& text, Replay& out, std::string& error) {
       return false;
     }
   }
-  if (!haveLevel || !haveTicks || !haveScore || !inputs) {
-    error = "a replay needs level, ticks, score and inputs";
+  if (!haveLevel || !havePace || !haveTicks || !haveScore || !inputs) {
+    error = "a replay needs level, pace, ticks, score and inputs";
     return false;
   }
   out = std::move(r);

@@ -2,10 +2,13 @@
 // encoded, with the tick that clears the level and the score it then shows.
 //
 //   level 07
+//   pace 23 highest     (every run but the last is at least 23 ticks long;
+//                        "highest": the checker proved 24 impossible)
+//   slack 9/14          (input changes that may each come a tick early or late)
 //   ticks 1234
 //   score 705
 //   inputs
-//   R12 .30 L5 ...      (R Right, L Left, . nothing; then the ticks held)
+//   R24 .30 L25 ...     (R Right, L Left, . nothing; then the ticks held)
 //
 // The clock runs as the main loop runs it at Normal speed (13 ms a tick), so
 // the score includes the time bonus.
@@ -19,6 +22,9 @@ namespace check {
 
 struct Replay {
   int level = 0;
+  int pace = 1;
+  bool highest = false;  // pace + 1 was proven impossible
+  int slackKept = 0, slackChanges = 0;
   std::uint32_t ticks = 0;
   std::int32_t score = 0;
   std::vector<Input> inputs;

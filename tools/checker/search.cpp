@@ -1,7 +1,9 @@
 #include "tools/checker/search.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <climits>
 #include <functional>
 #include <queue>
 #include <unordered_map>
@@ -29,6 +31,7 @@ struct CellsInfo {
   int bricks = 0;          // colour bricks left
   bool whites = false;     // a white brick is left
   bool locks = false;      // a lock is left
+  int keysAndLocks = 0;    // keys counted once, locks twice
   std::uint8_t colours = 0;  // bit c: a colour-c brick is left
 };
 
@@ -47,6 +50,8 @@ class CellsTable {
         if (code == lvl::kGem) ++info.goals;
         if (code == lvl::kWhite) info.whites = true;
         if (code == lvl::kLock) info.locks = true;
+        if (code == lvl::kLock) info.keysAndLocks += 2;
+        if (code == lvl::kKey) info.keysAndLocks += 1;
       }
       infos_.push_back(info);
     }
@@ -65,11 +70,15 @@ class CellsTable {
 // ---- a moment of the attempt in 64 bits -----------------------------------
 // bit 63 set (so no key is 0), cells id 24 bits, then x/2 + 64 (8 bits),
 // y/2 (7), down (1), steering swapped (1), push ticks (2), push right (1),
-// colour (3), key (1).
+// colour (3), key (1); then, at a human pace, the input held (2) and the
+// ticks it has been held, counted up to the pace (8).
 
 constexpr std::uint32_t kMaxCellsIds = 1u << 24;
 
-bool Pack(std::uint32_t cellsId, const BallState& b, std::uint64_t& key) {
+// The input of a run not yet begun: at the start any input may come first.
+constexpr int kNoRun = 3;
+
+bool Pack(std::uint32_t cellsId, const BallState& b, int input, int run, std::uint64_t& key) {
   // The game keeps the ball on even pixels; anything else cannot be packed.
   if ((b.x | b.y) & 1) return false;
   const int x = b.x / 2 + 64, y = b.y / 2;
@@ -87,11 +96,15 @@ bool Pack(std::uint32_t cellsId, const BallState& b, std::uint64_t& key) {
   k |= std::uint64_t(b.pushTicks != 0 && b.pushDX > 0) << 19;
   k |= std::uint64_t(b.colour & 7) << 16;
   k |= std::uint64_t(b.key) << 15;
+  k |= std::uint64_t(run & 255) << 2;
+  k |= std::uint64_t(input & 3);
   key = k;
   return true;
 }
 
 std::uint32_t CellsIdOf(std::uint64_t k) { return std::uint32_t((k >> 39) & (kMaxCellsIds - 1)); }
+int InputOf(std::uint64_t k) { return int(k & 3); }
+int RunOf(std::uint64_t k) { return int((k >> 2) & 255); }
 
 BallState Unpack(std::uint64_t k) {
   BallState b;
@@ -106,11 +119,14 @@ BallState Unpack(std::uint64_t k) {
   return b;
 }
 
-// Open addressing over 64-bit keys; 0 marks a free slot.
+// Open addressing over 64-bit keys; 0 marks a free slot. Bits 2..9
+// of a key are the ticks the input has been held: a moment reached again
+// with the same input held longer can do all it could before and more, so
+// it counts as new (and its longer run is kept); held for less it is not.
 class KeySet {
  public:
   KeySet() : slots_(1u << 16, 0) {}
-  // True when the key was not there before.
+  // True when the key was not there before, with this run or a longer one.
   bool Insert(std::uint64_t k) {
     if ((count_ + 1) * 2 > slots_.size()) Grow();
     return Place(slots_, k);
@@ -119,7 +135,9 @@ class KeySet {
   std::size_t bytes() const { return slots_.size() * sizeof(std::uint64_t); }
 
  private:
+  static constexpr std::uint64_t kRunBits = 255u << 2;
   static std::size_t Slot(std::uint64_t k, std::size_t mask) {
+    k &= ~kRunBits;
     k ^= k >> 33;
     k *= 0xff51afd7ed558ccdull;
     k ^= k >> 33;
@@ -128,10 +146,14 @@ class KeySet {
   bool Place(std::vector<std::uint64_t>& slots, std::uint64_t k) {
     const std::size_t mask = slots.size() - 1;
     for (std::size_t i = Slot(k, mask);; i = (i + 1) & mask) {
-      if (slots[i] == k) return false;
       if (slots[i] == 0) {
         slots[i] = k;
         ++count_;
+        return true;
+      }
+      if ((slots[i] & ~kRunBits) == (k & ~kRunBits)) {
+        if ((slots[i] & kRunBits) >= (k & kRunBits)) return false;
+        slots[i] = k;
         return true;
       }
     }
@@ -151,34 +173,103 @@ struct Node {
   std::uint64_t key;
   std::uint32_t parent;
   std::uint32_t ticks;
-  Input input;
+  Input input;  // held on the tick that led here
 };
 
-// How far the ball is from the nearest brick that would take the level a
-// step on: pixels sideways, plus a quarter of the pixels up or down (the
-// ball moves up and down by itself).
-int Distance(const CellsInfo& info, const BallState& b) {
+// A brick that would take the level a step on for a ball of this colour,
+// holding a key or not.
+bool Useful(const CellsInfo& info, std::uint8_t code, int colour, bool key) {
+  if (IsColour(code)) return code == colour;
+  if (code == lvl::kGem) return info.bricks == 0;
+  if (IsSelector(code)) return code - 4 != colour && !info.whites && (info.colours >> (code - 4) & 1);
+  if (code == lvl::kKey) return !key && info.locks;
+  if (code == lvl::kLock) return key;
+  return false;
+}
+
+// About how many ticks the ball needs to touch the nearest useful brick,
+// walls and other bricks aside: it goes up and down by itself, 2 pixels a
+// tick, turning at the top and the bottom, and sideways at most 2 pixels a
+// tick. The larger of the two counts.
+int TicksToUseful(const CellsInfo& info, const BallState& b) {
   const Cells& c = info.cells;
-  const int bx = b.x + 5, by = b.y + 5;
   int best = -1;
   for (int row = 0; row < lvl::kRows; ++row)
     for (int col = 0; col < lvl::kColumns; ++col) {
       const std::uint8_t code = c[std::size_t(col + lvl::kColumns * row)];
-      bool useful = false;
-      if (IsColour(code)) useful = code == b.colour;
-      else if (code == lvl::kGem) useful = info.bricks == 0;
-      else if (IsSelector(code))
-        useful = code - 4 != b.colour && !info.whites && (info.colours >> (code - 4) & 1);
-      else if (code == lvl::kKey) useful = !b.key && info.locks;
-      else if (code == lvl::kLock) useful = b.key;
-      if (!useful) continue;
+      if (!Useful(info, code, b.colour, b.key)) continue;
       const int x0 = 32 * col, y0 = 16 * row;
-      const int dx = bx < x0 ? x0 - bx : bx > x0 + 31 ? bx - x0 - 31 : 0;
-      const int dy = by < y0 ? y0 - by : by > y0 + 15 ? by - y0 - 15 : 0;
-      const int d = dx + dy / 4;
-      if (best < 0 || d < best) best = d;
+      // Pixels between the ball's box and the brick's, each way.
+      const int dx = b.x + 10 < x0 ? x0 - (b.x + 10) : b.x > x0 + 32 ? b.x - (x0 + 32) : 0;
+      int dy;
+      if (b.y + 10 < y0) dy = b.dy > 0 ? y0 - (b.y + 10) : b.y + (y0 - 10);
+      else if (b.y > y0 + 16) dy = b.dy < 0 ? b.y - (y0 + 16) : (150 - b.y) + (150 - (y0 + 16));
+      else dy = 0;
+      const int t = std::max(dx, dy) / 2;
+      if (best < 0 || t < best) best = t;
     }
   return best < 0 ? 0 : best;
+}
+
+// Ticks from each cell to one beside a useful brick, going round bricks
+// through empty cells (a cell across is 16 ticks, a cell up or down 8): what
+// the estimate above misses when a wall stands between.
+using Detours = std::array<std::uint16_t, lvl::kCellCount>;
+
+Detours MakeDetours(const CellsInfo& info, int colour, bool key) {
+  constexpr std::uint16_t kFar = 4000;
+  Detours d;
+  d.fill(kFar);
+  const Cells& c = info.cells;
+  auto at = [](int col, int row) { return std::size_t(col + lvl::kColumns * row); };
+  struct Step {
+    int dc, dr, ticks;
+  };
+  constexpr Step kSteps[] = {{1, 0, 16}, {-1, 0, 16}, {0, 1, 8}, {0, -1, 8}};
+  bool any = false;
+  for (int row = 0; row < lvl::kRows; ++row)
+    for (int col = 0; col < lvl::kColumns; ++col) {
+      if (c[at(col, row)] != 0) continue;
+      for (const Step& s : kSteps) {
+        const int nc = col + s.dc, nr = row + s.dr;
+        if (nc >= 0 && nc < lvl::kColumns && nr >= 0 && nr < lvl::kRows && Useful(info, c[at(nc, nr)], colour, key)) {
+          d[at(col, row)] = 0;
+          any = true;
+        }
+      }
+    }
+  if (!any) {
+    d.fill(0);
+    return d;
+  }
+  // Few cells and small steps: relax until nothing changes.
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (int row = 0; row < lvl::kRows; ++row)
+      for (int col = 0; col < lvl::kColumns; ++col) {
+        if (c[at(col, row)] != 0) continue;
+        for (const Step& s : kSteps) {
+          const int nc = col + s.dc, nr = row + s.dr;
+          if (nc < 0 || nc >= lvl::kColumns || nr < 0 || nr >= lvl::kRows || c[at(nc, nr)] != 0) continue;
+          const int via = d[at(nc, nr)] + s.ticks;
+          if (via < d[at(col, row)]) {
+            d[at(col, row)] = std::uint16_t(via);
+            changed = true;
+          }
+        }
+      }
+  }
+  // A ball over a brick's cell is one step from the empty cells around it.
+  for (int row = 0; row < lvl::kRows; ++row)
+    for (int col = 0; col < lvl::kColumns; ++col) {
+      if (c[at(col, row)] == 0) continue;
+      for (const Step& s : kSteps) {
+        const int nc = col + s.dc, nr = row + s.dr;
+        if (nc < 0 || nc >= lvl::kColumns || nr < 0 || nr >= lvl::kRows || c[at(nc, nr)] != 0) continue;
+        d[at(col, row)] = std::uint16_t(std::min<int>(d[at(col, row)], d[at(nc, nr)] + s.ticks));
+      }
+    }
+  return d;
 }
 
 // A moment from which the level can no longer be cleared in this attempt.
@@ -215,9 +306,55 @@ std::string StaticReason(const lvl::LevelRecord& level) {
   return {};
 }
 
+int ShortestHold(const std::vector<Input>& inputs) {
+  int shortest = INT_MAX;
+  std::size_t i = 0;
+  while (i < inputs.size()) {
+    std::size_t j = i;
+    while (j < inputs.size() && inputs[j] == inputs[i]) ++j;
+    if (j < inputs.size()) shortest = std::min(shortest, int(j - i));
+    i = j;
+  }
+  return shortest;
+}
+
+namespace {
+
+const char* const kColourNames[6] = {"", "white", "yellow", "green", "red", "blue"};
+
+std::string CellName(std::size_t i) {
+  return "column " + std::to_string(i % lvl::kColumns) + ", row " + std::to_string(i / lvl::kColumns);
+}
+
+// Why a search that tried every moment found no clear, from what it saw:
+// the colours the ball took and the bricks and gems that ever went.
+std::string ExhaustedReason(const lvl::LevelRecord& level, std::uint8_t coloursSeen,
+                            const std::vector<bool>& everRemoved, int hold) {
+  std::string why;
+  for (std::size_t i = 0; i < level.cells.size() && why.empty(); ++i) {
+    const std::uint8_t code = level.cells[i];
+    if (!IsColour(code) || everRemoved[i]) continue;
+    if (!(coloursSeen >> code & 1))
+      why = std::string("the ball never turns ") + kColourNames[code] + " (no " + kColourNames[code] +
+            " selector it can reach in time)";
+    else
+      why = std::string("the ") + kColourNames[code] + " brick at " + CellName(i) + " is never reached";
+  }
+  for (std::size_t i = 0; i < level.cells.size() && why.empty(); ++i)
+    if (level.cells[i] == lvl::kGem && !everRemoved[i])
+      why = "the gem at " + CellName(i) + " is never taken (gems go only once every colour brick is gone)";
+  if (why.empty()) why = "the bricks are never all cleared in one attempt";
+  if (hold > 1) why = "holding each input at least " + std::to_string(hold) + " ticks, " + why;
+  return why;
+}
+
+}  // namespace
+
 SearchResult Search(const lvl::LevelRecord& level, const std::string& pictures, const SearchOptions& options) {
   const auto started = std::chrono::steady_clock::now();
   SearchResult result;
+  const int hold = std::clamp(options.holdTicks, 1, kMaxHold);
+  result.hold = hold;
   std::function<std::size_t()> tables = [] { return std::size_t(0); };
   auto finish = [&](SearchResult::Verdict v) {
     result.verdict = v;
@@ -234,33 +371,58 @@ SearchResult Search(const lvl::LevelRecord& level, const std::string& pictures, 
   CellsTable cells;
   KeySet seen;
   std::vector<Node> nodes;
-  // Fewest bricks and gems left first, then nearest a useful brick, then
-  // fewest ticks.
+  // Fewest bricks and gems left first, then fewest keys and locks, then a
+  // ball with bricks of its colour, then fewest ticks played plus twice the
+  // ticks estimated to the nearest useful brick.
   using Entry = std::pair<std::uint64_t, std::uint32_t>;
   std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
-  const int hold = std::max(1, options.holdTicks);
+  std::unordered_map<std::uint64_t, Detours> detours;  // by cells, colour and key
   tables = [&] {
-    return nodes.capacity() * sizeof(Node) + seen.bytes() + open.size() * sizeof(Entry) + cells.bytes();
+    return nodes.capacity() * sizeof(Node) + seen.bytes() + open.size() * sizeof(Entry) + cells.bytes() +
+           detours.size() * (sizeof(Detours) + 32);
   };
   bool pruned = false;  // some moment was dropped unexplored, so no proof
+  // What the attempts reached, to say why none clears the level.
+  std::uint8_t coloursSeen = 1u << lvl::kWhite;
+  std::vector<bool> everRemoved(level.cells.size(), false);
+  std::uint32_t cellsNoted = 0;
 
-  auto add = [&](const BallState& b, std::uint32_t cellsId, std::uint32_t parent, std::uint32_t ticks, Input in) {
+  auto add = [&](const BallState& b, std::uint32_t cellsId, std::uint32_t parent, std::uint32_t ticks, Input in,
+                 int input, int run) {
     std::uint64_t key;
-    if (!Pack(cellsId, b, key)) {
+    if (!Pack(cellsId, b, input, run, key)) {
       pruned = true;
       return;
     }
     const CellsInfo& info = cells[cellsId];
+    coloursSeen = std::uint8_t(coloursSeen | (1u << (b.colour & 7)));
+    for (; cellsNoted < cells.size(); ++cellsNoted)
+      for (std::size_t i = 0; i < everRemoved.size(); ++i)
+        if (cells[cellsNoted].cells[i] != level.cells[i]) everRemoved[i] = true;
     if (Hopeless(info, b)) return;
     if (!seen.Insert(key)) return;
     nodes.push_back({key, parent, ticks, in});
-    const std::uint64_t priority = (std::uint64_t(info.goals) << 40) +
-                                   std::uint64_t(Distance(info, b)) * std::uint64_t(options.distanceWeight) + ticks;
+    // Opening locks is counted as progress too: taking a key and opening a
+    // lock each bring the count down (keys and twice the locks, less the
+    // key held), so a way through locked doors is followed first.
+    const std::uint64_t doors = std::uint64_t(info.keysAndLocks + 1 - (b.key && info.locks ? 1 : 0));
+    // A ball of a colour with no brick left must find a selector first.
+    const std::uint64_t recolour = info.bricks > 0 && !(info.colours >> (b.colour & 7) & 1) ? 1 : 0;
+    const std::uint64_t detoursKey = std::uint64_t(cellsId) << 4 | std::uint64_t(b.colour & 7) << 1 | (b.key ? 1 : 0);
+    auto found = detours.find(detoursKey);
+    if (found == detours.end()) found = detours.emplace(detoursKey, MakeDetours(info, b.colour, b.key)).first;
+    const int col = std::clamp((b.x + 5) / 32, 0, lvl::kColumns - 1);
+    const int row = std::clamp((b.y + 5) / 16, 0, lvl::kRows - 1);
+    const int estimate = std::max(TicksToUseful(info, b), int(found->second[std::size_t(col + lvl::kColumns * row)]));
+    // Goals < 2^7 and doors < 2^8 (80 cells at most); ticks and estimate
+    // stay far below 2^35.
+    const std::uint64_t priority = (std::uint64_t(info.goals) << 48) + (doors << 36) + (recolour << 35) +
+                                   std::uint64_t(estimate) * std::uint64_t(options.distanceWeight) + ticks;
     open.push({priority, std::uint32_t(nodes.size() - 1)});
   };
 
   const std::uint32_t startCells = cells.Id(player.LevelCells());
-  add(player.Ball(), startCells, UINT32_MAX, 0, Input::None);
+  add(player.Ball(), startCells, UINT32_MAX, 0, Input::None, hold > 1 ? kNoRun : 0, 0);
 
   while (!open.empty()) {
     if (nodes.size() >= options.maxStates) {
@@ -287,40 +449,39 @@ SearchResult Search(const lvl::LevelRecord& level, const std::string& pictures, 
     const Node node = nodes[at];
     const BallState ball = Unpack(node.key);
     const std::uint32_t cellsId = CellsIdOf(node.key);
+    const int input = InputOf(node.key), run = RunOf(node.key);
+    // Within a run shorter than the pace the input stays; after it any
+    // input may follow.
+    const bool free = hold == 1 || input == kNoRun || run >= hold;
     for (Input in : {Input::None, Input::Left, Input::Right}) {
+      if (!free && int(in) != input) continue;
       // Copy: the table may grow while this is in use.
       const Cells from = cells[cellsId].cells;
       player.Restore(ball, from);
-      Outcome out = Outcome::Playing;
-      int t = 0;
-      while (t < hold && out == Outcome::Playing) {
-        out = player.Tick(in);
-        ++t;
-        ++result.ticksPlayed;
-      }
+      const Outcome out = player.Tick(in);
+      ++result.ticksPlayed;
       if (out == Outcome::Died) continue;
       if (out == Outcome::Cleared) {
-        for (int i = 0; i < t; ++i) result.inputs.push_back(in);
-        for (std::uint32_t n = at; n != UINT32_MAX && nodes[n].parent != UINT32_MAX; n = nodes[n].parent) {
-          const int steps = int(nodes[n].ticks - nodes[nodes[n].parent].ticks);
-          for (int i = 0; i < steps; ++i) result.inputs.push_back(nodes[n].input);
-        }
+        result.inputs.push_back(in);
+        for (std::uint32_t n = at; n != UINT32_MAX && nodes[n].parent != UINT32_MAX; n = nodes[n].parent)
+          result.inputs.push_back(nodes[n].input);
         std::reverse(result.inputs.begin(), result.inputs.end());
         result.states = nodes.size();
         return finish(SearchResult::Verdict::Completable);
       }
       const Cells now = player.GridCells();
       const std::uint32_t id = now == from ? cellsId : cells.Id(now);
-      add(player.Ball(), id, at, node.ticks + std::uint32_t(t), in);
+      if (hold == 1) add(player.Ball(), id, at, node.ticks + 1, in, 0, 0);
+      else if (int(in) == input) add(player.Ball(), id, at, node.ticks + 1, in, input, std::min(run + 1, hold));
+      else add(player.Ball(), id, at, node.ticks + 1, in, int(in), 1);
     }
   }
   result.states = nodes.size();
-  if (pruned || hold != 1) {
-    result.reason = hold != 1 ? "no way found holding each input for " + std::to_string(hold) + " ticks"
-                              : "no way found; some moments were left unexplored";
+  if (pruned) {
+    result.reason = "no way found; some moments were left unexplored";
     return finish(SearchResult::Verdict::GaveUp);
   }
-  result.reason = "every moment reachable from the start was tried";
+  result.reason = ExhaustedReason(level, coloursSeen, everRemoved, hold);
   return finish(SearchResult::Verdict::Impossible);
 }
 

@@ -1,7 +1,7 @@
 // The search for a way through a level: best-first over the moments of one
-// attempt, each reached by holding Left, Right or nothing for a few ticks,
-// with every moment seen once (ball, steering, colour, key and cells).
-// A lost life is a dead end: it only starts the attempt again.
+// attempt, tick by tick, with every moment seen once (ball, steering,
+// colour, key and cells, and at a human pace the input held and for how
+// long). A lost life is a dead end: it only starts the attempt again.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -14,13 +14,17 @@
 namespace check {
 
 struct SearchOptions {
-  // Ticks one choice is held. 1 tries every input at every tick: then a
-  // search that runs out of moments proves that the level cannot be cleared.
+  // The pace: each input (Left, Right or nothing) is held at least this
+  // many ticks before the next one, except the last, which the clear may
+  // cut short. 1 lets the input change at every tick. At any pace a search
+  // that runs out of moments proves that no input sequence at that pace
+  // clears the level. 1..kMaxHold.
   int holdTicks = 1;
   // Moments kept at most (about 40 bytes each); the search gives up beyond.
   std::size_t maxStates = 8'000'000;
-  // Weight of the distance to the nearest useful brick against ticks played.
-  int distanceWeight = 4;
+  // Weight of the ticks the ball needs to reach the nearest useful brick
+  // against the ticks played: above 1 the search is greedier.
+  int distanceWeight = 2;
   // Seconds of search at most (0: no limit); past it the verdict is TimedOut.
   double timeLimit = 0;
   // Set by another thread to stop the search; the verdict is then Cancelled.
@@ -29,6 +33,8 @@ struct SearchOptions {
   // far and the seconds spent.
   std::function<void(std::size_t states, double seconds)> progress;
 };
+
+constexpr int kMaxHold = 250;
 
 struct SearchResult {
   enum class Verdict {
@@ -39,7 +45,10 @@ struct SearchResult {
     Cancelled,    // options.cancel was set
   };
   Verdict verdict = Verdict::GaveUp;
-  std::string reason;           // why it cannot be cleared, for Impossible
+  int hold = 1;                 // the pace searched (SearchOptions::holdTicks)
+  // Why it cannot be cleared, for Impossible; one line a level maker can
+  // act on. For the other verdicts, what stopped the search.
+  std::string reason;
   std::vector<Input> inputs;    // one per tick, the last one clears the level
   std::size_t states = 0;       // distinct moments found
   std::size_t expanded = 0;     // moments played on from
@@ -55,5 +64,10 @@ std::string StaticReason(const lvl::LevelRecord& level);
 SearchResult Search(const lvl::LevelRecord& level, const std::string& pictures, const SearchOptions& options = {});
 
 const char* VerdictName(SearchResult::Verdict v);
+
+// The shortest run of one input in `inputs`, leaving out the last run (the
+// clear may cut it short): the pace the inputs keep. INT_MAX when there is
+// only one run, which keeps any pace.
+int ShortestHold(const std::vector<Input>& inputs);
 
 }  // namespace check

@@ -1,8 +1,9 @@
 // glinto_levels SOURCE FOLDER   compiles the level source into FOLDER/LEV01.DAT..LEV45.DAT
 // glinto_levels --dump FILE.DAT prints a level file in the source's text form
 // glinto_levels --table SOURCE REPLAYS  prints the levels as a Markdown table:
-//                               the bricks each uses and the ticks of its
-//                               recorded solution (REPLAYS/LEVnn.txt)
+//                               the stage and bricks of each, and from its
+//                               recorded solution (REPLAYS/LEVnn.txt) the
+//                               pace, changes per second, slack and ticks
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <sstream>
 
 #include "game/levels/level_file.h"
+#include "tools/checker/stages.h"
 #include "tools/levels/level_text.h"
 
 namespace {
@@ -116,16 +118,30 @@ bool ReadText(const std::string& path, std::string& text) {
   return true;
 }
 
-// The ticks of a recorded solution ("ticks N" line), or 0.
-long ReplayTicks(const std::string& path) {
+// What the table shows of a recorded solution; ticks 0 when there is none.
+struct ReplayFacts {
+  long ticks = 0;
+  int pace = 0;
+  bool highest = false;
+  std::string slack;
+};
+
+ReplayFacts ReadReplayFacts(const std::string& path) {
+  ReplayFacts f;
   std::string text;
-  if (!ReadText(path, text)) return 0;
+  if (!ReadText(path, text)) return f;
   std::istringstream in(text);
   std::string word;
-  long ticks = 0;
-  while (in >> word)
-    if (word == "ticks" && (in >> ticks)) return ticks;
-  return 0;
+  while (in >> word && word != "inputs") {
+    if (word == "ticks") in >> f.ticks;
+    else if (word == "pace") {
+      in >> f.pace;
+      std::string rest;
+      std::getline(in, rest);
+      f.highest = rest.find("highest") != std::string::npos;
+    } else if (word == "slack") in >> f.slack;
+  }
+  return f;
 }
 
 int Table(const std::string& source, const std::string& replays) {
@@ -136,8 +152,9 @@ int Table(const std::string& source, const std::string& replays) {
     return 1;
   }
   static const char* const kColours[6] = {"", "white", "yellow", "green", "red", "blue"};
-  std::cout << "| Level | Title | Colour bricks | Selectors | Other bricks | Ticks | Seconds |\n"
-               "|---:|---|---|---|---|---:|---:|\n";
+  std::cout << "| Level | Stage | Title | Colour bricks | Selectors | Other bricks | Pace | Changes/s | Slack | Ticks "
+               "| Seconds |\n"
+               "|---:|---:|---|---|---|---|---:|---:|---:|---:|---:|\n";
   for (const lvltext::Level& l : levels) {
     bool used[16] = {};
     for (std::uint8_t code : l.record.cells)
@@ -153,11 +170,17 @@ int Table(const std::string& source, const std::string& replays) {
         {lvl::kLock, "lock"},            {lvl::kDeath, "death"}, {lvl::kGem, "gem"}};
     for (const auto& [code, word] : others)
       if (used[code]) add(other, word);
-    const long ticks = ReplayTicks(replays + "/" + lvl::LevelFileName(l.number).substr(0, 5) + ".txt");
-    char seconds[16];
-    std::snprintf(seconds, sizeof seconds, "%.1f", double(ticks) * 13 / 1000);  // Normal speed: 13 ms a tick
-    std::cout << "| " << l.number << " | " << l.title << " | " << colours << " | " << selectors << " | " << other
-              << " | " << (ticks ? std::to_string(ticks) : "?") << " | " << (ticks ? seconds : "?") << " |\n";
+    const ReplayFacts f = ReadReplayFacts(replays + "/" + lvl::LevelFileName(l.number).substr(0, 5) + ".txt");
+    const long ticks = f.ticks;
+    // Normal speed: 13 ms a tick.
+    char seconds[16], perSecond[16];
+    std::snprintf(seconds, sizeof seconds, "%.1f", double(ticks) * 13 / 1000);
+    std::snprintf(perSecond, sizeof perSecond, "%.1f", f.pace ? 1000.0 / (13.0 * f.pace) : 0.0);
+    const std::string pace = f.pace ? std::to_string(f.pace) + (f.highest ? "" : "+") : "?";
+    std::cout << "| " << l.number << " | " << check::StageOf(l.number) << " | " << l.title << " | " << colours
+              << " | " << selectors << " | " << other << " | " << pace << " | " << (f.pace ? perSecond : "?")
+              << " | " << (f.slack.empty() ? "?" : f.slack) << " | " << (ticks ? std::to_string(ticks) : "?")
+              << " | " << (ticks ? seconds : "?") << " |\n";
   }
   return 0;
 }

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# How the programs end: without a display at once with one line, and by
+# SIGINT or SIGTERM at any moment (a message box open included) through the
+# normal shutdown, leaving no window behind.
+source "$(dirname "$0")/lib.sh"
+dir=$(make_folder)
+cd "$dir"
+
+ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# Waits up to a generous limit for PID to end; sets STATUS to its exit status.
+wait_status() {
+  local pid=$1
+  for _ in $(seq 300); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      STATUS=0
+      wait "$pid" || STATUS=$?
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# ---- no display ------------------------------------------------------------------
+for program in Glinto Editor; do
+  t0=$(ms)
+  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "./$program" \
+    >"$WORK/out.txt" 2>"$WORK/err.txt" &
+  pid=$!
+  wait_status "$pid" || { kill -9 "$pid"; fail "$program without a display keeps running"; }
+  echo "$program without a display: status $STATUS after $(($(ms) - t0)) ms: $(cat "$WORK/err.txt")"
+  [[ $STATUS -ne 0 ]] || fail "$program without a display ends with status 0"
+  [[ $(wc -l <"$WORK/err.txt") -eq 1 ]] || fail "$program without a display: not one line: $(cat "$WORK/err.txt")"
+  grep -q "^$program: .*DISPLAY" "$WORK/err.txt" || fail "$program: the line does not say what to check"
+done
+
+start_x
+
+# The program ended with status 0, and none of its windows (a message box run
+# by a child process included) is left on the screen.
+expect_clean_end() {
+  local what=$1 t0=$2
+  wait_status "$APP_PID" || fail "$what: the program did not end"
+  echo "$what: status $STATUS after $(($(ms) - t0)) ms"
+  APP_PID=
+  [[ $STATUS -eq 0 ]] || fail "$what: status $STATUS"
+  sleep 0.3
+  [[ -z $(xwininfo -root -tree | awk '/^     0x/ && /"Glinto"|"Editor"/') ]] || fail "$what: a window stayed"
+}
+
+# ---- SIGTERM while the display-mode question is open ---------------------------------
+SDL_AUDIODRIVER=dummy ./Glinto >"$WORK/out.txt" 2>&1 &
+APP_PID=$!
+wait_for_window Glinto >/dev/null || fail "no display-mode question"
+sleep 0.5
+t0=$(ms)
+kill -TERM "$APP_PID"
+expect_clean_end "SIGTERM with the display-mode question open" "$t0"
+
+# ---- SIGINT while "Error sending mail" is open -------------------------------------------
+# A desktop where nothing handles mailto: links.
+mkdir -p "$WORK/opener"
+printf '#!/bin/sh\necho "xdg-open: no method available for opening %s" >&2\nexit 3\n' '$1' >"$WORK/opener/xdg-open"
+chmod +x "$WORK/opener/xdg-open"
+PATH="$WORK/opener:$PATH" SDL_AUDIODRIVER=dummy ./Glinto >"$WORK/out.txt" 2>&1 &
+APP_PID=$!
+answer_box Return
+main=$(wait_main_window 640x480) || fail "no main window"
+scores=$(md5sum HiScores.DAT 2>/dev/null || true)
+sleep 0.5
+xdotool mousemove --window "$main" 580 462 click 1  # About
+sleep 0.8
+about_x=$(((640 - 320) / 2))
+about_y=$(((480 - 201) / 2))
+xdotool mousemove --window "$main" $((about_x + 96 + 64)) $((about_y + 128 + 6)) click 1  # the mail link
+box=""
+for _ in $(seq 100); do
+  box=$(xwininfo -root -tree | awk '/^     0x/ && /"Glinto": \(\)/ {print $1; exit}')
+  [[ -n $box ]] && break
+  sleep 0.1
+done
+[[ -n $box ]] || fail "no \"Error sending mail\" box"
+sleep 0.5
+t0=$(ms)
+kill -INT "$APP_PID"
+expect_clean_end "SIGINT with \"Error sending mail\" open" "$t0"
+[[ $(md5sum HiScores.DAT 2>/dev/null || true) == "$scores" ]] || fail "the high-score file changed"
+
+# ---- SIGTERM and SIGINT while the windows run ----------------------------------------------
+SDL_AUDIODRIVER=dummy ./Glinto >"$WORK/out.txt" 2>&1 &
+APP_PID=$!
+answer_box Return
+wait_main_window 640x480 >/dev/null || fail "no main window"
+xdotool key Return  # a game
+sleep 1
+t0=$(ms)
+kill -TERM "$APP_PID"
+expect_clean_end "SIGTERM during a game" "$t0"
+
+SDL_AUDIODRIVER=dummy ./Editor >"$WORK/out.txt" 2>&1 &
+APP_PID=$!
+wait_main_window 523x387 >/dev/null || fail "no editor window"
+sleep 0.5
+t0=$(ms)
+kill -INT "$APP_PID"
+expect_clean_end "SIGINT on the editor" "$t0"
+echo PASS
