@@ -51,6 +51,7 @@ EditorForm::EditorForm(ui::Ui& u, std::string programFolder, const EditorPicture
       BallUp("BallUp", {0, 0, kBallSize, kBallSize}),
       BallDown("BallDown", {0, 0, kBallSize, kBallSize}),
       programFolder_(std::move(programFolder)),
+      levelFolders_(programFolder_ + "/Levels", ""),
       pictures_(pictures) {
   const px::FontPtr font = ui.host.OpenFont(px::FontSpec{px::FontFace::Sans, 8.25, true});
   cursor = pictures_.Hand();
@@ -131,7 +132,7 @@ void EditorForm::PaintDecoration() {
 // ---- start-up and the level list ----------------------------------------------
 
 bool EditorForm::Form_Load() {
-  if (!lstLevels.Open(programFolder_ + "/Levels", "*.dat")) {
+  if (!levelFolders_.Fill(lstLevels)) {
     ui::MessageBoxSpec box;
     box.title = kTitle;
     box.text = "Folder not found: 'Levels'";
@@ -164,7 +165,7 @@ std::string EditorForm::ReadProblem(const std::string& name, const lvl::ReadResu
 void EditorForm::lstLevels_Click() {
   const std::string name = SelectedName();
   if (name.empty()) return;
-  LevelPath = programFolder_ + "/Levels/" + name;
+  LevelPath = levelFolders_.ReadPath(name);
   const lvl::ReadResult r = LoadPreview();
   lblMsg.caption = r.ok() ? name + " selected" : ReadProblem(name, r);
   SetFocus(&EditScreen);
@@ -377,10 +378,12 @@ void EditorForm::SaveCommand() {
   lvl::LevelRecord level = EditLevel;
   level.start = {std::int16_t(Ball.rect.x), std::int16_t(Ball.rect.y + 2), std::int16_t(BallDirShowsDown() ? 1 : -1)};
   std::string reason;
-  if (!lvl::WriteLevelFile(LevelPath, level, reason)) {
+  const std::string target = levelFolders_.SavePath(name, reason);
+  if (target.empty() || !lvl::WriteLevelFile(target, level, reason)) {
     lblMsg.caption = name + " could not be saved: " + reason;
     return;
   }
+  LevelPath = target;
   EditLevel.start = level.start;
   const lvl::ReadResult r = LoadPreview();
   lblMsg.caption = r.ok() ? name + " saved" : ReadProblem(name, r);

@@ -7,6 +7,7 @@
 
 #include "editor/editor_layout.h"
 #include "editor/editor_pictures.h"
+#include "editor/level_folders.h"
 #include "game/levels/level_file.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
@@ -23,6 +24,9 @@ class EditorForm : public ui::Form {
  public:
   // programFolder holds Levels; the pictures must outlive the form.
   EditorForm(ui::Ui& ui, std::string programFolder, const EditorPictures& pictures);
+
+  // Installed: shipped levels read-only, the player's copies in their own folder.
+  void UseLevelFolders(LevelFolders folders) { levelFolders_ = std::move(folders); }
 
   // Start-up: fills the level list and shows the window. False when the
   // program must end at once (no Levels folder: the user has been told).
@@ -87,6 +91,7 @@ class EditorForm : public ui::Form {
   void ExitCommand();
 
   std::string programFolder_;
+  LevelFolders levelFolders_;
   const EditorPictures& pictures_;
   bool running_ = false;
 };

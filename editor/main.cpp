@@ -1,13 +1,17 @@
-// Editor: the level editor. Everything it reads and writes lies beside the
-// program file: Levels/*.dat, Pictures/ and Fonts/.
+// Editor: the level editor. Run in place, everything it reads and writes lies
+// beside the program file: Levels/*.dat, Pictures/ and Fonts/. Installed, it
+// reads the shipped levels and saves into the player's own Levels folder.
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "editor/editor_form.h"
 #include "editor/editor_pictures.h"
+#include "platform/files/command_line.h"
+#include "platform/files/layout.h"
 #include "platform/forms/ui.h"
 #include "platform/sdl/sdl_host.h"
 
@@ -20,15 +24,61 @@ std::string ProgramFolder() {
   return exe.parent_path().string();
 }
 
+std::string HelpText(const std::string& name, const files::Layout& l) {
+  std::string t = files::UsageText(files::Program::Editor, name);
+  t +=
+      "\n"
+      "Keys: Left/Right/Up/Down move the ball start by 2 pixels, Ctrl+Up and\n"
+      "Ctrl+Down select the level above or below, Esc ends the editor.\n"
+      "\n"
+      "Files of this copy:\n";
+  t += "  shipped levels  " + l.data + "/Levels\n";
+  if (!l.installed) {
+    t += "(run in place: Save writes into that folder)\n";
+    return t;
+  }
+  if (l.userData.empty())
+    t += "  your levels     none: " + l.userProblem + "\n";
+  else
+    t += "  your levels     " + l.userData + "/Levels (Save writes only here; the game\n"
+         "                  plays your copy in place of the shipped level of the\n"
+         "                  same name; delete it to return to the shipped one)\n";
+  return t;
+}
+
 }  // namespace
 
-int main() {
-  const std::string folder = ProgramFolder();
+int main(int argc, char** argv) {
+  const std::string name =
+      std::filesystem::path(argc > 0 && argv[0] ? argv[0] : "glinto-editor").filename().string();
+  const files::Options opt =
+      files::ParseCommandLine(files::Program::Editor, std::vector<std::string>(argv + 1, argv + argc));
+  const files::Layout layout = files::FindLayout(ProgramFolder(), opt.dataFolder, files::ProcessEnvironment());
+  switch (opt.action) {
+    case files::Options::Action::Error:
+      std::fprintf(stderr, "%s: %s\n%s", name.c_str(), opt.error.c_str(),
+                   files::UsageText(files::Program::Editor, name).c_str());
+      return 2;
+    case files::Options::Action::Version:
+      std::printf("%s %s\n", name.c_str(), files::Version());
+      return 0;
+    case files::Options::Action::Help:
+      std::printf("%s", HelpText(name, layout).c_str());
+      return 0;
+    case files::Options::Action::Run: break;
+  }
+
+  const std::string& folder = layout.data;
   ui::SdlHost host("Editor", folder);
+  if (opt.scale > 0) host.SetWindowScale(opt.scale);
   if (!host.HasDisplay()) return 1;  // the host has said why
   ui::Ui ui(host, ed::layout::kWidth, ed::layout::kHeight);
   const ed::EditorPictures pictures = ed::LoadEditorPictures(folder + "/Pictures");
   ed::EditorForm frmMain(ui, folder, pictures);
+  if (layout.installed)
+    frmMain.UseLevelFolders(ed::LevelFolders(folder + "/Levels",
+                                             layout.userData.empty() ? std::string() : layout.userData + "/Levels",
+                                             layout.userProblem));
   try {
     if (!frmMain.Form_Load()) return 1;
     // Window events drive everything; the pump waits for them.

@@ -1,14 +1,24 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when missing.
+# Installs the Debian packages that are missing. `deps.sh play`: what
+# building and playing need; `deps.sh test` (the default): that and what the
+# tests, the sanitizer and fuzz builds and the package build need.
 set -euo pipefail
-packages=(
+play=(
   cmake g++ make pkg-config
-  libgtest-dev libgmock-dev
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
-  fonts-liberation fonts-dejavu-core timgm6mb-soundfont
-  xvfb xdotool imagemagick x11-utils x11-xkb-utils xdg-utils
-  clang-14 libclang-rt-14-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libfontconfig-dev
+  fonts-liberation fonts-dejavu-core timgm6mb-soundfont xdg-utils
 )
+test=(
+  libgtest-dev libgmock-dev
+  xvfb xdotool imagemagick x11-utils x11-xkb-utils python3
+  clang-14 libclang-rt-14-dev
+  dpkg-dev debhelper lintian desktop-file-utils appstream groff-base
+)
+case ${1:-test} in
+  play) packages=("${play[@]}") ;;
+  test) packages=("${play[@]}" "${test[@]}") ;;
+  *) echo "usage: $0 [play|test]" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the normal build with
 # the end-to-end tests in an X server, then the headless tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and the SDL host's tests
-# under ThreadSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer, the SDL host's tests under
+# ThreadSanitizer, the fuzz targets, and the Debian package built and checked.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/deps.sh
+./scripts/deps.sh test
 jobs=$(nproc)
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs")
 
@@ -26,4 +26,6 @@ cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelW
   -DGLINTO_FUZZ=ON >/dev/null
 cmake --build build-fuzz -j"$jobs" --target fuzz_level_file fuzz_hiscores fuzz_editor_load fuzz_game
 (cd build-fuzz && ctest --output-on-failure -j"$jobs" -L fuzz)
+# The Debian package, built from a clean copy and checked (its files, lintian).
+./scripts/package.sh
 echo "All tests passed."

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 #include "game/levels/level_file.h"
 #include "game/play/play.h"
@@ -13,8 +14,18 @@ namespace glinto {
 
 bool LoadLevel(Game& g, std::int16_t level) {
   GameState& s = g.s;
-  const std::string name = lvl::LevelFileName(level);
-  const std::string path = lvl::FindFile(g.Path("Levels"), name);
+  std::string name = lvl::LevelFileName(level);
+  std::string path;
+  if (!g.practiceFile.empty()) {
+    path = g.practiceFile;
+    name = std::filesystem::path(path).filename().string();
+  } else {
+    // The player's own copy of a level takes the place of the shipped one,
+    // damaged or not: a broken copy is reported, never silently passed over.
+    if (g.layout.installed && !g.layout.userData.empty())
+      path = lvl::FindFile(g.UserPath("Levels"), name);
+    if (path.empty()) path = lvl::FindFile(g.Path("Levels"), name);
+  }
   lvl::LevelRecord rec;
   const lvl::ReadResult r = path.empty() ? lvl::ReadResult{lvl::ReadStatus::Missing, 0, "no such file"}
                                          : lvl::ReadLevelFile(path, rec);
@@ -22,7 +33,8 @@ bool LoadLevel(Game& g, std::int16_t level) {
     g.main.tMessage.caption =
         (r.status == lvl::ReadStatus::Missing ? "Level file missing: " : "Level file damaged: ") + name;
     // The message line is gone with the next game; stderr keeps the reason.
-    std::fprintf(stderr, "%s: %s (%s)\n", kTitle, g.main.tMessage.caption.c_str(), r.reason.c_str());
+    std::fprintf(stderr, "%s: %s (%s%s)\n", kTitle, g.main.tMessage.caption.c_str(),
+                 path.empty() ? "" : (path + ": ").c_str(), r.reason.c_str());
     g.ui.Refresh();
     return false;
   }
@@ -31,6 +43,24 @@ bool LoadLevel(Game& g, std::int16_t level) {
   for (int col = 0; col < lvl::kColumns; ++col)
     for (int row = 0; row < lvl::kRows; ++row) s.SetGrid(col, row, rec.Cell(col, row));
   return true;
+}
+
+std::string PracticeFileProblem(const std::string& path) {
+  lvl::LevelRecord rec;
+  const lvl::ReadResult r = lvl::ReadLevelFile(path, rec);
+  switch (r.status) {
+    case lvl::ReadStatus::Ok: break;
+    case lvl::ReadStatus::Short: return path + " is not a level: " + r.reason;
+    default: return path + ": " + r.reason;
+  }
+  // The editor never writes a code without a palette brick: such a file is
+  // damaged, and the game would only guess at it.
+  for (int row = 0; row < lvl::kRows; ++row)
+    for (int col = 0; col < lvl::kColumns; ++col)
+      if (rec.Cell(col, row) > lvl::kGem)
+        return path + " is damaged: cell " + std::to_string(col) + ", " + std::to_string(row) + " holds code " +
+               std::to_string(rec.Cell(col, row)) + ", which is no brick";
+  return {};
 }
 
 void DrawBrick(const Game& g, px::Surface& target, int x, int y, std::uint8_t code) {

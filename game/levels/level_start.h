@@ -1,6 +1,7 @@
 // Level loading into the grid, the level start and the playfield drawing.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "platform/pixels/surface.h"
 
@@ -12,6 +13,11 @@ class Game;
 // short file changes nothing, shows "Level file missing: LEV07.DAT" or
 // "Level file damaged: LEV07.DAT" in the message line and returns false.
 bool LoadLevel(Game& g, std::int16_t level);
+
+// Why the file at `path` cannot be played with --practice (missing,
+// unreadable, short, or holding a cell code that is no brick); empty when it
+// is a level.
+std::string PracticeFileProblem(const std::string& path);
 
 // Copies the sprite of a cell code into a picture; codes above 15 are drawn
 // with the indestructible brick, since they block the ball just the same.

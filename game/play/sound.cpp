@@ -1,5 +1,6 @@
 #include "game/play/play.h"
 #include "game/shell/game.h"
+#include "game/shell/settings.h"
 
 namespace glinto {
 
@@ -22,6 +23,9 @@ void PlayEffect(Game& g, std::int32_t n) {
 
 void StartMusic(Game& g) { g.host.PlayMusic(g.Path("Wavs/Theme.mid")); }
 
-void ToggleMusicMute(Game& g) { g.host.SetMusicMuted(!g.host.MusicMuted()); }
+void ToggleMusicMute(Game& g) {
+  g.host.SetMusicMuted(!g.host.MusicMuted());
+  SaveSettings(g);
+}
 
 }  // namespace glinto

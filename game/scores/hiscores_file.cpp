@@ -131,9 +131,10 @@ void RemoveStaleTemporaries(const std::string& folder) {
 }  // namespace
 
 void LoadHiScores(Game& g) {
-  const std::string path = g.Path(kHiScoresFile);
+  const std::string path = g.UserPath(kHiScoresFile);
   g.s.HiScoreTable.Clear();
-  RemoveStaleTemporaries(g.folder);
+  if (path.empty()) return;  // no folder of the player's: an empty table
+  RemoveStaleTemporaries(g.layout.userData);
   // Non-blocking, so that a pipe in the table's place cannot hang start-up.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
@@ -215,7 +216,9 @@ bool WriteHiScoresFile(const std::string& path, const HiScoreTable& table, std::
 }
 
 bool SaveHiScores(Game& g, std::string& why) {
-  return WriteHiScoresFile(g.Path(kHiScoresFile), g.s.HiScoreTable, why);
+  // Installed, the player's folder is made by the first save.
+  if (g.layout.installed && !g.MakeUserFolder("", why)) return false;
+  return WriteHiScoresFile(g.UserPath(kHiScoresFile), g.s.HiScoreTable, why);
 }
 
 bool SaveHiScores(Game& g) {

@@ -19,11 +19,36 @@ Assets LoadAssets(ui::Host& host, const std::string& folder) {
   a.Load(host, folder);
   return a;
 }
+
+files::Layout InPlace(const std::string& folder) {
+  files::Layout l;
+  l.programFolder = l.data = l.userData = l.config = Absolute(folder);
+  return l;
+}
 }  // namespace
 
-Game::Game(ui::Host& h, std::string f)
-    : host(h), folder(Absolute(std::move(f))), ui(h, 640, 480), assets(LoadAssets(h, folder)), main(*this) {
+Game::Game(ui::Host& h, std::string f) : Game(h, InPlace(f)) {}
+
+Game::Game(ui::Host& h, files::Layout l)
+    : host(h), layout(std::move(l)), folder(layout.data), ui(h, 640, 480), assets(LoadAssets(h, folder)),
+      main(*this) {
   if (const char* log = std::getenv("GLINTO_TICK_LOG"); log && *log) tickLog = std::fopen(log, "w");
+}
+
+bool Game::MakeUserFolder(const std::string& sub, std::string& why) {
+  std::string path = layout.userData;
+  if (path.empty()) {
+    why = layout.userProblem.empty() ? "no folder for the player's files" : layout.userProblem;
+  } else {
+    if (!sub.empty()) path += "/" + sub;
+    if (files::MakeFolders(path, why)) return true;
+  }
+  // Without a HOME there is no place to name; start-up has said why.
+  if (!toldUserFolder_ && !path.empty()) {
+    std::fprintf(stderr, "%s: cannot make the folder %s: %s\n", kTitle, path.c_str(), why.c_str());
+    toldUserFolder_ = true;
+  }
+  return false;
 }
 
 Game::~Game() {

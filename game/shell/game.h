@@ -8,6 +8,7 @@
 #include "game/shell/game_state.h"
 #include "game/shell/main_window.h"
 #include "game/play/play.h"
+#include "platform/files/layout.h"
 #include "platform/forms/ui.h"
 #include "platform/host.h"
 
@@ -17,12 +18,16 @@ inline constexpr const char* kTitle = "Glinto";
 
 class Game {
  public:
-  // `folder` is the program's folder; everything is found relative to it.
+  // `folder` is the program's folder; everything is found relative to it
+  // and written there (run in place).
   Game(ui::Host& host, std::string folder);
+  // Data, the player's files and settings where the layout puts them.
+  Game(ui::Host& host, files::Layout layout);
   ~Game();
 
   ui::Host& host;
-  const std::string folder;
+  const files::Layout layout;
+  const std::string folder;  // the read-only data: Levels, Wavs, Pictures
   ui::Ui ui;
   GameState s;
   // The input sample the running tick acts on.
@@ -34,10 +39,27 @@ class Game {
   std::unique_ptr<ui::Form> frmHiScores, frmLevel, frmAbout;
 
   std::string Path(const std::string& relative) const { return folder + "/" + relative; }
+  // A file of the player's own (HiScores.DAT, Levels/LEV07.DAT); empty when
+  // the player has no folder for it.
+  std::string UserPath(const std::string& relative) const {
+    return layout.userData.empty() ? std::string() : layout.userData + "/" + relative;
+  }
+  // Makes the player's folder (and `sub` inside it) before a first write.
+  // On failure says once on stderr where and why, and fills `why`.
+  bool MakeUserFolder(const std::string& sub, std::string& why);
+
+  // --practice: this level file is played as a practice game, and the
+  // program ends with that game.
+  std::string practiceFile;
+  // -1: ask at start-up; 0: a window; 1: full screen (--windowed, --fullscreen).
+  int fullScreenChoice = -1;
 
   // One line per game tick with the clock, for the timing benchmark; only
   // when GLINTO_TICK_LOG names a file.
   std::FILE* tickLog = nullptr;
+
+ private:
+  bool toldUserFolder_ = false;
 };
 
 // Shows a number in a label as plain decimal text.

@@ -1,11 +1,15 @@
 #include <unistd.h>
 
+#include <cctype>
+#include <filesystem>
+
 #include "game/dialogs/dialogs.h"
 #include "game/levels/level_start.h"
 #include "game/play/play.h"
 #include "game/scores/hiscores.h"
 #include "game/shell/game.h"
 #include "game/shell/menu.h"
+#include "game/shell/settings.h"
 #include "game/shell/shell.h"
 
 namespace glinto {
@@ -38,7 +42,12 @@ bool InitGame(Game& g) {
     return false;
   }
 
-  const int answer = Ask(g, "Change screen mode to 640 x 480 x 16bpp ?", {"Yes", "No"}, 1, ui::MessageIcon::None);
+  // A choice made on the command line answers the question; a practice
+  // game started by another program asks nothing and takes a window.
+  int answer = 1;
+  if (g.fullScreenChoice >= 0) answer = g.fullScreenChoice == 1 ? 0 : 1;
+  else if (g.practiceFile.empty())
+    answer = Ask(g, "Change screen mode to 640 x 480 x 16bpp ?", {"Yes", "No"}, 1, ui::MessageIcon::None);
   if (answer == 0) {
     if (!GetDisplayMode(g)) {
       Ask(g, "Error getting screen mode", {"OK"}, 0, ui::MessageIcon::None);
@@ -52,6 +61,7 @@ bool InitGame(Game& g) {
     g.host.OpenWindow({kTitle, 640, 480, &g.assets.icon, false});
   }
 
+  LoadSettings(g);
   g.main.Show();
   PlayEffect(g, kGlintoSound);
   s.Running = -1;
@@ -64,6 +74,21 @@ bool InitGame(Game& g) {
   return true;
 }
 
+void StartPracticeFile(Game& g) {
+  GameState& s = g.s;
+  s.PracticeMode = -1;
+  // The level number shown is the file's own when it is named like a
+  // shipped level (LEV07.DAT), otherwise 1.
+  const std::string name = std::filesystem::path(g.practiceFile).filename().string();
+  s.Level = 1;
+  if (name.size() == 9 && (name[0] == 'L' || name[0] == 'l') && std::isdigit((unsigned char)name[3]) &&
+      std::isdigit((unsigned char)name[4])) {
+    const int n = (name[3] - '0') * 10 + (name[4] - '0');
+    if (n >= 1 && n <= 45) s.Level = std::int16_t(n);
+  }
+  Command_Click(g, 1);
+}
+
 void ShowBestOfSpeed(Game& g) {
   ShowNumber(g.main.tHiScore, g.s.HiScoreTable[FirstEntryOfSpeed(g.s.SpeedDelay)].score);
   g.s.HiScore = std::stoi(g.main.tHiScore.caption);
@@ -72,6 +97,11 @@ void ShowBestOfSpeed(Game& g) {
 void MainLoop(Game& g) {
   GameState& s = g.s;
   while (s.Running == -1) {
+    // A --practice game is the whole run: back at the menu, the program ends.
+    if (!g.practiceFile.empty() && s.Mode != 2) {
+      s.Running = 0;
+      break;
+    }
     const std::uint32_t now = g.host.Ticks();
     std::uint32_t due = now + 1000;
     if (s.Mode == 1) {
@@ -106,6 +136,7 @@ void RunGame(Game& g) {
   try {
     if (!InitGame(g)) return;
     StartMusic(g);
+    if (!g.practiceFile.empty()) StartPracticeFile(g);
     MainLoop(g);
   } catch (const ui::QuitRequested&) {
     // The window was closed: leave through the same shutdown as Exit.

@@ -17,6 +17,8 @@ void RunGame(Game& g);
 // The main loop alone, until Running is cleared.
 void MainLoop(Game& g);
 void Shutdown(Game& g);
+// Starts the practice game on Game::practiceFile, as the chooser's OK does.
+void StartPracticeFile(Game& g);
 
 void Command_Click(Game& g, int index);
 void Command_MouseDown(Game& g, int index);

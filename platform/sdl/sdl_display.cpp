@@ -216,7 +216,7 @@ void SdlHost::Impl::SizeWindowed() {
   // Neither known: the picture's own size, scale 1.
   if (SDL_GetDisplayUsableBounds(DisplayIndex(), &area) != 0 && SDL_GetDisplayBounds(DisplayIndex(), &area) != 0)
     area = SDL_Rect{0, 0, picW, picH};
-  const int f = WholeFactor(area.w, area.h, picW, picH);
+  const int f = windowScale > 0 ? windowScale : WholeFactor(area.w, area.h, picW, picH);
   SDL_SetWindowSize(window, picW * f, picH * f);
   const int pos = int(SDL_WINDOWPOS_CENTERED_DISPLAY(DisplayIndex()));
   SDL_SetWindowPosition(window, pos, pos);

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -128,6 +132,75 @@ const char* const kFontFiles[] = {
 
 FontShelf::FontShelf(std::string folder, Warn warn) : folder_(std::move(folder)), warn_(std::move(warn)) {
   TTF_Init();
+  struct stat st {};
+  // A copy run in place carries its fonts; an installed one uses the
+  // system's, from the font packages it depends on.
+  system_ = ::stat(folder_.c_str(), &st) != 0 || !S_ISDIR(st.st_mode);
+}
+
+namespace {
+
+struct SystemFace {
+  const char* file;
+  const char* family;
+  const char* style;
+  const char* packagePath;  // where the Debian package puts it
+};
+
+constexpr SystemFace kSystemFaces[] = {
+    {"LiberationMono-Bold.ttf", "Liberation Mono", "Bold", "/usr/share/fonts/truetype/liberation/LiberationMono-Bold.ttf"},
+    {"LiberationMono-Regular.ttf", "Liberation Mono", "Regular",
+     "/usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf"},
+    {"DejaVuSans-Bold.ttf", "DejaVu Sans", "Bold", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"},
+    {"DejaVuSans.ttf", "DejaVu Sans", "Book", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+    {"LiberationSans-Regular.ttf", "Liberation Sans", "Regular",
+     "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"},
+    {"LiberationSans-Bold.ttf", "Liberation Sans", "Bold", "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf"},
+    {"LiberationSans-Italic.ttf", "Liberation Sans", "Italic",
+     "/usr/share/fonts/truetype/liberation/LiberationSans-Italic.ttf"},
+    {"LiberationSans-BoldItalic.ttf", "Liberation Sans", "Bold Italic",
+     "/usr/share/fonts/truetype/liberation/LiberationSans-BoldItalic.ttf"},
+};
+
+bool SameFamily(const char* a, const char* b) { return ::strcasecmp(a, b) == 0; }
+
+}  // namespace
+
+std::string FontShelf::SystemFontPath(const std::string& file, std::string& why) {
+  const SystemFace* face = nullptr;
+  for (const SystemFace& f : kSystemFaces)
+    if (file == f.file) face = &f;
+  if (!face) {
+    why = "no such face";
+    return {};
+  }
+  std::string found;
+  if (FcInit()) {
+    FcPattern* want = FcPatternCreate();
+    FcPatternAddString(want, FC_FAMILY, reinterpret_cast<const FcChar8*>(face->family));
+    FcPatternAddString(want, FC_STYLE, reinterpret_cast<const FcChar8*>(face->style));
+    FcConfigSubstitute(nullptr, want, FcMatchPattern);
+    FcDefaultSubstitute(want);
+    FcResult result = FcResultNoMatch;
+    // fontconfig always answers with some font: only the family asked for counts.
+    if (FcPattern* got = FcFontMatch(nullptr, want, &result)) {
+      FcChar8* family = nullptr;
+      FcChar8* path = nullptr;
+      if (FcPatternGetString(got, FC_FAMILY, 0, &family) == FcResultMatch &&
+          FcPatternGetString(got, FC_FILE, 0, &path) == FcResultMatch) {
+        if (SameFamily(reinterpret_cast<const char*>(family), face->family))
+          found = reinterpret_cast<const char*>(path);
+        else
+          why = std::string("fontconfig offers ") + reinterpret_cast<const char*>(family) + " in place of " +
+                face->family;
+      }
+      FcPatternDestroy(got);
+    }
+    FcPatternDestroy(want);
+  }
+  if (found.empty() && ::access(face->packagePath, R_OK) == 0) found = face->packagePath;
+  if (found.empty() && why.empty()) why = std::string(face->family) + " is not installed";
+  return found;
 }
 
 FontShelf::~FontShelf() {
@@ -161,11 +234,19 @@ px::FontPtr FontShelf::Open(const px::FontSpec& request) {
   px::FontPtr result;
   for (const std::string& file : order) {
     // SDL_ttf's size is in points at 72 dpi, so the pixel size gives the em we want.
-    TTF_Font* f = TTF_OpenFont((folder_ + "/" + file).c_str(), size);
+    std::string path = folder_ + "/" + file, why;
+    if (system_) path = SystemFontPath(file, why);
+    TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), size);
     if (!f) {
-      if (warned_.insert(file).second)
-        warn_("cannot load font Fonts/" + file + " (" + TTF_GetError() + ")" +
-              (file == wanted ? ": using another font" : ""));
+      if (warned_.insert(file).second) {
+        if (system_)
+          warn_("cannot load font " + file + " (" + (why.empty() ? std::string(TTF_GetError()) : why) +
+                "; packages fonts-liberation and fonts-dejavu-core provide it)" +
+                (file == wanted ? ": using another font" : ""));
+        else
+          warn_("cannot load font Fonts/" + file + " (" + TTF_GetError() + ")" +
+                (file == wanted ? ": using another font" : ""));
+      }
       continue;
     }
     // Faces without a file of their own for this style, and stand-ins, get it made up.
@@ -178,7 +259,7 @@ px::FontPtr FontShelf::Open(const px::FontSpec& request) {
     break;
   }
   if (!result) {
-    if (!warnedNone_) warn_("no font loads from " + folder_ + ": text stays invisible");
+    if (!warnedNone_) warn_("no font loads from " + (system_ ? std::string("the system") : folder_) + ": text stays invisible");
     warnedNone_ = true;
     result = std::make_shared<NullFont>(size);
   }

@@ -70,9 +70,14 @@ class FontShelf {
 
   // The file (name inside the folder) that serves a face and style.
   static std::string FileFor(px::FontFace face, bool bold, bool italic);
+  // The system's copy of one of those files, found through fontconfig with
+  // its family checked, or at its Debian package path. Empty, with `why`,
+  // when it is not installed.
+  static std::string SystemFontPath(const std::string& file, std::string& why);
 
  private:
   std::string folder_;
+  bool system_ = false;  // no Fonts folder: the system's fonts
   Warn warn_;
   std::set<std::string> warned_;
   bool warnedNone_ = false;

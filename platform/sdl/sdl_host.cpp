@@ -140,6 +140,8 @@ SdlHost::~SdlHost() {
 
 std::uint32_t SdlHost::Ticks() { return d_->Ticks(); }
 
+void SdlHost::SetWindowScale(int factor) { d_->windowScale = factor; }
+
 std::string SdlHost::ClipboardText() {
   Impl& d = *d_;
   std::string text;

@@ -44,6 +44,9 @@ class SdlHost : public Host {
   // Whether there is a display to show windows on. When there is none the
   // host has said so on stderr, and the program should end.
   bool HasDisplay() const;
+  // A whole factor for the window instead of the largest that fits; call
+  // before the window opens.
+  void SetWindowScale(int factor);
 
   // Whether the window shows full screen now (F11 changes it at any time).
   bool FullScreen() const;

@@ -133,6 +133,7 @@ struct SdlHost::Impl {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   int picW = 640, picH = 480;
+  int windowScale = 0;  // 0: the largest whole factor that fits; set before the window opens
   bool hasFrame = false;
   struct CachedCursor {
     px::Surface picture;

@@ -31,7 +31,7 @@ const std::vector<Picture>& Pictures() {
       {"Hand.bmp", [] { return art::MakeCursor(0); }},
       {"HandMail.bmp", [] { return art::MakeCursor(1); }},
       {"HandMove.bmp", [] { return art::MakeCursor(2); }},
-      {"GlintoIcon.bmp", art::MakeGameIcon},
+      {"GlintoIcon.bmp", [] { return art::MakeGameIcon(); }},
       {"EditorIcon32.bmp", [] { return art::MakeEditorIcon(32); }},
       {"EditorIcon16.bmp", [] { return art::MakeEditorIcon(16); }},
       {"EdBall.bmp", [] { return art::MakeEditorBall(14); }},
@@ -44,9 +44,31 @@ const std::vector<Picture>& Pictures() {
 
 }  // namespace
 
+// The desktop's icons of both programs, in the hicolor theme's folders
+// under OUT_DIR, named by the programs' desktop ids.
+static int WriteDesktopIcons(const std::filesystem::path& dir) {
+  for (int size : {16, 32, 48, 64, 128, 256}) {
+    const std::string n = std::to_string(size);
+    const std::filesystem::path apps = dir / (n + "x" + n) / "apps";
+    std::error_code ec;
+    std::filesystem::create_directories(apps, ec);
+    const std::pair<const char*, art::Surface> icons[] = {
+        {"org.example.Glinto.png", art::MakeGameIcon(size)},
+        {"org.example.Glinto.Editor.png", art::MakeEditorIcon(size)},
+    };
+    for (const auto& [name, picture] : icons)
+      if (ec || !art::WritePng((apps / name).string(), picture)) {
+        std::fprintf(stderr, "glinto_art: cannot write %s\n", (apps / name).c_str());
+        return 1;
+      }
+  }
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--icons") return WriteDesktopIcons(argv[2]);
   if (argc != 2) {
-    std::fprintf(stderr, "usage: glinto_art OUT_DIR\n");
+    std::fprintf(stderr, "usage: glinto_art OUT_DIR | glinto_art --icons OUT_DIR\n");
     return 2;
   }
   const std::filesystem::path dir = argv[1];

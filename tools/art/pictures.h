@@ -27,9 +27,14 @@ Surface MakeStepButton(bool right);
 Surface MakeHiScores();
 Surface MakeSplash();
 Surface MakeCursor(int which);  // 0 Hand, 1 HandMail, 2 HandMove
-Surface MakeGameIcon();
+Surface MakeGameIcon();  // the 32 x 32 window icon
+Surface MakeGameIcon(int size);
 Surface MakeEditorIcon(int size);
 Surface MakeEditorBall(int size);
 Surface MakeDirectionArrow(bool up);
+
+// A picture as a PNG with the transparent key colour made fully transparent
+// (the desktop's icons), written with stored, uncompressed blocks.
+bool WritePng(const std::string& path, const Surface& s);
 
 }  // namespace art

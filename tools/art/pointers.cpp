@@ -1,5 +1,6 @@
 // Mouse pointers, window icons and the editor's ball and direction arrows.
 // Parts outside the drawing are the transparent key colour.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -149,20 +150,27 @@ Surface MakeCursor(int which) {
   return s;
 }
 
-Surface MakeGameIcon() {
-  Surface s(32, 32, kKey);
-  // A little wall of bricks with the ball above it.
-  MiniBrick(s, {0, 25, 16, 7}, BrickColour(4));
-  MiniBrick(s, {16, 25, 16, 7}, BrickColour(5));
-  MiniBrick(s, {8, 18, 16, 7}, BrickColour(3));
-  DrawBall(s, 9, 2, 14, BrickColour(2), true);
+Surface MakeGameIcon() { return MakeGameIcon(32); }
+
+Surface MakeGameIcon(int size) {
+  Surface s(size, size, kKey);
+  // A little wall of bricks with the ball above it, laid out on a 32-pixel
+  // grid and scaled.
+  const auto at = [size](int v) { return v * size / 32; };
+  const auto brick = [&](int x, int y, Colour c) {
+    MiniBrick(s, {at(x), at(y), at(x + 16) - at(x), at(y + 7) - at(y)}, c);
+  };
+  brick(0, 25, BrickColour(4));
+  brick(16, 25, BrickColour(5));
+  brick(8, 18, BrickColour(3));
+  DrawBall(s, at(9), at(2), at(23) - at(9), BrickColour(2), true);
   return s;
 }
 
 Surface MakeEditorIcon(int size) {
   Surface s(size, size, kKey);
   const Colour red = px::Rgb(230, 20, 20), darkRed = px::Rgb(120, 0, 0);
-  const int arm = size / 4 + 1, thick = size >= 32 ? 2 : 1;
+  const int arm = size / 4 + 1, thick = size >= 32 ? std::max(2, size / 16) : 1;
   const int far = size - 1;
   for (int sx : {0, 1})
     for (int sy : {0, 1}) {
@@ -176,7 +184,13 @@ Surface MakeEditorIcon(int size) {
         s.FillRect({sx ? x1 : x1 + 1, sy ? y1 : y1 + 1, 1, arm - 1}, darkRed);
       }
     }
-  if (size >= 32) DrawGem(s, (size - 16) / 2, (size - 12) / 2);
+  if (size > 32) {
+    // The gem's drawing is pixel art: larger icons enlarge it.
+    Surface gem(16, 12, kKey);
+    DrawGem(gem, 0, 0);
+    const int w = 16 * size / 32, h = 12 * size / 32;
+    s.StretchBlit({(size - w) / 2, (size - h) / 2, w, h}, gem, {0, 0, 16, 12}, true);
+  } else if (size == 32) DrawGem(s, (size - 16) / 2, (size - 12) / 2);
   else Stamp(s, (size - 10) / 2, (size - 8) / 2, kSmallGem, kSmallGemInks);
   return s;
 }

@@ -1,0 +1,58 @@
+#include "editor/level_folders.h"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+
+#include "game/levels/level_file.h"
+#include "platform/files/layout.h"
+
+namespace ed {
+
+namespace {
+std::string Lower(std::string s) {
+  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+}  // namespace
+
+bool LevelFolders::Fill(ui::FileList& list) const {
+  if (!list.Open(shipped_, "*.dat")) return false;
+  if (user_.empty()) return true;
+  std::vector<std::string> names = list.Items();
+  ui::FileList mine("", {});
+  if (mine.Open(user_, "*.dat")) {
+    // One entry per name; the shipped spelling wins when the case differs.
+    std::set<std::string> seen;
+    for (const std::string& n : names) seen.insert(Lower(n));
+    for (const std::string& n : mine.Items())
+      if (seen.insert(Lower(n)).second) names.push_back(n);
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+      const std::string la = Lower(a), lb = Lower(b);
+      return la != lb ? la < lb : a < b;
+    });
+  }
+  list.SetItems(std::move(names));
+  return true;
+}
+
+std::string LevelFolders::ReadPath(const std::string& name) const {
+  if (!user_.empty())
+    if (std::string mine = lvl::FindFile(user_, name); !mine.empty()) return mine;
+  if (!Separate()) return shipped_ + "/" + name;
+  const std::string shipped = lvl::FindFile(shipped_, name);
+  return shipped.empty() ? shipped_ + "/" + name : shipped;
+}
+
+std::string LevelFolders::SavePath(const std::string& name, std::string& why) const {
+  if (!Separate()) return shipped_ + "/" + name;
+  if (user_.empty()) {
+    why = userProblem_;
+    return {};
+  }
+  if (std::string mine = lvl::FindFile(user_, name); !mine.empty()) return mine;
+  if (!files::MakeFolders(user_, why)) return {};
+  return user_ + "/" + name;
+}
+
+}  // namespace ed

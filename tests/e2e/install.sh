@@ -1,0 +1,186 @@
+#!/usr/bin/env bash
+# The installed game as a player meets it: `cmake --install` into a staging
+# folder that is then made read-only, run by an unprivileged user with a
+# fresh home (HOME set, no XDG variables). A game played to a named high
+# score leaves HiScores.DAT in that user's data folder and nowhere else; a
+# level changed in the installed editor is saved into the user's folder and
+# shown by the installed game's practice chooser.
+source "$(dirname "$0")/lib.sh"
+if [[ $(id -u) -ne 0 ]]; then
+  echo "SKIP: running the game as another user needs root"
+  exit 77
+fi
+build=$(cd "$E2E_BIN/.." && pwd)
+chmod 755 "$WORK"  # every user can traverse it
+stage=$WORK/stage
+DESTDIR=$stage cmake --install "$build" --prefix /usr >"$WORK/install.txt" || fail "cmake --install failed"
+prefix=$stage/usr
+[[ -x $prefix/bin/glinto && -x $prefix/bin/glinto-editor ]] || fail "the programs are not installed"
+[[ -f $prefix/share/glinto/Levels/LEV01.DAT ]] || fail "the levels are not installed"
+[[ ! -e $prefix/share/glinto/Fonts ]] || fail "an installed copy carries fonts"
+chmod -R a-w "$stage"
+home=$WORK/home
+mkdir "$home"
+chown nobody:nogroup "$home"
+
+# As nobody, in a clean environment: only HOME, the display and a dummy audio.
+as_player() {
+  setpriv --reuid=nobody --regid=nogroup --clear-groups \
+    env -i HOME="$home" DISPLAY="$DISPLAY" SDL_AUDIODRIVER=dummy PATH=/usr/bin:/bin "$@"
+}
+
+start_x
+data=$home/.local/share/glinto
+
+# ---- a game to a named high score ---------------------------------------------
+as_player "$prefix/bin/glinto" --windowed >>"$WORK/out.txt" 2>&1 &
+APP_PID=$!
+main=$(wait_main_window 640x480) || fail "no main window (asked a question?)"
+sleep 0.5
+[[ ! -e $data ]] || fail "the data folder was made before anything was saved"
+# Start, and wait for the level to ask for Down.
+started=
+for _ in $(seq 20); do
+  xdotool key Return
+  sleep 0.8
+  shot "$main"
+  if [[ $(count_colour 174 61 292 22 ffff00) -gt 50 && $(pixel 150 460) != 404040 ]]; then started=1; break; fi
+done
+[[ -n $started ]] || fail "Enter did not start a game"
+hold Down 0.2
+shot "$main"
+baseline=$(count_colour 242 319 66 22 ffff00)
+scored=
+for i in $(seq 40); do
+  if ((i % 2)); then hold Left 0.4; else hold Right 0.4; fi
+  shot "$main"
+  if [[ $(count_colour 242 319 66 22 ffff00) != "$baseline" ]]; then scored=1; break; fi
+done
+[[ -n $scored ]] || fail "no brick was removed in 16 s of play"
+# Q again while no table shows: a busy machine may forget a tap.
+for _ in $(seq 10); do
+  hold q 0.3
+  for _ in $(seq 75); do
+    shot "$main"
+    [[ $(count_colour 0 0 640 480 ffffff) -gt 200 ]] && break 2
+    sleep 0.2
+  done
+done
+[[ $(count_colour 0 0 640 480 ffffff) -gt 200 ]] || fail "no high-score table after Q"
+xdotool type --delay 80 "NB"
+sleep 0.3
+xdotool key Return
+for _ in $(seq 100); do [[ -f $data/HiScores.DAT ]] && break; sleep 0.2; done
+xdotool key Return
+sleep 0.8
+xdotool key Escape
+wait_exit "$APP_PID" 20 || fail "Esc did not end the game"
+APP_PID=
+[[ -f $data/HiScores.DAT ]] || fail "no HiScores.DAT in $data"
+[[ $(stat -c %U "$data/HiScores.DAT") == nobody ]] || fail "HiScores.DAT is not the player's"
+found=$(find "$WORK" -name 'HiScores.DAT*')
+[[ $found == "$data/HiScores.DAT" ]] || fail "high-score files elsewhere: $found"
+python3 - "$data/HiScores.DAT" <<'PY' || fail "HiScores.DAT does not hold the named entry"
+import struct, sys
+data = open(sys.argv[1], 'rb').read()
+pos, entries = 0, []
+for _ in range(12):
+    (n,) = struct.unpack_from('<H', data, pos)
+    name = data[pos + 2:pos + 2 + n]
+    level, score = struct.unpack_from('<hi', data, pos + 2 + n)
+    entries.append((name, level, score))
+    pos += 8 + n
+assert entries[6][0] == b'NB' and entries[6][2] > 0, entries
+PY
+grep -i "font" "$WORK/out.txt" && fail "the installed game could not load its fonts"
+
+# ---- the editor saves a changed level into the player's folder ----------------------
+shipped=$prefix/share/glinto/Levels/LEV01.DAT
+cp "$shipped" "$WORK/shipped.dat"
+# An empty cell clear of the ball's start, to paint a gem into.
+# Also another empty cell of the same row, which the chooser shows black.
+read -r col row other < <(python3 - "$shipped" <<'PY'
+import struct, sys
+d = open(sys.argv[1], 'rb').read()
+x, y, _ = struct.unpack('<hhh', d[80:86])
+for row in range(9, -1, -1):
+    empty = [c for c in range(8) if d[c + 8 * row] == 0]
+    for col in empty:
+        clear = not (32 * col < x + 14 and x < 32 * col + 32 and 16 * row < y + 12 and y - 2 < 16 * row + 16)
+        others = [c for c in empty if c != col]
+        if clear and others:
+            print(col, row, others[0]); sys.exit(0)
+sys.exit(1)
+PY
+) || fail "no empty cell in LEV01"
+as_player "$prefix/bin/glinto-editor" >>"$WORK/out.txt" 2>&1 &
+APP_PID=$!
+win=$(wait_main_window 523x387) || fail "no editor window"
+# Until the list is drawn where the window now stands (a busy machine may
+# still be placing it).
+for _ in $(seq 100); do
+  shot "$win"
+  [[ $(count_colour 19 32 101 93 ffff00) -gt 50 ]] && break
+  sleep 0.2
+done
+[[ $(count_colour 19 32 101 93 ffff00) -gt 50 ]] || fail "the editor's list is empty"
+click_at() {
+  xdotool mousemove --sync $((WIN_X + $1)) $((WIN_Y + $2)) click 1
+  sleep 0.3
+}
+# lblMsg's picture, to see each command answer before the next one.
+message() { convert "$WORK/shot.png" -crop "182x14+$((WIN_X + 319))+$((WIN_Y + 72))" +repage -depth 8 rgb:- | md5sum; }
+click_and_wait() {
+  local before
+  before=$(message)
+  click_at "$1" "$2"
+  for _ in $(seq 100); do
+    shot "$win"
+    [[ $(message) != "$before" ]] && return 0
+    sleep 0.2
+  done
+  fail "no answer in lblMsg to the click at $1, $2"
+}
+click_and_wait 40 40                                # LEV01.DAT, first in the list
+click_and_wait 341 101                              # Load
+click_at 475 259                                    # palette: gem
+click_at $((35 + 32 * col + 16)) $((185 + 16 * row + 8))
+click_and_wait 387 101                              # Save
+for _ in $(seq 100); do [[ -f $data/Levels/LEV01.DAT ]] && break; sleep 0.2; done
+[[ -f $data/Levels/LEV01.DAT ]] || fail "Save did not write $data/Levels/LEV01.DAT"
+cmp -s "$shipped" "$WORK/shipped.dat" || fail "the shipped level changed"
+python3 - "$data/Levels/LEV01.DAT" "$col" "$row" <<'PY' || fail "the saved level does not hold the gem"
+import sys
+d = open(sys.argv[1], 'rb').read()
+assert len(d) == 86 and d[int(sys.argv[2]) + 8 * int(sys.argv[3])] == 15
+PY
+xdotool key Escape
+wait_exit "$APP_PID" 20 || fail "Esc did not end the editor"
+APP_PID=
+
+# ---- the installed game's chooser shows the player's level ---------------------------
+as_player "$prefix/bin/glinto" --windowed >>"$WORK/out.txt" 2>&1 &
+APP_PID=$!
+main=$(wait_main_window 640x480) || fail "no main window"
+sleep 0.5
+# The chooser's preview of level 1 at (192, 121).
+xdotool key p
+shown=
+for _ in $(seq 100); do
+  shot "$main"
+  # The gem's cell drawn, the other empty cell black: the chooser on level 1,
+  # not the menu's picture.
+  if [[ $(count_colour $((192 + 32 * col)) $((121 + 16 * row)) 32 16 000000) -lt 200 &&
+    $(count_colour $((192 + 32 * other)) $((121 + 16 * row)) 32 16 000000) -eq 512 ]]; then
+    shown=1
+    break
+  fi
+  sleep 0.2
+done
+[[ -n $shown ]] || fail "the chooser shows the shipped level 1, not the player's"
+xdotool key Escape
+sleep 0.5
+xdotool key Escape
+wait_exit "$APP_PID" 20 || fail "Esc did not end the game"
+APP_PID=
+echo "PASS"

@@ -1,0 +1,89 @@
+#include "platform/files/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using files::Options;
+using files::ParseCommandLine;
+using files::Program;
+
+TEST(CommandLine, GameOptionsAreRead) {
+  struct Case {
+    std::vector<std::string> args;
+    Options::Action action;
+    int fullScreen, scale;
+    std::string data, practice;
+  };
+  const Case cases[] = {
+      {{}, Options::Action::Run, -1, 0, "", ""},
+      {{"--windowed"}, Options::Action::Run, 0, 0, "", ""},
+      {{"--fullscreen", "--fullscreen"}, Options::Action::Run, 1, 0, "", ""},
+      {{"--scale", "3"}, Options::Action::Run, -1, 3, "", ""},
+      {{"--scale=16", "--data=/opt/lv"}, Options::Action::Run, -1, 16, "/opt/lv", ""},
+      {{"--practice", "my level.dat", "--windowed"}, Options::Action::Run, 0, 0, "", "my level.dat"},
+      // --help wins over everything else that is valid, --version over running.
+      {{"--scale", "2", "--help", "--version"}, Options::Action::Help, -1, 2, "", ""},
+      {{"-h"}, Options::Action::Help, -1, 0, "", ""},
+      {{"--version"}, Options::Action::Version, -1, 0, "", ""},
+  };
+  for (const Case& c : cases) {
+    const Options o = ParseCommandLine(Program::Game, c.args);
+    SCOPED_TRACE(c.args.empty() ? std::string("(none)") : c.args[0]);
+    EXPECT_EQ(o.action, c.action) << o.error;
+    EXPECT_EQ(o.fullScreen, c.fullScreen);
+    EXPECT_EQ(o.scale, c.scale);
+    EXPECT_EQ(o.dataFolder, c.data);
+    EXPECT_EQ(o.practiceFile, c.practice);
+  }
+}
+
+TEST(CommandLine, MistakesAreOneLineErrors) {
+  struct Case {
+    Program program;
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const Case cases[] = {
+      {Program::Game, {"--bogus"}, "unknown option '--bogus'"},
+      {Program::Game, {"-x"}, "unknown option '-x'"},
+      {Program::Game, {"level.dat"}, "unexpected argument 'level.dat'"},
+      {Program::Game, {"--help", "--nope"}, "unknown option '--nope'"},
+      {Program::Game, {"--scale"}, "option '--scale' needs a value"},
+      {Program::Game, {"--scale", "0"}, "--scale needs a whole number from 1 to 16, not '0'"},
+      {Program::Game, {"--scale", "17"}, "--scale needs a whole number from 1 to 16, not '17'"},
+      {Program::Game, {"--scale=2x"}, "--scale needs a whole number from 1 to 16, not '2x'"},
+      {Program::Game, {"--scale", "-1"}, "--scale needs a whole number from 1 to 16, not '-1'"},
+      {Program::Game, {"--windowed=yes"}, "option '--windowed' takes no value"},
+      {Program::Game, {"--windowed", "--fullscreen"}, "--windowed and --fullscreen cannot be used together"},
+      {Program::Game, {"--practice="}, "--practice needs a level file"},
+      {Program::Game, {"--data", ""}, "--data needs a folder"},
+      // The editor has no start-up question and starts no practice game.
+      {Program::Editor, {"--practice", "x"}, "unknown option '--practice'"},
+      {Program::Editor, {"--fullscreen"}, "unknown option '--fullscreen'"},
+  };
+  for (const Case& c : cases) {
+    const Options o = ParseCommandLine(c.program, c.args);
+    EXPECT_EQ(o.action, Options::Action::Error) << c.args[0];
+    EXPECT_EQ(o.error, c.error);
+    EXPECT_EQ(o.error.find('\n'), std::string::npos);
+  }
+}
+
+TEST(CommandLine, EditorTakesDataAndScale) {
+  const Options o = ParseCommandLine(Program::Editor, {"--data", "/d", "--scale", "2"});
+  EXPECT_EQ(o.action, Options::Action::Run) << o.error;
+  EXPECT_EQ(o.dataFolder, "/d");
+  EXPECT_EQ(o.scale, 2);
+}
+
+TEST(CommandLine, UsageNamesEveryOptionOfItsProgram) {
+  const std::string game = files::UsageText(Program::Game, "glinto");
+  for (const char* opt : {"--windowed", "--fullscreen", "--scale N", "--data DIR", "--practice FILE", "--help", "--version"})
+    EXPECT_NE(game.find(opt), std::string::npos) << opt;
+  const std::string editor = files::UsageText(Program::Editor, "glinto-editor");
+  EXPECT_EQ(editor.find("--practice"), std::string::npos);
+  EXPECT_NE(editor.find("Usage: glinto-editor"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+// The game installed: data read from a read-only folder, the player's files
+// (high scores, edited levels, settings) in folders of their own, made only
+// when first written.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "game/levels/level_start.h"
+#include "game/play/play.h"
+#include "game/scores/hiscores.h"
+#include "game/shell/settings.h"
+#include "game/shell/shell.h"
+#include "tests/support/game_fixture.h"
+
+namespace glinto {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempFolder;
+
+struct Installed {
+  TempFolder t;
+  ui::TestHost host;
+  std::unique_ptr<Game> game;
+
+  Installed() { fs::create_directories(t / "share/Levels"); }
+  files::Layout Layout(bool withHome = true) const {
+    files::Layout l;
+    l.installed = true;
+    l.programFolder = t / "bin";
+    l.data = t / "share";
+    if (withHome) {
+      l.userData = t / "home/.local/share/glinto";
+      l.config = t / "home/.config/glinto";
+    } else {
+      l.userProblem = "HOME is not set";
+    }
+    return l;
+  }
+  void Level(const std::string& where, int n, std::uint8_t code) {
+    lvl::LevelRecord r;
+    r.SetCell(0, 0, code);
+    r.start = {120, 74, 1};
+    const auto bytes = lvl::Encode(r);
+    fs::create_directories(t / where);
+    std::ofstream(t / (where + "/" + lvl::LevelFileName(n)), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  }
+  Game& Start(bool withHome = true) {
+    game = std::make_unique<Game>(host, Layout(withHome));
+    game->fullScreenChoice = 0;
+    if (!InitGame(*game)) throw std::runtime_error("start-up ended the program");
+    return *game;
+  }
+};
+
+TEST(InstalledGame, NothingIsWrittenBeforeTheFirstSave) {
+  Installed in;
+  in.Level("share/Levels", 1, lvl::kWhite);
+  Game& g = in.Start();
+  EXPECT_TRUE(LoadLevel(g, 1));
+  EXPECT_FALSE(fs::exists(in.t / "home"));
+  EXPECT_TRUE(in.host.messages.empty());  // the question was answered by --windowed
+
+  g.s.HiScoreTable[7] = HiScoreEntry{"ANN", 3, 1234};
+  std::string why;
+  ASSERT_TRUE(SaveHiScores(g, why)) << why;
+  EXPECT_TRUE(fs::is_regular_file(in.t / "home/.local/share/glinto/HiScores.DAT"));
+  EXPECT_FALSE(fs::exists(in.t / "share/HiScores.DAT"));
+  EXPECT_FALSE(fs::exists(in.t / "home/.config"));
+
+  Installed again;  // a second run reads the player's table
+  fs::rename(in.t / "home", again.t / "home");
+  again.Level("share/Levels", 1, lvl::kWhite);
+  EXPECT_EQ(again.Start().s.HiScoreTable[7].name, "ANN");
+}
+
+TEST(InstalledGame, ThePlayersLevelTakesThePlaceOfTheShippedOne) {
+  Installed in;
+  in.Level("share/Levels", 1, lvl::kWhite);
+  in.Level("share/Levels", 2, lvl::kWhite);
+  in.Level("home/.local/share/glinto/Levels", 1, lvl::kGem);
+  Game& g = in.Start();
+  ASSERT_TRUE(LoadLevel(g, 1));
+  EXPECT_EQ(g.s.Grid(0, 0), lvl::kGem);
+  ASSERT_TRUE(LoadLevel(g, 2));
+  EXPECT_EQ(g.s.Grid(0, 0), lvl::kWhite);
+
+  // A damaged copy is reported; the shipped level is not played instead.
+  std::ofstream(in.t / "home/.local/share/glinto/Levels/LEV02.DAT") << "short";
+  EXPECT_FALSE(LoadLevel(g, 2));
+  EXPECT_EQ(g.main.tMessage.caption, "Level file damaged: LEV02.DAT");
+}
+
+TEST(InstalledGame, WithoutAHomeTheGamePlaysAndTheTableSaysItWasNotSaved) {
+  Installed in;
+  in.Level("share/Levels", 1, lvl::kWhite);
+  Game& g = in.Start(false);
+  std::string why;
+  EXPECT_FALSE(SaveHiScores(g, why));
+  EXPECT_EQ(why, "HOME is not set");
+  ToggleMusicMute(g);  // said on stderr; the game goes on
+  EXPECT_TRUE(in.host.musicMuted);
+}
+
+TEST(InstalledGame, TheMuteIsRemembered) {
+  Installed in;
+  in.Level("share/Levels", 1, lvl::kWhite);
+  ToggleMusicMute(in.Start());
+  EXPECT_TRUE(fs::is_regular_file(in.t / "home/.config/glinto/Settings.txt"));
+  in.game.reset();
+  in.host.musicMuted = false;
+  in.Start();
+  EXPECT_TRUE(in.host.musicMuted);
+  ToggleMusicMute(*in.game);
+  in.host.musicMuted = true;
+  in.Start();
+  EXPECT_FALSE(in.host.musicMuted);
+
+  // A damaged file never stops the game: the defaults.
+  std::ofstream(in.t / "home/.config/glinto/Settings.txt") << "music-muted=perhaps\n";
+  in.host.musicMuted = false;
+  EXPECT_NO_THROW(in.Start());
+  EXPECT_FALSE(in.host.musicMuted);
+}
+
+TEST(Settings, OnlyTextThisProgramWritesIsTaken) {
+  struct Case {
+    std::string text;
+    bool ok, muted;
+  };
+  const Case cases[] = {
+      {FormatSettings({true}), true, true},   {FormatSettings({false}), true, false},
+      {"", true, false},                      {"music-muted=yes\r\n", true, true},
+      {"music-muted=1\n", false, false},      {"volume=3\nmusic-muted=yes\n", false, false},
+      {std::string("\0\1", 2), false, false}, {"music-muted\n", false, false},
+  };
+  for (const Case& c : cases) {
+    Settings s{true};
+    std::string why;
+    EXPECT_EQ(ParseSettings(c.text, s, why), c.ok) << c.text;
+    if (c.ok) EXPECT_EQ(s.musicMuted, c.muted) << c.text;
+    else EXPECT_TRUE(s.musicMuted) << "a refused file changed the settings";
+  }
+}
+
+}  // namespace
+}  // namespace glinto

@@ -1,0 +1,106 @@
+#include "platform/files/layout.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "tests/support/game_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using glinto::testing::TempFolder;
+
+files::Environment Env(std::map<std::string, std::string> vars) {
+  return [vars = std::move(vars)](const char* name) -> const char* {
+    const auto it = vars.find(name);
+    return it == vars.end() ? nullptr : it->second.c_str();
+  };
+}
+
+TEST(Layout, XdgFoldersFollowTheRules) {
+  struct Case {
+    std::map<std::string, std::string> env;
+    std::string folder, why;
+  };
+  const Case cases[] = {
+      {{{"HOME", "/home/ann"}}, "/home/ann/.local/share", ""},
+      {{{"HOME", "/home/ann/"}, {"XDG_DATA_HOME", ""}}, "/home/ann/.local/share", ""},
+      {{{"HOME", "/home/ann"}, {"XDG_DATA_HOME", "relative/data"}}, "/home/ann/.local/share", ""},
+      {{{"HOME", "/home/ann"}, {"XDG_DATA_HOME", "/srv/data/"}}, "/srv/data", ""},
+      {{{"XDG_DATA_HOME", "/srv/data"}}, "/srv/data", ""},  // HOME is needed only as the fallback
+      {{}, "", "HOME is not set"},
+      {{{"HOME", ""}}, "", "HOME is not set"},
+      {{{"HOME", "home"}}, "", "HOME is not an absolute path ('home')"},
+  };
+  for (const Case& c : cases) {
+    std::string why;
+    EXPECT_EQ(files::XdgFolder(Env(c.env), "XDG_DATA_HOME", "/.local/share", why), c.folder);
+    EXPECT_EQ(why, c.why);
+  }
+}
+
+TEST(Layout, TheWayToRunFollowsWhereTheDataIs) {
+  TempFolder t;
+  fs::create_directories(t / "inplace/Levels");
+  fs::create_directories(t / "prefix/bin");
+  fs::create_directories(t / "prefix/share/glinto/Levels");
+  fs::create_directories(t / "lonely");
+  const auto env = Env({{"HOME", "/home/ann"}, {"XDG_CONFIG_HOME", "/cfg"}});
+
+  const files::Layout inPlace = files::FindLayout(t / "inplace", "", env);
+  EXPECT_FALSE(inPlace.installed);
+  EXPECT_EQ(inPlace.data, t / "inplace");
+  EXPECT_EQ(inPlace.userData, t / "inplace");
+  EXPECT_EQ(inPlace.config, t / "inplace");
+
+  const files::Layout installed = files::FindLayout(t / "prefix/bin/", "", env);
+  EXPECT_TRUE(installed.installed);
+  EXPECT_EQ(installed.data, t / "prefix/share/glinto");
+  EXPECT_EQ(installed.userData, "/home/ann/.local/share/glinto");
+  EXPECT_EQ(installed.config, "/cfg/glinto");
+
+  // Nothing found: run in place, so the missing Levels is reported as always.
+  const files::Layout lonely = files::FindLayout(t / "lonely", "", env);
+  EXPECT_FALSE(lonely.installed);
+  EXPECT_EQ(lonely.data, t / "lonely");
+
+  // --data reads elsewhere, and writes still go to the player's folders.
+  const files::Layout data = files::FindLayout(t / "inplace", t / "prefix/share/glinto", env);
+  EXPECT_TRUE(data.installed);
+  EXPECT_EQ(data.data, t / "prefix/share/glinto");
+  EXPECT_EQ(data.userData, "/home/ann/.local/share/glinto");
+
+  const files::Layout homeless = files::FindLayout(t / "prefix/bin", "", Env({}));
+  EXPECT_TRUE(homeless.installed);
+  EXPECT_EQ(homeless.userData, "");
+  EXPECT_EQ(homeless.config, "");
+  EXPECT_EQ(homeless.userProblem, "HOME is not set");
+}
+
+TEST(Layout, FoldersAreMadeWholeOrNotAtAll) {
+  TempFolder t;
+  std::string why;
+  ASSERT_TRUE(files::MakeFolders(t / "a/b/c", why)) << why;
+  EXPECT_TRUE(fs::is_directory(t / "a/b/c"));
+  EXPECT_EQ(fs::status(t / "a/b").permissions() & fs::perms::all, fs::perms::owner_all);
+  EXPECT_TRUE(files::MakeFolders(t / "a/b/c", why));  // already there
+
+  { std::ofstream(t / "file") << "x"; }
+  EXPECT_FALSE(files::MakeFolders(t / "file/sub", why));
+  EXPECT_EQ(why, "not a directory");
+
+  if (::geteuid() != 0) {  // root writes anywhere
+    fs::create_directories(t / "ro");
+    ::chmod((t / "ro").c_str(), 0555);
+    EXPECT_FALSE(files::MakeFolders(t / "ro/x/y", why));
+    EXPECT_EQ(why, "permission denied");
+    ::chmod((t / "ro").c_str(), 0755);
+  }
+}
+
+}  // namespace
