@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 namespace ed {
@@ -12,8 +13,8 @@ using namespace layout;
 namespace {
 
 template <std::size_t... I>
-std::array<ui::Label, 4> MakeCommands(std::index_sequence<I...>) {
-  return {ui::Label(kCommand[I].name, kCommand[I].rect, int(I))...};
+std::array<ui::LabelButton, kCommandCount> MakeCommands(std::index_sequence<I...>) {
+  return {ui::LabelButton(kCommand[I].name, kCommand[I].rect, int(I))...};
 }
 
 template <std::size_t... I>
@@ -31,7 +32,39 @@ void SetText(ui::Label& l, const TextDef& def, const px::FontPtr& font) {
 // The cell that holds pixel (x, y) of the edit area.
 Cell CellAt(double x, double y) { return {int(std::floor(x / 32)), int(std::floor(y / 16))}; }
 
+// The name with its middle replaced by an ellipsis, `keep` characters kept.
+std::string Shortened(const std::string& name, std::size_t keep) {
+  const std::u32string n = px::DecodeUtf8(name);
+  if (keep >= n.size()) return name;
+  const std::size_t head = (keep + 1) / 2, tail = keep - head;
+  return px::EncodeUtf8(n.substr(0, head)) + "\u2026" + px::EncodeUtf8(n.substr(n.size() - tail));
+}
+
 }  // namespace
+
+int LinesNeeded(const px::Font& font, const std::string& text, int width) {
+  const std::vector<std::string> lines = ui::WrapLines(font, text, width);
+  for (const std::string& l : lines)
+    if (font.TextWidth(l) > width) return 1000;
+  return int(lines.size());
+}
+
+FittedMessage FitMessage(const px::Font& font, const px::Font& narrow, int width, const std::string& before,
+                         const std::string& name, const std::string& after) {
+  const std::string whole = before + name + after;
+  if (font.TextWidth(whole) <= width) return {whole, false, 1};
+  if (narrow.TextWidth(whole) <= width) return {whole, true, 1};
+  // Two lines keep the name whole where they can; the name gives way
+  // before the reason, which is the point of the message.
+  const std::size_t length = px::DecodeUtf8(name).size();
+  FittedMessage m{whole, true, 2};
+  for (std::size_t keep = length; keep + 1 > 0; --keep) {
+    m.text = before + Shortened(name, keep) + after;
+    if (LinesNeeded(narrow, m.text, width) <= 2) return m;
+    if (keep < 4) break;
+  }
+  return m;
+}
 
 EditorForm::EditorForm(ui::Ui& u, std::string programFolder, const EditorPictures& pictures)
     : ui::Form(u, "frmMain", kWidth, kHeight, kGrey),
@@ -43,23 +76,31 @@ EditorForm::EditorForm(ui::Ui& u, std::string programFolder, const EditorPicture
       lstLevels("lstLevels", kLevelList),
       ScreenPreview("ScreenPreview", kScreenPreview, px::kBlack),
       BallDirPreview("BallDirPreview", kBallDirPreview),
-      Command(MakeCommands(std::make_index_sequence<4>())),
+      Command(MakeCommands(std::make_index_sequence<kCommandCount>())),
       EditScreen("EditScreen", kEditScreen, px::kBlack),
       Ball("Ball", {kBallStartLeft, kBallStartTop, kBallSize, kBallSize}),
       Brick(MakeBricks(std::make_index_sequence<16>())),
       BallDir("BallDir", kBallDir),
       BallUp("BallUp", {0, 0, kBallSize, kBallSize}),
       BallDown("BallDown", {0, 0, kBallSize, kBallSize}),
+      PollTimer(u, 100),
       programFolder_(std::move(programFolder)),
       levelFolders_(programFolder_ + "/Levels", ""),
       pictures_(pictures) {
   const px::FontPtr font = ui.host.OpenFont(px::FontSpec{px::FontFace::Sans, 8.25, true});
+  font_ = font;
+  narrowFont_ = ui.host.OpenFont(px::FontSpec{px::FontFace::Arial, 8.25, false});
+  picturesFolder = programFolder_ + "/Pictures";
   cursor = pictures_.Hand();
   PaintDecoration();
 
   SetText(Label1, kLabel1, font);
   SetText(Label3, kLabel3, font);
   SetText(lblMsg, kLblMsg, font);
+  // Opaque on the band's blue, so that a second line above the band reads
+  // like the band.
+  lblMsg.transparent = false;
+  lblMsg.backColor = kBandBlue;
   SetText(Label2, kLabel2, font);
   SetText(Label4, kLabel4, font);
   for (ui::Label* l : {&Label1, &Label3, &lblMsg, &Label2, &Label4}) Add(*l);
@@ -74,15 +115,17 @@ EditorForm::EditorForm(ui::Ui& u, std::string programFolder, const EditorPicture
   BallDirPreview.stretch = true;
   Add(BallDirPreview);
 
-  for (int i = 0; i < 4; ++i) {
-    ui::Label& c = Command[std::size_t(i)];
+  for (int i = 0; i < kCommandCount; ++i) {
+    ui::LabelButton& c = Command[std::size_t(i)];
     c.caption = kCommand[std::size_t(i)].caption;
     c.font = font;
     c.foreColor = kBandBlue;
     c.backColor = kYellow;
     c.align = ui::Align::Center;
-    c.MouseDown = [this, i](const ui::MouseArgs& a) { Command_MouseDown(i, a); };
-    c.MouseUp = [this, i](const ui::MouseArgs& a) { Command_MouseUp(i, a); };
+    // The pressed frame is painted over with the blue of the band it lies on.
+    c.pressedColour = kPressedRed;
+    c.releasedColour = kBandBlue;
+    c.framePen = kPen;
     c.Click = [this, i] { Command_Click(i); };
     Add(c);
   }
@@ -114,6 +157,7 @@ EditorForm::EditorForm(ui::Ui& u, std::string programFolder, const EditorPicture
   for (ui::Image* i : {&BallDir, &BallUp, &BallDown}) Add(*i);
 
   KeyDown = [this](ui::Key k, int shift) { Form_KeyDown(k, shift); };
+  PollTimer.Tick = [this] { PollTimer_Timer(); };
 }
 
 void EditorForm::PaintDecoration() {
@@ -148,6 +192,7 @@ bool EditorForm::Form_Load() {
   Show();
   Brick_Click(1);
   BallDir.picture = &pictures_.ballDown;
+  history.MarkSaved(Current());
   return true;
 }
 
@@ -157,9 +202,19 @@ std::string EditorForm::SelectedName() const {
   return lstLevels.Items()[std::size_t(i)];
 }
 
-std::string EditorForm::ReadProblem(const std::string& name, const lvl::ReadResult& r) {
-  if (r.status == lvl::ReadStatus::Short) return name + " is damaged: " + r.reason;
-  return name + " could not be read: " + r.reason;
+void EditorForm::ShowReadProblem(const std::string& name, const lvl::ReadResult& r) {
+  if (r.status == lvl::ReadStatus::Short) ShowMessage("", name, " is damaged: " + r.reason);
+  else ShowMessage("", name, " could not be read: " + r.reason);
+}
+
+void EditorForm::ShowMessage(const std::string& before, const std::string& name, const std::string& after) {
+  const FittedMessage m = FitMessage(*font_, *narrowFont_, kLblMsg.rect.w, before, name, after);
+  lblMsg.caption = m.text;
+  lblMsg.font = m.narrow ? narrowFont_ : font_;
+  lblMsg.wordWrap = m.lines > 1;
+  const int h = m.lines > 1 ? 2 * narrowFont_->LineHeight() + 1 : kLblMsg.rect.h;
+  lblMsg.rect = {kLblMsg.rect.x, kMsgBottom - h, kLblMsg.rect.w, h};
+  ui.Refresh();
 }
 
 void EditorForm::lstLevels_Click() {
@@ -167,14 +222,23 @@ void EditorForm::lstLevels_Click() {
   if (name.empty()) return;
   LevelPath = levelFolders_.ReadPath(name);
   const lvl::ReadResult r = LoadPreview();
-  lblMsg.caption = r.ok() ? name + " selected" : ReadProblem(name, r);
+  if (r.ok()) ShowMessage("", name, " selected");
+  else ShowReadProblem(name, r);
   SetFocus(&EditScreen);
 }
 
 lvl::ReadResult EditorForm::LoadPreview() {
   lvl::LevelRecord level;
   const lvl::ReadResult r = lvl::ReadLevelFile(LevelPath, level);
-  if (!r.ok()) return r;
+  if (!r.ok()) {
+    // Black with no arrow: the picture never shows a file other than the
+    // one selected.
+    PreviewLevel = {};
+    ScreenPreview.surface.FillRect({kPreviewOrigin, kPreviewOrigin, 16 * lvl::kColumns, 8 * lvl::kRows}, px::kBlack);
+    BallDirPreview.picture = nullptr;
+    ui.Refresh();
+    return r;
+  }
   PreviewLevel = level;
   // The 80 half-size cells cover everything drawn before, the ball included.
   for (int column = 0; column < lvl::kColumns; ++column)
@@ -193,6 +257,10 @@ lvl::ReadResult EditorForm::LoadPreview() {
 }
 
 void EditorForm::Form_KeyDown(ui::Key key, int shift) {
+  // The window takes every key: the list moves only by the mouse and by
+  // Ctrl+Up/Down, so a nudge can never also move the selection and send the
+  // next Save into another file.
+  TakeKey();
   const bool ctrlAlone = shift == ui::kCtrl;
   const int i = lstLevels.ListIndex();
   switch (key) {
@@ -206,6 +274,19 @@ void EditorForm::Form_KeyDown(ui::Key key, int shift) {
     case ui::Key::Down:
       if (!ctrlAlone) NudgeDown();
       else if (i >= 0 && i < int(lstLevels.Items().size()) - 1) lstLevels.SetListIndex(i + 1);
+      break;
+    case ui::Key::Z:
+      if (ctrlAlone) Undo();
+      else if (shift == (ui::kCtrl | ui::kShift)) Redo();
+      break;
+    case ui::Key::Y:
+      if (ctrlAlone) Redo();
+      break;
+    case ui::Key::P:
+      if (ctrlAlone) Command_Click(kPlay);
+      break;
+    case ui::Key::K:
+      if (ctrlAlone) Command_Click(kCheck);
       break;
     default: break;
   }
@@ -221,6 +302,10 @@ const px::Surface& EditorForm::BrickPicture(int code) const {
 
 void EditorForm::DrawCell(int column, int row) {
   EditScreen.surface.Blit(32 * column, 16 * row, BrickPicture(EditLevel.Cell(column, row)), 0, 0, 32, 16);
+  // A shown trail stays whole when the hover frame leaves a cell.
+  const px::Rect cell{32 * column, 16 * row, 32, 16};
+  for (auto [x, y] : trail_)
+    if (cell.Contains(x, y)) EditScreen.surface.SetPixel(x, y, kTrail);
 }
 
 void EditorForm::Brick_Click(int index) {
@@ -238,6 +323,7 @@ void EditorForm::Brick_Click(int index) {
 void EditorForm::EditScreen_MouseDown(const ui::MouseArgs& a) {
   if (a.x < 0 || a.x >= EditScreen.rect.w || a.y < 0 || a.y >= EditScreen.rect.h) return;
   const Cell c = CellAt(a.x, a.y);
+  const EditState before = Current();
   if (a.button == ui::MouseButton::Left) {
     EditLevel.SetCell(c.column, c.row, std::uint8_t(SelectedBrick));
   } else if (a.button == ui::MouseButton::Right) {
@@ -246,6 +332,7 @@ void EditorForm::EditScreen_MouseDown(const ui::MouseArgs& a) {
     return;
   }
   DrawCell(c.column, c.row);
+  Edited(before);
   ui.Refresh();
 }
 
@@ -280,27 +367,39 @@ void EditorForm::PlaceBall(int left, int top) {
 }
 
 void EditorForm::EditScreen_DragDrop(ui::Control&, double x, double y) {
+  const EditState before = Current();
   const Cell c = CellAt(x, y);
   PlaceBall(32 * c.column + 8, 16 * c.row);
+  Edited(before);
 }
 
 // Clamped rather than stepped past the edge, so that an odd start read from
 // a file cannot take the ball out of the edit area.
 void EditorForm::NudgeLeft() {
+  const EditState before = Current();
   if (Ball.rect.x > 0) PlaceBall(Ball.rect.x - 2, Ball.rect.y);
+  Edited(before);
 }
 void EditorForm::NudgeRight() {
+  const EditState before = Current();
   if (Ball.rect.x < kBallMaxLeft) PlaceBall(Ball.rect.x + 2, Ball.rect.y);
+  Edited(before);
 }
 void EditorForm::NudgeUp() {
+  const EditState before = Current();
   if (Ball.rect.y > 0) PlaceBall(Ball.rect.x, Ball.rect.y - 2);
+  Edited(before);
 }
 void EditorForm::NudgeDown() {
+  const EditState before = Current();
   if (Ball.rect.y < kBallMaxTop) PlaceBall(Ball.rect.x, Ball.rect.y + 2);
+  Edited(before);
 }
 
 void EditorForm::BallDir_Click() {
+  const EditState before = Current();
   BallDir.picture = BallDirShowsDown() ? &pictures_.ballUp : &pictures_.ballDown;
+  Edited(before);
   ui.Refresh();
 }
 
@@ -311,27 +410,67 @@ bool EditorForm::CheckBallPosition() {
   for (const Cell& c : corners) {
     const bool inside = c.column >= 0 && c.column < lvl::kColumns && c.row >= 0 && c.row < lvl::kRows;
     if (!inside || EditLevel.Cell(c.column, c.row) != lvl::kEmpty) {
-      lblMsg.caption = "Incorrect ball position";
-      ui.Refresh();
+      ShowMessage("Incorrect ball position");
       return false;
     }
   }
   return true;
 }
 
+// ---- undo and redo ------------------------------------------------------------
+
+EditState EditorForm::Current() const {
+  return {EditLevel.cells, Ball.rect.x, Ball.rect.y, BallDirShowsDown()};
+}
+
+lvl::LevelRecord EditorForm::LevelFromWindow() const {
+  lvl::LevelRecord level = EditLevel;
+  level.start = {std::int16_t(Ball.rect.x), std::int16_t(Ball.rect.y + 2), std::int16_t(BallDirShowsDown() ? 1 : -1)};
+  return level;
+}
+
+void EditorForm::Edited(const EditState& before) {
+  const EditState now = Current();
+  if (now == before) return;
+  history.Record(before, now);
+  if (check_.Running()) {
+    check_.Stop();
+    ShowMessage("Check cancelled: the level changed");
+  }
+  HideTrail();
+}
+
+void EditorForm::Apply(const EditState& st) {
+  EditLevel.cells = st.cells;
+  trail_.clear();
+  for (int column = 0; column < lvl::kColumns; ++column)
+    for (int row = 0; row < lvl::kRows; ++row) DrawCell(column, row);
+  PlaceBall(st.ballLeft, st.ballTop);
+  BallDir.picture = st.down ? &pictures_.ballDown : &pictures_.ballUp;
+  ui.Refresh();
+}
+
+void EditorForm::Undo() {
+  EditState st = Current();
+  if (!history.Undo(st)) return;
+  Apply(st);
+  if (check_.Running()) {
+    check_.Stop();
+    ShowMessage("Check cancelled: the level changed");
+  }
+}
+
+void EditorForm::Redo() {
+  EditState st = Current();
+  if (!history.Redo(st)) return;
+  Apply(st);
+  if (check_.Running()) {
+    check_.Stop();
+    ShowMessage("Check cancelled: the level changed");
+  }
+}
+
 // ---- commands ----------------------------------------------------------------
-
-void EditorForm::Command_MouseDown(int index, const ui::MouseArgs&) {
-  const px::Rect& r = Command[std::size_t(index)].rect;
-  canvas.RectOutline(r.x - 2, r.y - 2, r.x + 44, r.y + 16, kPressedRed, kPen);
-  ui.Refresh();
-}
-
-void EditorForm::Command_MouseUp(int index, const ui::MouseArgs&) {
-  const px::Rect& r = Command[std::size_t(index)].rect;
-  canvas.RectOutline(r.x - 2, r.y - 2, r.x + 44, r.y + 16, kBandBlue, kPen);
-  ui.Refresh();
-}
 
 void EditorForm::Command_Click(int index) {
   switch (index) {
@@ -339,59 +478,219 @@ void EditorForm::Command_Click(int index) {
     case kLoad: LoadCommand(); break;
     case kSave: SaveCommand(); break;
     case kExit: ExitCommand(); break;
+    case kPlay: PlayCommand(); break;
+    case kCheck: CheckCommand(); break;
     default: break;
   }
   ui.Refresh();
 }
 
 void EditorForm::ClearCommand() {
+  const EditState before = Current();
   EditLevel.cells.fill(lvl::kEmpty);
   EditLevel.start = {kBallStartLeft, kBallStartTop, 1};
   DrawEditScreen();
   PlaceBall(kBallStartLeft, kBallStartTop);
+  Edited(before);
 }
 
 void EditorForm::LoadCommand() {
   if (LevelPath.empty()) {
-    lblMsg.caption = "No level selected";
+    ShowMessage("No level selected");
     return;
   }
   const std::string name = SelectedName();
   lvl::LevelRecord level;
   const lvl::ReadResult r = lvl::ReadLevelFile(LevelPath, level);
   if (!r.ok()) {
-    lblMsg.caption = ReadProblem(name, r);
+    ShowReadProblem(name, r);
     return;
   }
+  const EditState before = Current();
   EditLevel = level;
   DrawEditScreen();
-  lblMsg.caption = name + " loaded";
+  Edited(before);
+  history.MarkSaved(Current());
+  ShowMessage("", name, " loaded");
 }
 
-void EditorForm::SaveCommand() {
+bool EditorForm::SaveCommand() {
   if (LevelPath.empty()) {
-    lblMsg.caption = "No level selected";
-    return;
+    ShowMessage("No level selected");
+    return false;
   }
-  if (!CheckBallPosition()) return;
+  if (!CheckBallPosition()) return false;
   const std::string name = SelectedName();
-  lvl::LevelRecord level = EditLevel;
-  level.start = {std::int16_t(Ball.rect.x), std::int16_t(Ball.rect.y + 2), std::int16_t(BallDirShowsDown() ? 1 : -1)};
+  const lvl::LevelRecord level = LevelFromWindow();
   std::string reason;
   const std::string target = levelFolders_.SavePath(name, reason);
   if (target.empty() || !lvl::WriteLevelFile(target, level, reason)) {
-    lblMsg.caption = name + " could not be saved: " + reason;
-    return;
+    ShowMessage("", name, " could not be saved: " + reason);
+    return false;
   }
   LevelPath = target;
   EditLevel.start = level.start;
+  history.MarkSaved(Current());
   const lvl::ReadResult r = LoadPreview();
-  lblMsg.caption = r.ok() ? name + " saved" : ReadProblem(name, r);
+  if (r.ok()) ShowMessage("", name, " saved");
+  else ShowReadProblem(name, r);
+  return true;
+}
+
+bool EditorForm::QueryExit() {
+  if (!Unsaved()) return true;
+  ui::MessageBoxSpec box;
+  box.title = kTitle;
+  box.icon = ui::MessageIcon::Question;
+  const std::string name = SelectedName();
+  if (LevelPath.empty() || name.empty()) {
+    box.text = "Save changes? No level is selected to save them in.";
+    box.buttons = {"No", "Cancel"};
+    box.defaultButton = 1;
+    box.escapeButton = 1;
+    return ui.host.MessageBox(box) == 0;
+  }
+  box.text = "Save changes to " + name + "?";
+  box.buttons = {"Yes", "No", "Cancel"};
+  box.defaultButton = 0;
+  box.escapeButton = 2;
+  switch (ui.host.MessageBox(box)) {
+    case 0: return SaveCommand();
+    case 1: return true;
+    default: return false;
+  }
 }
 
 void EditorForm::ExitCommand() {
+  if (!QueryExit()) return;
   running_ = false;
+  check_.Stop();
   Hide();
+}
+
+// ---- Play ----------------------------------------------------------------------
+
+void EditorForm::PlayCommand() {
+  if (gameActive_) {
+    ShowMessage("The game is already running");
+    return;
+  }
+  if (!CheckBallPosition()) return;
+  std::string problem;
+  if (!game_.Start(gamePath, LevelFromWindow(), problem)) {
+    ShowMessage("Play: " + problem);
+    return;
+  }
+  gameActive_ = true;
+  ShowMessage("The game is running");
+  PollTimer.SetEnabled(true);
+}
+
+void EditorForm::GameEnded() {
+  gameActive_ = false;
+  if (game_.ExitStatus() == 0) {
+    ShowMessage("Back from the game");
+    return;
+  }
+  std::string line = game_.LastErrorLine();
+  if (line.empty()) {
+    ShowMessage(game_.ExitStatus() < 0 ? "The game stopped"
+                                       : "The game stopped with status " + std::to_string(game_.ExitStatus()));
+    return;
+  }
+  // The temporary file's long path is the part that may be shortened.
+  const std::size_t at = line.find(game_.LevelFile());
+  if (at == std::string::npos) ShowMessage("Game: " + line);
+  else
+    ShowMessage("Game: " + line.substr(0, at), game_.LevelFile(),
+                line.substr(at + game_.LevelFile().size()));
+}
+
+// ---- Check ---------------------------------------------------------------------
+
+void EditorForm::CheckCommand() {
+  if (TrailShown()) {
+    HideTrail();
+    return;
+  }
+  if (check_.Running()) {
+    check_.Stop();
+    ShowMessage("Check cancelled");
+    return;
+  }
+  if (!CheckBallPosition()) return;
+  check_.Start(LevelFromWindow(), picturesFolder, checkSeconds);
+  progress_.clear();
+  ShowMessage("Checking...");
+  PollTimer.SetEnabled(true);
+}
+
+void EditorForm::PollTimer_Timer() {
+  if (check_.Running()) {
+    CheckVerdict v;
+    if (check_.TakeVerdict(v)) {
+      ShowVerdict(v);
+    } else {
+      char text[96];
+      std::snprintf(text, sizeof text, "Checking: %zu positions, %.1f s", check_.States(), check_.Seconds());
+      if (text != progress_) {
+        progress_ = text;
+        ShowMessage(progress_);
+      }
+    }
+  }
+  if (gameActive_ && !game_.Running()) GameEnded();
+  if (!check_.Running() && !gameActive_) PollTimer.SetEnabled(false);
+}
+
+void EditorForm::ShowVerdict(const CheckVerdict& v) {
+  switch (v.kind) {
+    case CheckVerdict::Kind::Clearable:
+      ShowMessage("Can be cleared: " + std::to_string(v.ticks) + " ticks, pace " + std::to_string(v.pace));
+      ShowTrail(v.trail);
+      break;
+    case CheckVerdict::Kind::NotClearable:
+      ShowMessage(v.reason.empty() ? "Cannot be cleared" : "Cannot be cleared: " + v.reason);
+      break;
+    case CheckVerdict::Kind::Undecided: {
+      char text[64];
+      std::snprintf(text, sizeof text, "Not decided in %g s", checkSeconds);
+      ShowMessage(text);
+      break;
+    }
+    case CheckVerdict::Kind::Cancelled: ShowMessage("Check cancelled"); break;
+    case CheckVerdict::Kind::Failed: ShowMessage("Check could not run: " + v.reason); break;
+  }
+}
+
+void EditorForm::ShowTrail(const std::vector<std::pair<int, int>>& centres) {
+  trail_.clear();
+  // Thin lines from each position to the next, kept as pixels so that a
+  // cell redrawn under the hover frame gets its part back.
+  auto plot = [this](int x, int y) {
+    if (x < 0 || y < 0 || x >= EditScreen.rect.w || y >= EditScreen.rect.h) return;
+    if (!trail_.empty() && trail_.back() == std::make_pair(x, y)) return;
+    trail_.emplace_back(x, y);
+  };
+  for (std::size_t i = 0; i < centres.size(); ++i) {
+    const auto [x1, y1] = centres[i];
+    const auto [x0, y0] = i ? centres[i - 1] : centres[i];
+    const int steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+    for (int k = 1; k <= steps || (steps == 0 && k == 1); ++k) {
+      const int n = std::max(steps, 1);
+      plot(x0 + (x1 - x0) * k / n, y0 + (y1 - y0) * k / n);
+    }
+  }
+  for (auto [x, y] : trail_) EditScreen.surface.SetPixel(x, y, kTrail);
+  ui.Refresh();
+}
+
+void EditorForm::HideTrail() {
+  if (trail_.empty()) return;
+  trail_.clear();
+  for (int column = 0; column < lvl::kColumns; ++column)
+    for (int row = 0; row < lvl::kRows; ++row) DrawCell(column, row);
+  ui.Refresh();
 }
 
 }  // namespace ed

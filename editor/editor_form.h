@@ -1,11 +1,14 @@
 // frmMain, the level editor's one window: the level list with its half-size
 // preview, the edit area with the ball start, the brick palette and the
-// commands Load, Save, Clear and Exit.
+// commands Load, Save, Clear, Exit, Play and Check, with undo and redo.
 #pragma once
 #include <array>
 #include <string>
 
+#include "editor/check_job.h"
+#include "editor/edit_history.h"
 #include "editor/editor_layout.h"
+#include "editor/game_run.h"
 #include "editor/editor_pictures.h"
 #include "editor/level_folders.h"
 #include "game/levels/level_file.h"
@@ -14,6 +17,20 @@
 #include "platform/forms/ui.h"
 
 namespace ed {
+
+// A message laid out for lblMsg: the text as shown (a long file name
+// shortened in its middle), the font and the number of lines.
+struct FittedMessage {
+  std::string text;
+  bool narrow = false;
+  int lines = 1;
+};
+// `name` is the part that may be shortened; `before` and `after` never are.
+FittedMessage FitMessage(const px::Font& font, const px::Font& narrow, int width, const std::string& before,
+                         const std::string& name, const std::string& after);
+// Lines a word-wrapped text takes at `width`; a line no break can narrow
+// enough counts as too many.
+int LinesNeeded(const px::Font& font, const std::string& text, int width);
 
 struct Cell {
   int column = 0, row = 0;
@@ -33,6 +50,16 @@ class EditorForm : public ui::Form {
   bool Form_Load();
   // False once Exit has closed the window.
   bool Running() const { return running_; }
+  // Exit, Esc and the close box: with unsaved changes, asks whether to save
+  // them. True when the editor may end.
+  bool QueryExit();
+
+  // The game started by Play (an absolute path) and its picture folder,
+  // which Check needs for the bricks' shapes.
+  std::string gamePath;
+  std::string picturesFolder;
+  // Seconds Check searches before it says the level is not decided.
+  double checkSeconds = 8;
 
   // ---- events ----------------------------------------------------------------
   void Form_KeyDown(ui::Key key, int shift);
@@ -42,9 +69,8 @@ class EditorForm : public ui::Form {
   void EditScreen_MouseMove(const ui::MouseArgs& a);
   void EditScreen_DragDrop(ui::Control& source, double x, double y);
   void BallDir_Click();
-  void Command_MouseDown(int index, const ui::MouseArgs& a);
-  void Command_MouseUp(int index, const ui::MouseArgs& a);
   void Command_Click(int index);
+  void PollTimer_Timer();
 
   // ---- operations --------------------------------------------------------------
   // Reads the file at LevelPath into PreviewLevel and draws the preview. On
@@ -58,13 +84,26 @@ class EditorForm : public ui::Form {
   // True when every cell under the ball is empty; otherwise says so in lblMsg.
   bool CheckBallPosition();
   bool BallDirShowsDown() const { return BallDir.picture == &pictures_.ballDown; }
+  // Undo and redo of the changes to the edit area.
+  void Undo();
+  void Redo();
+  // The edit area as the window shows it, and the level Save would write.
+  EditState Current() const;
+  lvl::LevelRecord LevelFromWindow() const;
+  bool Unsaved() const { return history.Unsaved(Current()); }
+  // Shows a message in lblMsg, shortening `name` in its middle if it must.
+  void ShowMessage(const std::string& before, const std::string& name = {}, const std::string& after = {});
+  bool TrailShown() const { return !trail_.empty(); }
+  const std::vector<std::pair<int, int>>& TrailPixels() const { return trail_; }
+  bool Checking() const { return check_.Running(); }
+  bool Playing() const { return gameActive_; }
 
   // ---- controls ------------------------------------------------------------------
   ui::Label Label1, Label3, lblMsg, Label2, Label4;
   ui::FileList lstLevels;
   ui::Picture ScreenPreview;
   ui::Image BallDirPreview;
-  std::array<ui::Label, 4> Command;
+  std::array<ui::LabelButton, layout::kCommandCount> Command;
   ui::Picture EditScreen;
   ui::Image Ball;  // inside EditScreen: its left and top are the ball start being edited
   std::array<ui::Image, 16> Brick;
@@ -76,24 +115,42 @@ class EditorForm : public ui::Form {
   int SelectedBrick = 0;
   std::string LevelPath;          // empty until a level is selected
   Cell HoverCell, FramedCell;
+  EditHistory history;
+  ui::Timer PollTimer;  // follows Check and Play while they run
 
  private:
   std::string SelectedName() const;
-  // What to tell the user about a level file that could not be read.
-  static std::string ReadProblem(const std::string& name, const lvl::ReadResult& r);
+  // Tells the user why a level file could not be read.
+  void ShowReadProblem(const std::string& name, const lvl::ReadResult& r);
   const px::Surface& BrickPicture(int code) const;
   void DrawCell(int column, int row);
   void PlaceBall(int left, int top);
   void PaintDecoration();
   void ClearCommand();
   void LoadCommand();
-  void SaveCommand();
+  bool SaveCommand();
   void ExitCommand();
+  void PlayCommand();
+  void CheckCommand();
+  // After an action on the edit area: a step for undo, and a running check
+  // or a shown trail no longer belongs to the level.
+  void Edited(const EditState& before);
+  void Apply(const EditState& s);
+  void ShowVerdict(const CheckVerdict& v);
+  void ShowTrail(const std::vector<std::pair<int, int>>& centres);
+  void HideTrail();
+  void GameEnded();
 
   std::string programFolder_;
   LevelFolders levelFolders_;
   const EditorPictures& pictures_;
   bool running_ = false;
+  px::FontPtr font_, narrowFont_;
+  CheckJob check_;
+  std::string progress_;
+  GameRun game_;
+  bool gameActive_ = false;
+  std::vector<std::pair<int, int>> trail_;  // pixels of the shown trail
 };
 
 }  // namespace ed

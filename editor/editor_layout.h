@@ -19,6 +19,7 @@ constexpr px::Colour kYellow = px::Rgb(255, 255, 0);     // texts, command faces
 constexpr px::Colour kPressedRed = px::Rgb(255, 0, 0);   // pressed command, selected brick
 constexpr px::Colour kHoverRed = px::Rgb(192, 0, 0);     // edit area's foreground
 constexpr px::Colour kOutline = px::Rgb(128, 128, 128);  // palette and preview outlines
+constexpr px::Colour kTrail = px::Rgb(0, 255, 255);      // the way Check found
 constexpr int kPen = 2;  // outlines drawn on the window and the edit area
 
 // Below this line the window is black: the palette and the edit area lie on it.
@@ -36,7 +37,10 @@ struct TextDef {
 };
 constexpr TextDef kLabel1{"Label1", {20, 17, 90, 12}, "Choose level:"};
 constexpr TextDef kLabel3{"Label3", {131, 17, 55, 12}, "Preview:"};
-constexpr TextDef kLblMsg{"lblMsg", {319, 72, 182, 14}, ""};
+// lblMsg runs along its band from just right of the preview; a message too
+// long for one line takes a second line above, on the same blue.
+constexpr TextDef kLblMsg{"lblMsg", {276, 72, 243, 14}, ""};
+constexpr int kMsgBottom = 86;
 constexpr TextDef kLabel2{"Label2", {329, 178, 81, 13}, "Select brick:"};
 constexpr TextDef kLabel4{"Label4", {343, 341, 101, 12}, ": start direction"};
 
@@ -45,13 +49,17 @@ constexpr px::Rect kScreenPreview{130, 32, 141, 93};
 constexpr px::Rect kBallDirPreview{254, 23, 7, 7};
 constexpr px::Rect kSmallBall{263, 23, 7, 7};  // fixed, beside the preview's arrow
 
-// Command(index): Clear, Load, Save, Exit.
-enum : int { kClear = 0, kLoad = 1, kSave = 2, kExit = 3 };
-constexpr std::array<TextDef, 4> kCommand{{
+// Command(index): Clear, Load, Save, Exit, then Play and Check, which fill
+// the band's free places left of Load and between Save and Exit.
+enum : int { kClear = 0, kLoad = 1, kSave = 2, kExit = 3, kPlay = 4, kCheck = 5 };
+constexpr int kCommandCount = 6;
+constexpr std::array<TextDef, kCommandCount> kCommand{{
     {"Command", {453, 341, 42, 14}, "Clear"},
     {"Command", {320, 94, 42, 14}, "Load"},
     {"Command", {366, 94, 42, 14}, "Save"},
     {"Command", {458, 94, 42, 14}, "Exit"},
+    {"Command", {274, 94, 42, 14}, "Play"},
+    {"Command", {412, 94, 42, 14}, "Check"},
 }};
 
 constexpr px::Rect kEditScreen{35, 185, 256, 160};

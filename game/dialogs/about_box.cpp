@@ -11,7 +11,6 @@ constexpr px::Colour kYellow = px::Rgb(255, 255, 0);
 constexpr px::Colour kPaleYellow = px::Rgb(255, 255, 192);
 constexpr px::Colour kLight = px::Rgb(224, 224, 224);
 constexpr px::Colour kGrey = px::Rgb(128, 128, 128);
-constexpr int kCommandWidth = 54, kCommandHeight = 15;
 
 constexpr const char* kCaption = "Glinto 1.0";
 constexpr const char* kCredits = "All levels, art, sound and music made for this game";
@@ -41,8 +40,8 @@ AboutBox::AboutBox(Game& g) : ui::Form(g.ui, "frmAbout", 320, 201), g_(g) {
   Email.cursor = &a.handMail;
   Email.Click = [this] { Email_Click(); };
   Command.Click = [this] { Command_Click(); };
-  Command.MouseDown = [this](const ui::MouseArgs&) { Command_MouseDown(); };
-  Command.MouseUp = [this](const ui::MouseArgs&) { Command_MouseUp(); };
+  Command.pressedColour = kLight;
+  Command.releasedColour = backColor;
   for (ui::Control* c : std::initializer_list<ui::Control*>{&Shape1, &Label1, &Label2, &Label4, &Email, &Command})
     Add(*c);
   // The keyboard has no key here; a pad has no mouse, so A or B closes.
@@ -64,14 +63,5 @@ void AboutBox::Email_Click() {
 
 void AboutBox::Command_Click() { Hide(); }
 
-void AboutBox::CommandFrame(px::Colour colour) {
-  const px::Rect r = Command.rect;
-  canvas.RectOutline(r.x - 2, r.y - 2, r.x + kCommandWidth + 2, r.y + kCommandHeight + 2, colour, 1);
-  g_.ui.Refresh();
-}
-
-void AboutBox::Command_MouseDown() { CommandFrame(kLight); }
-
-void AboutBox::Command_MouseUp() { CommandFrame(backColor); }
 
 }  // namespace glinto

@@ -17,18 +17,15 @@ class AboutBox : public ui::Form {
 
   void Email_Click();
   void Command_Click();
-  void Command_MouseDown();
-  void Command_MouseUp();
 
   ui::Shape Shape1{"Shape1", {1, 1, 319, 200}};
   ui::Label Label1{"Label1", {72, 26, 176, 32}};
   ui::Label Label2{"Label2", {98, 62, 129, 43}};
   ui::Label Label4{"Label4", {107, 114, 107, 13}};
   ui::Label Email{"Email", {96, 128, 128, 13}};
-  ui::Label Command{"Command", {133, 162, 54, 15}};
+  ui::LabelButton Command{"Command", {133, 162, 54, 15}};
 
  private:
-  void CommandFrame(px::Colour colour);
   Game& g_;
 };
 

@@ -13,7 +13,6 @@ constexpr px::Colour kYellow = px::FromBgr(0xFFFF);
 constexpr px::Colour kGrey = px::FromBgr(0x808080);
 constexpr px::Colour kLight = px::FromBgr(0xE0E0E0);
 constexpr std::int16_t kFirstLevel = 1, kLastLevel = 45;
-constexpr int kCommandWidth = 54, kCommandHeight = 15;
 constexpr const char* kCommandCaptions[2] = {"OK", "Cancel"};
 }  // namespace
 
@@ -33,15 +32,16 @@ LevelChooser::LevelChooser(Game& g) : ui::Form(g.ui, "frmLevel", 640, 480), g_(g
   scrLevel[1].picture = &a.stepRight;
   for (int i = 0; i < 2; ++i) {
     scrLevel[std::size_t(i)].Click = [this, i] { scrLevel_Click(i); };
-    ui::Label& c = Command[std::size_t(i)];
+    ui::LabelButton& c = Command[std::size_t(i)];
     c.caption = kCommandCaptions[i];
     c.font = a.sans;
     c.backColor = kGrey;
     c.foreColor = kLight;
     c.align = ui::Align::Center;
     c.Click = [this, i] { Command_Click(i); };
-    c.MouseDown = [this, i](const ui::MouseArgs&) { Command_MouseDown(i); };
-    c.MouseUp = [this, i](const ui::MouseArgs&) { Command_MouseUp(i); };
+    c.pressedColour = kLight;
+    c.releasedColour = backColor;
+    c.framePen = 2;
   }
   for (ui::Control* c : std::initializer_list<ui::Control*>{&iScreenBorder, &iScreen, &Shape1, &iBack, &tLevel,
                                                             &scrLevel[0], &scrLevel[1], &Command[0], &Command[1]})
@@ -137,14 +137,5 @@ void LevelChooser::Command_Click(int index) {
   }
 }
 
-void LevelChooser::CommandFrame(int index, px::Colour colour) {
-  const px::Rect r = Command[std::size_t(index)].rect;
-  canvas.RectOutline(r.x - 2, r.y - 2, r.x + kCommandWidth + 2, r.y + kCommandHeight + 2, colour, 2);
-  g_.ui.Refresh();
-}
-
-void LevelChooser::Command_MouseDown(int index) { CommandFrame(index, kLight); }
-
-void LevelChooser::Command_MouseUp(int index) { CommandFrame(index, backColor); }
 
 }  // namespace glinto

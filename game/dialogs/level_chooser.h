@@ -21,8 +21,6 @@ class LevelChooser : public ui::Form {
   void Form_KeyDown(ui::Key key, int shift);
   void scrLevel_Click(int index);
   void Command_Click(int index);
-  void Command_MouseDown(int index);
-  void Command_MouseUp(int index);
 
   // The chosen level lives only in tLevel's caption.
   std::int16_t LevelNumber() const;
@@ -34,11 +32,10 @@ class LevelChooser : public ui::Form {
   ui::Label tLevel{"tLevel", {283, 317, 74, 36}};
   std::array<ui::Button, 2> scrLevel{ui::Button{"scrLevel", {267, 318, 19, 36}, 0},
                                      ui::Button{"scrLevel", {356, 318, 19, 36}, 1}};
-  std::array<ui::Label, 2> Command{ui::Label{"Command", {264, 371, 54, 15}, 0},
-                                   ui::Label{"Command", {322, 371, 54, 15}, 1}};
+  std::array<ui::LabelButton, 2> Command{ui::LabelButton{"Command", {264, 371, 54, 15}, 0},
+                                         ui::LabelButton{"Command", {322, 371, 54, 15}, 1}};
 
  private:
-  void CommandFrame(int index, px::Colour colour);
   Game& g_;
   // The message line's text that the last unreadable preview left there.
   std::string previewMessage_;

@@ -58,8 +58,8 @@ HiScoresWindow::HiScoresWindow(Game& g) : ui::Form(g.ui, "frmHiScores", 640, 480
   Command.backColor = kGrey;
   Command.align = ui::Align::Center;
   Command.Click = [this] { Command_Click(); };
-  Command.MouseDown = [this](const ui::MouseArgs&) { Command_MouseDown(); };
-  Command.MouseUp = [this](const ui::MouseArgs&) { Command_MouseUp(); };
+  Command.pressedColour = kLight;
+  Command.releasedColour = px::kBlack;
 
   for (ui::Control* c : std::initializer_list<ui::Control*>{&Label1, &iHiScores, &Command}) Add(*c);
 
@@ -126,16 +126,6 @@ void HiScoresWindow::Form_KeyDown(ui::Key key) {
 }
 
 void HiScoresWindow::Command_Click() { Hide(); }
-
-void HiScoresWindow::DrawButtonFrame(px::Colour c) {
-  const px::Rect& r = Command.rect;
-  canvas.RectOutline(r.x - 2, r.y - 2, r.x + 54 + 2, r.y + 15 + 2, c);
-  g_.ui.Refresh();
-}
-
-void HiScoresWindow::Command_MouseDown() { DrawButtonFrame(kLight); }
-
-void HiScoresWindow::Command_MouseUp() { DrawButtonFrame(px::kBlack); }
 
 HiScoresWindow& HiScoresForm(Game& g) {
   if (!g.frmHiScores) g.frmHiScores = std::make_unique<HiScoresWindow>(g);

@@ -17,7 +17,7 @@ class HiScoresWindow : public ui::Form {
   // Centred on the 640-pixel form; half a pixel does not exist, so it sits at 209.
   ui::Picture iHiScores{"iHiScores", {209, 50, 221, 346}};
   ui::TextBox tName{"tName", {2, 37, 71, 15}};  // inside iHiScores, on the new entry's row
-  ui::Label Command{"Command", {293, 417, 54, 15}};  // OK
+  ui::LabelButton Command{"Command", {293, 417, 54, 15}};  // OK
 
   // The entry the last shown game's score took, 0 when it did not qualify.
   std::int16_t NewEntry = 0;
@@ -26,12 +26,9 @@ class HiScoresWindow : public ui::Form {
   void Form_KeyDown(ui::Key key);
   void tName_Enter();
   void Command_Click();
-  void Command_MouseDown();
-  void Command_MouseUp();
   void DrawHiScores();
 
  private:
-  void DrawButtonFrame(px::Colour c);
   Game& g_;
 };
 

@@ -173,18 +173,7 @@ struct SpeedStep {
 constexpr SpeedStep kSpeedCycle[] = {
     {13, 9, "Fast speed"}, {9, 5, "Super speed"}, {5, 17, "Slow speed"}, {17, 13, "Normal speed"}};
 
-void CommandFrame(Game& g, int index, px::Colour colour) {
-  const px::Rect r = g.main.Command[std::size_t(index)].rect;
-  g.main.iCommands.surface.RectOutline(r.x - 2, r.y - 2, r.x + r.w + 2, r.y + 15 + 2, colour,
-                                       g.main.iCommands.drawWidth);
-  g.ui.Refresh();
-}
-
 }  // namespace
-
-void Command_MouseDown(Game& g, int index) { CommandFrame(g, index, px::FromBgr(0xE0E0E0)); }
-
-void Command_MouseUp(Game& g, int index) { CommandFrame(g, index, g.main.iCommands.backColor); }
 
 void Command_Click(Game& g, int index) {
   GameState& s = g.s;

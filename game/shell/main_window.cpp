@@ -54,15 +54,17 @@ MainWindow::MainWindow(Game& g) : ui::Form(g.ui, "frmMain", 640, 480), TimerBonu
   chkColor.backColor = kBar;
   iCommands.Add(chkColor);
   for (int i = 0; i < 6; ++i) {
-    ui::Label& c = Command[std::size_t(i)];
+    ui::LabelButton& c = Command[std::size_t(i)];
     c.caption = kCommands[i].caption;
     c.backColor = kCommands[i].back;
     c.foreColor = kCommands[i].fore;
     c.font = a.sans;
     c.align = ui::Align::Center;
     c.Click = [&g, i] { Command_Click(g, i); };
-    c.MouseDown = [&g, i](const ui::MouseArgs&) { Command_MouseDown(g, i); };
-    c.MouseUp = [&g, i](const ui::MouseArgs&) { Command_MouseUp(g, i); };
+    // Pressed, the frame is drawn on the bar that holds the commands.
+    c.pressedColour = kLight;
+    c.releasedColour = iCommands.backColor;
+    c.framePen = iCommands.drawWidth;
     iCommands.Add(c);
   }
 

@@ -29,10 +29,10 @@ class MainWindow : public ui::Form {
   ui::Image iKey{"iKey", {431, 368, 22, 10}};
   ui::Picture iCommands{"iCommands", {0, 450, 640, 27}, px::FromBgr(0x404040)};
   ui::CheckBox chkColor{"chkColor", {7, 7, 13, 14}};
-  std::array<ui::Label, 6> Command{
-      ui::Label{"Command", {28, 6, 96, 15}, 0},  ui::Label{"Command", {174, 6, 70, 15}, 1},
-      ui::Label{"Command", {248, 6, 70, 15}, 2}, ui::Label{"Command", {322, 6, 70, 15}, 3},
-      ui::Label{"Command", {396, 6, 70, 15}, 4}, ui::Label{"Command", {538, 6, 96, 15}, 5}};
+  std::array<ui::LabelButton, 6> Command{
+      ui::LabelButton{"Command", {28, 6, 96, 15}, 0},  ui::LabelButton{"Command", {174, 6, 70, 15}, 1},
+      ui::LabelButton{"Command", {248, 6, 70, 15}, 2}, ui::LabelButton{"Command", {322, 6, 70, 15}, 3},
+      ui::LabelButton{"Command", {396, 6, 70, 15}, 4}, ui::LabelButton{"Command", {538, 6, 96, 15}, 5}};
 
   // Hidden pictures: sources and the back buffer.
   px::Surface iTemp{256, 160};

@@ -21,8 +21,6 @@ void Shutdown(Game& g);
 void StartPracticeFile(Game& g);
 
 void Command_Click(Game& g, int index);
-void Command_MouseDown(Game& g, int index);
-void Command_MouseUp(Game& g, int index);
 void Form_KeyDown(Game& g, ui::Key key, int mods);
 
 // Records the desktop's mode; false when it cannot be read.

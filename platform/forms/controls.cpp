@@ -53,9 +53,6 @@ void Control::OnMouseMove(const MouseArgs& a) {
 
 // ---- Label ----------------------------------------------------------------
 
-namespace {
-
-// Splits a caption into lines that fit the width, breaking at spaces.
 std::vector<std::string> WrapLines(const px::Font& font, const std::string& text, int width) {
   std::vector<std::string> lines;
   std::string line;
@@ -81,6 +78,8 @@ std::vector<std::string> WrapLines(const px::Font& font, const std::string& text
   if (!line.empty()) lines.push_back(line);
   return lines;
 }
+
+namespace {
 
 // The part of a picture under a control: text is drawn into it, so that its
 // soft edges blend with what lies beneath, and then copied back clipped.
@@ -126,6 +125,26 @@ void Label::Paint(px::Surface& target, int x, int y) {
     target.Blit(x, y, box);
   }
   PaintChildren(target, x, y);
+}
+
+void LabelButton::DrawFrame(px::Colour c) {
+  px::Surface* target = nullptr;
+  if (auto* holder = dynamic_cast<Picture*>(Parent())) target = &holder->surface;
+  else if (Form* f = OwnerForm()) target = &f->canvas;
+  if (!target) return;
+  target->RectOutline(rect.x - 2, rect.y - 2, rect.x + rect.w + 2, rect.y + rect.h + 2, c, framePen);
+  if (Form* f = OwnerForm()) f->ui.Refresh();
+}
+
+void LabelButton::OnMouseDown(const MouseArgs& a) {
+  DrawFrame(pressedColour);
+  Label::OnMouseDown(a);
+}
+
+void LabelButton::OnMouseUp(const MouseArgs& a, bool over) {
+  if (MouseUp) MouseUp(a);
+  DrawFrame(releasedColour);
+  if (over && a.button == MouseButton::Left && Click) Click();
 }
 
 // ---- Picture, Image, Shape ------------------------------------------------

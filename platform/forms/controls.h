@@ -72,6 +72,10 @@ class Control {
 
 enum class Align : std::uint8_t { Left, Center, Right };
 
+// Splits a caption into lines that fit the width, breaking at spaces, as a
+// word-wrapping label draws it.
+std::vector<std::string> WrapLines(const px::Font& font, const std::string& text, int width);
+
 class Label : public Control {
  public:
   Label(std::string name, px::Rect rect, int index = -1) : Control(std::move(name), rect, index) {}
@@ -85,6 +89,22 @@ class Label : public Control {
   Align align = Align::Left;
   bool wordWrap = false;
   void Paint(px::Surface& target, int x, int y) override;
+};
+
+// A label used as a button. Pressing it (any mouse button) draws a frame
+// just outside it, 2 pixels away on every side, onto what it lies on: its
+// form's canvas, or the picture box that holds it. The release paints the
+// frame over, and only then does a click run. Each window gives its own pen
+// and colours.
+class LabelButton : public Label {
+ public:
+  LabelButton(std::string name, px::Rect rect, int index = -1) : Label(std::move(name), rect, index) {}
+  px::Colour pressedColour = px::Rgb(224, 224, 224);
+  px::Colour releasedColour = px::kBlack;
+  int framePen = 1;
+  void OnMouseDown(const MouseArgs& a) override;
+  void OnMouseUp(const MouseArgs& a, bool over) override;
+  void DrawFrame(px::Colour c);
 };
 
 // A picture box: a retained surface that the program draws on, with children.

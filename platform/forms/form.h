@@ -25,8 +25,10 @@ class Form {
   int left = 0, top = 0;  // position on the program's screen
   const Cursor* cursor = nullptr;
 
-  // The form sees every key before the control with the focus.
+  // The form sees every key before the control with the focus; a key that
+  // its handler takes with TakeKey() goes no further.
   std::function<void(Key key, int mods)> KeyDown;
+  void TakeKey() { keyTaken_ = true; }
   std::function<void(Key key, int mods)> KeyUp;
   std::function<void()> Activate;  // each time the form is shown
 
@@ -56,6 +58,8 @@ class Form {
   std::vector<Control*> controls_;
   Control* focus_ = nullptr;
   bool visible_ = false;
+  bool keyTaken_ = false;
+  friend class Ui;
 };
 
 }  // namespace ui

@@ -141,9 +141,11 @@ void Ui::Dispatch(const Event& ev) {
       throw QuitRequested{};
     case Event::Type::KeyDown:
       if (!f) return;
+      f->keyTaken_ = false;
       if (f->KeyDown) f->KeyDown(ev.key, ev.mods);
       // The form may have hidden itself or opened another one.
-      if (f == TopForm() && f->Visible() && f->Focus() && f->Focus()->visible && f->Focus()->enabled)
+      if (!f->keyTaken_ && f == TopForm() && f->Visible() && f->Focus() && f->Focus()->visible &&
+          f->Focus()->enabled)
         f->Focus()->KeyDown(ev.key, ev.mods);
       return;
     case Event::Type::KeyUp:

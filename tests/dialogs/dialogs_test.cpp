@@ -266,7 +266,7 @@ TEST(LevelChooser, PressedLookOfOkAndCancel) {
     auto up = w.Command[std::size_t(c.index)].MouseUp;
     w.Command[std::size_t(c.index)].MouseUp = [&](const ui::MouseArgs& a) {
       for (auto [x, y] : frame) held.push_back(w.canvas.GetPixel(x, y));
-      up(a);
+      if (up) up(a);
     };
     ui::Event e;
     e.x = c.left + 27;
@@ -377,7 +377,7 @@ TEST(AboutBox, OkPressedLookIsAOnePixelFrameThatReleaseErases) {
   w.Command.MouseUp = [&](const ui::MouseArgs& a) {
     for (auto [x, y] : frame) held.push_back(w.canvas.GetPixel(x, y));
     for (auto [x, y] : outside) beside.push_back(w.canvas.GetPixel(x, y));
-    up(a);
+    if (up) up(a);
   };
   ui::Event e;
   e.x = kOkX;

@@ -67,7 +67,8 @@ wait_for_window() {
   local what=$1
   for _ in $(seq 300); do
     local w
-    w=$(xwininfo -root -tree | awk -v n="\"$what\"" '/^     0x/ && index($0, n) {print $1; exit}')
+    # A window that closes while the tree is read makes xwininfo fail: try again.
+    w=$(xwininfo -root -tree 2>/dev/null | awk -v n="\"$what\"" '/^     0x/ && index($0, n) {print $1; exit}') || true
     [[ -n $w ]] && { echo "$w"; return 0; }
     sleep 0.1
   done

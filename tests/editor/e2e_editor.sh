@@ -5,6 +5,7 @@
 # Usage: e2e_editor.sh BIN_DIR   (build/bin with Editor, Pictures, Fonts)
 # E2E_KEEP_SHOT=path keeps the last screenshot as a PNG.
 E2E_BIN=${1:-${E2E_BIN:-}}
+E2E_BIN=$(cd "$E2E_BIN" && pwd)
 export E2E_BIN
 source "$(dirname "$0")/../e2e/lib.sh"
 
@@ -112,6 +113,173 @@ cmp "$WORK/before/LEV03.DAT" "$dir/Levels/LEV03.DAT" || fail "LEV03.DAT changed"
 
 xdotool key Escape
 wait_exit "$APP_PID" || fail "Esc did not end the editor"
+APP_PID=
+
+# ---- the list never follows a nudge, and Save writes the file chosen --------------
+# Starts the editor in a fresh folder holding the levels made by `levels`
+# (python writing into the folder given) and focuses its window.
+start_editor() {
+  local who=${1:-}
+  dir=$(make_folder nolevels)
+  mkdir -p "$dir/Levels" "$WORK/tmp"
+  python3 - "$dir/Levels" <<<"$LEVELS"
+  cd "$dir"
+  if [[ $who == nobody ]]; then
+    chmod -R a+rX "$WORK"
+    SDL_AUDIODRIVER=dummy setpriv --reuid=nobody --regid=nogroup --clear-groups ./Editor >"$WORK/out.txt" 2>&1 &
+  else
+    SDL_AUDIODRIVER=dummy TMPDIR="$WORK/tmp" ./Editor >"$WORK/out.txt" 2>&1 &
+  fi
+  APP_PID=$!
+  win=$(wait_main_window 523x387) || fail "no editor window: $(cat "$WORK/out.txt")"
+  sleep 0.5
+  shot "$win"
+}
+end_editor() {
+  xdotool windowfocus --sync "$win" 2>/dev/null || true
+  xdotool key Escape
+  wait_exit "$APP_PID" 10 || fail "Esc did not end the editor"
+  APP_PID=
+}
+LEVELS='
+import struct, sys
+folder = sys.argv[1]
+def level(cells, x, y, d):
+    return bytes(cells) + struct.pack("<hhh", x, y, d)
+gem = [0] * 80
+gem[8 * 8 + 3] = 15                     # a gem under the ball
+walled = [0] * 80
+walled[0] = 1                           # a white brick walled in by stone
+for c in (1, 8, 9): walled[c] = 10
+open(f"{folder}/LEV01.DAT", "wb").write(level(gem, 104, 50, 1))
+open(f"{folder}/LEV02.DAT", "wb").write(level(walled, 104, 50, 1))
+open(f"{folder}/LEV03.DAT", "wb").write(level([0] * 80, 8, 2, -1))
+'
+start_editor
+cp -r Levels "$WORK/before2"
+click_at 40 40            # LEV01.DAT
+click_at 341 101          # Load
+click_at 40 40            # LEV01.DAT again: the list has the focus
+xdotool key Down          # the ball moves down 2 pixels; the list stays
+sleep 0.2
+click_at 387 101          # Save
+sleep 0.3
+python3 - "$WORK/want01.dat" <<'PY'
+import struct, sys
+cells = [0] * 80
+cells[8 * 8 + 3] = 15
+open(sys.argv[1], 'wb').write(bytes(cells) + struct.pack('<hhh', 104, 52, 1))
+PY
+cmp "$WORK/want01.dat" Levels/LEV01.DAT || fail "Save after a nudge in the list did not write LEV01.DAT"
+cmp "$WORK/before2/LEV02.DAT" Levels/LEV02.DAT || fail "the nudge moved the list on and Save wrote LEV02.DAT"
+
+# ---- Check ------------------------------------------------------------------------
+# The level with the gem, in the edit area: its way is drawn over it in cyan.
+xdotool key ctrl+k
+for _ in $(seq 150); do
+  shot "$win"
+  [[ $(count_colour 35 185 256 160 00ffff) -gt 20 ]] && break
+  sleep 0.2
+done
+[[ $(count_colour 35 185 256 160 00ffff) -gt 20 ]] || fail "Check drew no way through the level with a gem"
+convert "$WORK/shot.png" -crop "243x32+$((WIN_X + 276))+$((WIN_Y + 55))" +repage rgb:"$WORK/clearable.rgb"
+xdotool key ctrl+k        # hides the trail
+sleep 0.3
+shot "$win"
+[[ $(count_colour 35 185 256 160 00ffff) -eq 0 ]] || fail "Ctrl+K did not hide the trail"
+# The walled-in brick: the check ends with no trail and another verdict.
+xdotool key ctrl+Down
+sleep 0.2
+click_at 341 101          # Load LEV02
+xdotool key ctrl+k
+last=
+same=0
+for _ in $(seq 300); do
+  sleep 0.2
+  shot "$win"
+  convert "$WORK/shot.png" -crop "243x32+$((WIN_X + 276))+$((WIN_Y + 55))" +repage rgb:"$WORK/msg.rgb"
+  now=$(md5sum <"$WORK/msg.rgb")
+  if [[ $now == "$last" ]]; then same=$((same + 1)); else same=0; last=$now; fi
+  [[ $same -ge 10 ]] && break   # unchanged for two seconds: no more progress
+done
+[[ $same -ge 10 ]] || fail "Check on the walled-in brick never ended"
+[[ $(count_colour 35 185 256 160 00ffff) -eq 0 ]] || fail "Check found a way to a walled-in brick"
+[[ $(count_colour 276 55 243 32 ffff00) -gt 20 ]] || fail "no verdict in lblMsg"
+cmp -s "$WORK/msg.rgb" "$WORK/clearable.rgb" && fail "the walled-in brick got the same verdict as the gem"
+end_editor
+
+# ---- Play -------------------------------------------------------------------------
+# One white brick straight above the ball, which starts going up: the game
+# clears it, starts the level again as practice does, and Q returns to the editor.
+mkdir -p "$WORK/tmp"
+start_editor
+click_at 40 40            # LEV01.DAT
+click_at 465 348          # Clear
+click_at 346 207          # palette: white (code 1)
+click_at $((35 + 100)) $((185 + 40))   # cell (3, 2)
+click_at 332 348          # BallDir: up
+xdotool key ctrl+p
+game=$(wait_main_window 640x480) || fail "Play started no game window"
+ls "$WORK/tmp"/glinto-play-* >/dev/null 2>&1 || fail "no temporary level while the game runs"
+sleep 0.5
+shot "$game"
+[[ $(count_colour 288 153 32 16 000000) -lt 100 ]] || fail "the game does not show the painted brick"
+hold Down 0.3
+for _ in $(seq 100); do
+  shot "$game"
+  [[ $(count_colour 174 61 292 22 ffff00) -gt 50 ]] && break  # "Bonus!"
+  sleep 0.2
+done
+[[ $(count_colour 174 61 292 22 ffff00) -gt 50 ]] || fail "the painted level was not cleared in the game"
+for _ in $(seq 100); do
+  shot "$game"
+  [[ $(count_colour 288 153 32 16 000000) -lt 100 && $(count_colour 174 61 292 22 ffff00) -gt 50 ]] && break
+  sleep 0.2
+done
+hold Down 0.2
+hold q 0.3
+for _ in $(seq 150); do
+  [[ -z $(windows | while read -r w; do window_size "$w"; done | grep -x 640x480) ]] && break
+  sleep 0.2
+done
+[[ -z $(windows | while read -r w; do window_size "$w"; done | grep -x 640x480) ]] || fail "Q did not end the game"
+sleep 0.5
+kill -0 "$APP_PID" || fail "the editor ended with the game"
+ls "$WORK/tmp"/glinto-play-* >/dev/null 2>&1 && fail "the temporary level was left behind"
+cmp "$WORK/before2/LEV01.DAT" Levels/LEV01.DAT || fail "Play saved the edit area"
+# Unsaved changes: Esc asks, Esc on the question (Cancel) keeps the editor,
+# and SIGTERM ends it without asking.
+xdotool windowfocus --sync "$win" 2>/dev/null || true
+xdotool key Escape
+sleep 1
+answer_box Escape "Glinto Level Editor"
+sleep 0.5
+kill -0 "$APP_PID" || fail "Cancel on the question ended the editor"
+kill -TERM "$APP_PID"
+wait_exit "$APP_PID" 10 || fail "SIGTERM waited on a question"
+APP_PID=
+
+# ---- a save that fails shows its whole reason -----------------------------------------
+if [[ $(id -u) -eq 0 ]]; then
+  start_editor nobody
+else
+  start_editor
+fi
+chmod 444 Levels/LEV01.DAT
+click_at 40 40            # LEV01.DAT
+click_at $((35 + 250)) $((185 + 5))
+click_at 387 101          # Save: refused
+sleep 0.5
+shot "$win"
+[[ -n ${E2E_KEEP_SHOT:-} ]] && convert "$WORK/shot.png" -crop "523x387+$WIN_X+$WIN_Y" +repage "${E2E_KEEP_SHOT%.png}-refused.png"
+cmp "$WORK/before2/LEV01.DAT" Levels/LEV01.DAT || fail "a read-only file was written"
+# Two lines of text, both inside the label and clear of its right edge: a
+# clipped message would run into it.
+[[ $(count_colour 276 56 243 15 ffff00) -gt 20 ]] || fail "no first line of the reason"
+[[ $(count_colour 276 72 243 14 ffff00) -gt 5 ]] || fail "no second line of the reason"
+[[ $(count_colour 516 55 7 32 ffff00) -eq 0 ]] || fail "the message runs to the label's edge"
+kill -TERM "$APP_PID"
+wait_exit "$APP_PID" 10 || fail "SIGTERM did not end the editor"
 APP_PID=
 
 # Without a Levels folder: the message, then the end, and no editor window.

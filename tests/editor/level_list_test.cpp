@@ -177,19 +177,33 @@ TEST_F(EditorList, CtrlUpAndDownStepThroughTheListButNotPastItsEnds) {
   EXPECT_EQ(form->lblMsg.caption, "No level selected");
 }
 
-TEST_F(EditorList, ArrowsInsideTheFocusedListSelectToo) {
+// The window's keys never also move the list: a nudge that went on to the
+// list once sent the next Save into another file.
+TEST_F(EditorList, KeysThatTheWindowUsesNeverMoveTheFocusedList) {
   for (int i = 1; i <= 3; ++i) WriteLevel(lvl::LevelFileName(i), MakeLevel(8, 2, 1));
   Start();
   form->SetFocus(&form->lstLevels);
-  // The window sees the key first and nudges the ball; then the list selects.
   PressKey(ui::Key::Down);
-  EXPECT_EQ(form->lstLevels.ListIndex(), 0);
-  EXPECT_EQ(form->lblMsg.caption, "LEV01.DAT selected");
+  EXPECT_EQ(form->lstLevels.ListIndex(), -1);
   EXPECT_EQ(BallAt(), std::make_pair(120, 74));
-  // The selection took the focus to the edit area: the next Down only moves the ball.
-  PressKey(ui::Key::Down);
+
+  // A click on the selected entry gives the list the focus again.
+  SelectEntry(0);
+  ClickCommand(L::kClear);
+  const px::Rect& r = L::kLevelList;
+  Click(r.x + 10, r.y + form->lstLevels.RowHeight() / 2);
+  ASSERT_EQ(form->Focus(), &form->lstLevels);
+  for (ui::Key k : {ui::Key::Down, ui::Key::Up, ui::Key::End, ui::Key::PageDown, ui::Key::Home})
+    PressKey(k);
   EXPECT_EQ(form->lstLevels.ListIndex(), 0);
-  EXPECT_EQ(BallAt(), std::make_pair(120, 76));
+  EXPECT_EQ(BallAt(), std::make_pair(120, 72));
+  ClickCommand(L::kSave);
+  EXPECT_EQ(form->lblMsg.caption, "LEV01.DAT saved");
+  EXPECT_EQ(ReadFile("LEV01.DAT"), LevelBytes(MakeLevel(120, 74, 1)));
+  EXPECT_EQ(ReadFile("LEV02.DAT"), LevelBytes(MakeLevel(8, 2, 1)));
+  // Ctrl+Down still steps through the list.
+  PressKey(ui::Key::Down, ui::kCtrl);
+  EXPECT_EQ(form->lstLevels.ListIndex(), 1);
 }
 
 // ---- commands ----------------------------------------------------------------------
@@ -203,6 +217,7 @@ TEST_F(EditorCommands, PressedLookIsARedFrameThatTheReleasePaintsBlue) {
   const PressCase cases[] = {
       {L::kClear, MouseButton::Left}, {L::kLoad, MouseButton::Right},
       {L::kSave, MouseButton::Middle}, {L::kExit, MouseButton::Right},
+      {L::kPlay, MouseButton::Right}, {L::kCheck, MouseButton::Middle},
   };
   Start();
   for (const PressCase& c : cases) {
@@ -223,11 +238,13 @@ TEST_F(EditorCommands, PressedLookIsARedFrameThatTheReleasePaintsBlue) {
   EXPECT_EQ(form->lblMsg.caption, "");
 }
 
-TEST_F(EditorCommands, ExitAndEscEndTheEditorWithoutAQuestion) {
+TEST_F(EditorCommands, ExitAndEscWithNothingChangedEndTheEditorWithoutAQuestion) {
   for (bool byKey : {false, true}) {
     form.reset();
     Start();
+    // Painted and taken back: nothing is left to save.
     form->EditScreen_MouseDown({MouseButton::Left, 0, 5, 5});
+    form->EditScreen_MouseDown({MouseButton::Right, 0, 5, 5});
     if (byKey) PressKey(ui::Key::Escape);
     else ClickCommand(L::kExit);
     EXPECT_FALSE(form->Running());
@@ -415,9 +432,19 @@ TEST_F(EditorCommands, AFileThatCannotBeUsedIsNamedWithTheReasonAndChangesNothin
     EXPECT_EQ(form->EditLevel, edit);
     EXPECT_EQ(form->EditScreen.surface, screen);
     EXPECT_EQ(BallAt(), ball);
-    EXPECT_EQ(form->PreviewLevel, preview);
-    EXPECT_EQ(form->ScreenPreview.surface, previewPicture);
-    EXPECT_EQ(form->BallDirPreview.picture, previewDir);
+    if (c.command < 0) {
+      // The preview belongs to the selected file: black, with no arrow.
+      px::Surface black = previewPicture;
+      black.FillRect({6, 6, 128, 80}, px::kBlack);
+      EXPECT_EQ(form->PreviewLevel, lvl::LevelRecord{});
+      EXPECT_EQ(form->ScreenPreview.surface, black);
+      EXPECT_NE(previewPicture, black);
+      EXPECT_EQ(form->BallDirPreview.picture, nullptr);
+    } else {
+      EXPECT_EQ(form->PreviewLevel, preview);
+      EXPECT_EQ(form->ScreenPreview.surface, previewPicture);
+      EXPECT_EQ(form->BallDirPreview.picture, previewDir);
+    }
     EXPECT_EQ(ReadFile("LEV06.DAT"), LevelBytes(good));
     if (c.damage == Damage::Removed) {
       EXPECT_FALSE(fs::exists(LevelFile("LEV07.DAT")));

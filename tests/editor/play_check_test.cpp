@@ -1,0 +1,277 @@
+// Play and Check: the game started on the edit area, the level checker run
+// on it in the background, and how lblMsg fits what they say.
+#include <sys/stat.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/headless/test_host.h"
+#include "tests/editor/editor_fixture.h"
+
+namespace edtest {
+namespace {
+
+using ui::Key;
+using ui::MouseButton;
+namespace L = ed::layout;
+
+class EditorRuns : public EditorTest {
+ protected:
+  // Pumps with the virtual clock running until `done` holds; the thread or
+  // process behind it runs in real time, so the limit is generous.
+  template <class F>
+  bool PumpUntil(F done) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > limit) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      host.now += 100;
+      ui.Pump();
+    }
+    return true;
+  }
+  void LoadLevel(const lvl::LevelRecord& level) {
+    WriteLevel("LEV01.DAT", level);
+    Start();
+    form->picturesFolder = GLINTO_PICTURES_DIR;
+    // The verdicts, not the speed, are tested here: the machine may be busy
+    // or the build instrumented.
+    form->checkSeconds = 100;
+    SelectEntry(0);
+    ClickCommand(L::kLoad);
+  }
+};
+
+// ---- Check ------------------------------------------------------------------------
+
+struct CheckCase {
+  const char* name;
+  lvl::LevelRecord level;
+  const char* message;  // the verdict's beginning
+  bool trail;
+};
+
+TEST_F(EditorRuns, CheckSaysWhetherTheLevelCanBeClearedAndDrawsTheWay) {
+  // Cell (3, 8) lies under the ball's column; a white brick in (0, 0) is
+  // walled in by stone and the playfield's edges.
+  const CheckCase cases[] = {
+      {"a gem under the ball", MakeLevel(104, 50, 1, {{3 + 8 * 8, lvl::kGem}}), "Can be cleared: ", true},
+      // The brick falls in the first tick: the search must stop at that clear.
+      {"a white brick the ball starts on top of", MakeLevel(96, 74, 1, {{2 + 8 * 4, lvl::kWhite}}),
+       "Can be cleared: ", true},
+      {"nothing to clear", MakeLevel(104, 50, 1, {{3 + 8 * 8, lvl::kIndestructible}}),
+       "Cannot be cleared: no colour brick and no gem", false},
+      {"a walled-in brick",
+       MakeLevel(104, 50, 1, {{0, lvl::kWhite}, {1, lvl::kIndestructible}, {8, lvl::kIndestructible},
+                              {9, lvl::kIndestructible}}),
+       "Cannot be cleared", false},
+  };
+  for (const CheckCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    form.reset();
+    LoadLevel(c.level);
+    PressKey(Key::K, ui::kCtrl);
+    ASSERT_TRUE(PumpUntil([&] { return !form->Checking(); }));
+    EXPECT_EQ(form->lblMsg.caption.rfind(c.message, 0), 0u) << form->lblMsg.caption;
+    EXPECT_EQ(form->TrailShown(), c.trail);
+    EXPECT_FALSE(form->Unsaved());
+    if (!c.trail) continue;
+    // The trail starts at the ball, drawn thin over the level.
+    const auto& t = form->TrailPixels();
+    ASSERT_FALSE(t.empty());
+    EXPECT_EQ(t.front(), std::make_pair(c.level.start.x + 5, c.level.start.y + 5));
+    for (auto [x, y] : t) ASSERT_EQ(EditPixel(x, y), std::int32_t(L::kTrail));
+    if (c.level.start.x != 104) continue;
+    // This one ends at the gem.
+    EXPECT_EQ(t.back().first / 32, 3);
+    EXPECT_GE(t.back().second, 16 * 8 - 12);
+    // The hover frame passing over it leaves it whole.
+    MoveTo(L::kEditScreen.x + 110, L::kEditScreen.y + 70);
+    MoveTo(L::kEditScreen.x + 10, L::kEditScreen.y + 10);
+    EXPECT_EQ(EditPixel(t[10].first, t[10].second), std::int32_t(L::kTrail));
+    // Ctrl+K hides it, and the picture is the level's again.
+    PressKey(Key::K, ui::kCtrl);
+    EXPECT_FALSE(form->TrailShown());
+    EXPECT_FALSE(form->Checking());
+    EXPECT_EQ(EditPixel(t[10].first, t[10].second), std::int32_t(px::kBlack));
+    // An edit hides a shown trail too.
+    PressKey(Key::K, ui::kCtrl);
+    ASSERT_TRUE(PumpUntil([&] { return !form->Checking(); }));
+    ASSERT_TRUE(form->TrailShown());
+    ClickEdit(250, 5);
+    EXPECT_FALSE(form->TrailShown());
+  }
+}
+
+TEST_F(EditorRuns, CheckShowsProgressAndAnEditCancelsIt) {
+  LoadLevel(MakeLevel(104, 50, 1, {{0, lvl::kWhite}, {1, lvl::kIndestructible}, {8, lvl::kIndestructible},
+                                   {9, lvl::kIndestructible}}));
+  form->checkSeconds = 30;
+  ClickCommand(L::kCheck);
+  EXPECT_TRUE(form->Checking());
+  EXPECT_EQ(form->lblMsg.caption.rfind("Checking", 0), 0u);
+  ClickEdit(250, 150);  // paints a brick: the check no longer belongs to the level
+  EXPECT_FALSE(form->Checking());
+  EXPECT_EQ(form->lblMsg.caption, "Check cancelled: the level changed");
+  // Nothing arrives later from the stopped search.
+  for (int i = 0; i < 5; ++i) {
+    host.now += 100;
+    ui.Pump();
+  }
+  EXPECT_EQ(form->lblMsg.caption, "Check cancelled: the level changed");
+  EXPECT_FALSE(form->TrailShown());
+}
+
+TEST_F(EditorRuns, CheckAndPlayRefuseABallOnABrickAsSaveDoes) {
+  LoadLevel(MakeLevel(104, 50, 1, {{3 + 8 * 3, lvl::kGem}}));
+  for (int command : {L::kCheck, L::kPlay}) {
+    form->lblMsg.caption.clear();
+    ClickCommand(command);
+    EXPECT_EQ(form->lblMsg.caption, "Incorrect ball position");
+    EXPECT_FALSE(form->Checking());
+    EXPECT_FALSE(form->Playing());
+  }
+}
+
+TEST_F(EditorRuns, CheckGivesUpPastItsTimeLimit) {
+  // The walled-in brick needs the whole search to prove; there is no time for it.
+  LoadLevel(MakeLevel(104, 50, 1, {{0, lvl::kWhite}, {1, lvl::kIndestructible}, {8, lvl::kIndestructible},
+                                   {9, lvl::kIndestructible}}));
+  form->checkSeconds = 0.02;
+  ClickCommand(L::kCheck);
+  ASSERT_TRUE(PumpUntil([&] { return !form->Checking(); }));
+  EXPECT_EQ(form->lblMsg.caption, "Not decided in 0.02 s");
+}
+
+// ---- Play -------------------------------------------------------------------------
+
+class EditorPlay : public EditorRuns {
+ protected:
+  // A stand-in for the game: records what it was given and behaves as
+  // `body` says.
+  void MakeGame(const std::string& body) {
+    game = folder + "/game";
+    std::ofstream(game) << "#!/bin/sh\n"
+                        << "printf '%s\\n' \"$@\" > '" << folder << "/args'\n"
+                        << "cp \"$2\" '" << folder << "/played.dat'\n"
+                        << body << "\n";
+    ::chmod(game.c_str(), 0755);
+    form->gamePath = game;
+  }
+  std::string Slurp(const std::string& path) {
+    std::ifstream f(path);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  }
+  std::string game;
+};
+
+TEST_F(EditorPlay, PlayStartsTheGameOnTheEditAreaAndTidiesUp) {
+  const std::string tmp = folder + "/tmp";
+  fs::create_directory(tmp);
+  ::setenv("TMPDIR", tmp.c_str(), 1);
+  LoadLevel(MakeLevel(8, 2, 1, {{5, lvl::kGem}}));
+  ClickEdit(40, 150);              // a brick painted and not saved
+  form->EditScreen_DragDrop(form->Ball, 100, 50);
+  MakeGame("while [ ! -e '" + folder + "/go' ]; do sleep 0.05; done; exit 0");
+  PressKey(Key::P, ui::kCtrl);
+  ::unsetenv("TMPDIR");
+  ASSERT_TRUE(form->Playing());
+  EXPECT_EQ(form->lblMsg.caption, "The game is running");
+  ASSERT_TRUE(PumpUntil([&] { return fs::exists(folder + "/played.dat"); }));
+  // The temporary level is in the user's temporary folder while the game runs.
+  std::vector<fs::path> temps;
+  for (const auto& e : fs::directory_iterator(tmp)) temps.push_back(e.path());
+  ASSERT_EQ(temps.size(), 1u);
+  struct stat st {};
+  ASSERT_EQ(::stat(temps[0].c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  // A second Play says so and starts nothing.
+  ClickCommand(L::kPlay);
+  EXPECT_EQ(form->lblMsg.caption, "The game is already running");
+
+  std::ofstream(folder + "/go") << "";
+  ASSERT_TRUE(PumpUntil([&] { return !form->Playing(); }));
+  EXPECT_EQ(form->lblMsg.caption, "Back from the game");
+  EXPECT_EQ(Slurp(folder + "/args"), "--practice\n" + temps[0].string() + "\n");
+  Bytes played;
+  {
+    std::ifstream f(folder + "/played.dat", std::ios::binary);
+    played.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  }
+  EXPECT_EQ(played, LevelBytes(MakeLevel(104, 50, 1, {{5, lvl::kGem}, {1 + 8 * 9, lvl::kWhite}})));
+  EXPECT_FALSE(fs::exists(temps[0]));
+  // Saved nothing, changed nothing.
+  EXPECT_EQ(ReadFile("LEV01.DAT"), LevelBytes(MakeLevel(8, 2, 1, {{5, lvl::kGem}})));
+  EXPECT_TRUE(form->Unsaved());
+}
+
+struct FailCase {
+  const char* name;
+  std::string body;
+  std::string message;  // "" : compare with the shortened path case below
+};
+
+TEST_F(EditorPlay, AGameThatFailsIsReportedInLblMsg) {
+  LoadLevel(MakeLevel(8, 2, 1, {{5, lvl::kGem}}));
+  const FailCase cases[] = {
+      {"a message and a status", "echo 'starting' >&2; echo 'Glinto: no sound' >&2; exit 1", "Game: Glinto: no sound"},
+      {"a status alone", "exit 3", "The game stopped with status 3"},
+      {"killed", "kill -9 $$", "The game stopped"},
+  };
+  for (const FailCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeGame(c.body);
+    ClickCommand(L::kPlay);
+    ASSERT_TRUE(PumpUntil([&] { return !form->Playing(); }));
+    EXPECT_EQ(form->lblMsg.caption, c.message);
+  }
+  // A message naming the temporary file: the path may give way, the reason never.
+  MakeGame("echo \"Glinto: $2 is not a level: 12 of 86 bytes\" >&2; exit 1");
+  ClickCommand(L::kPlay);
+  ASSERT_TRUE(PumpUntil([&] { return !form->Playing(); }));
+  const std::string& m = form->lblMsg.caption;
+  EXPECT_EQ(m.rfind("Game: Glinto: ", 0), 0u) << m;
+  EXPECT_NE(m.find(" is not a level: 12 of 86 bytes"), std::string::npos) << m;
+
+  form->gamePath = folder + "/no-such-game";
+  ClickCommand(L::kPlay);
+  EXPECT_EQ(form->lblMsg.caption, "Play: the game program is not beside the editor");
+  form->gamePath = "game";  // never looked up in PATH
+  ClickCommand(L::kPlay);
+  EXPECT_EQ(form->lblMsg.caption, "Play: the game program is not beside the editor");
+}
+
+// ---- fitting messages into lblMsg ---------------------------------------------------
+
+TEST(EditorMessages, ALongNameGivesWayInItsMiddleAndTheReasonStaysWhole) {
+  // Block fonts: 6 pixels a character bold, 5 narrow.
+  const ui::BlockFont bold(px::FontSpec{px::FontFace::Sans, 7.5, true});
+  const ui::BlockFont narrow(px::FontSpec{px::FontFace::Sans, 6.5, false});
+  ASSERT_EQ(bold.Advance(), 6);
+  ASSERT_EQ(narrow.Advance(), 5);
+  struct Case {
+    std::string name, after;
+    int width;
+    std::string text;
+    bool narrow;
+    int lines;
+  };
+  const Case cases[] = {
+      {"LEV01.DAT", " saved", 90, "LEV01.DAT saved", false, 1},
+      {"LEV01.DAT", " saved", 75, "LEV01.DAT saved", true, 1},
+      {"LEV01.DAT", " could not be saved: is a directory", 120,
+       "LEV01.DAT could not be saved: is a directory", true, 2},
+      {"A_VERY_LONG_NAME_OF_A_LEVEL.DAT", " is damaged: 1 of 86 bytes", 130,
+       "A_VERY_LONG_N\u2026_A_LEVEL.DAT is damaged: 1 of 86 bytes", true, 2},
+  };
+  for (const Case& c : cases) {
+    const ed::FittedMessage m = ed::FitMessage(bold, narrow, c.width, "", c.name, c.after);
+    EXPECT_EQ(m.text, c.text);
+    EXPECT_EQ(m.narrow, c.narrow) << c.text;
+    EXPECT_EQ(m.lines, c.lines) << c.text;
+    EXPECT_LE(ed::LinesNeeded(m.narrow ? narrow : bold, m.text, c.width), m.lines);
+  }
+}
+
+}  // namespace
+}  // namespace edtest
