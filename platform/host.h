@@ -77,8 +77,11 @@ class Host {
   // Sleeps until the clock reaches `until` without taking any event.
   // Returns false early when the user has asked to quit.
   virtual bool Sleep(std::uint32_t until) = 0;
-  // Whether a key is held now (see KeyState), as of the events taken so far.
-  virtual bool KeyHeld(Key k) = 0;
+  // The keys held now and those pressed since the last call, as of the
+  // events taken so far (see KeyState). The game looks once per tick.
+  virtual KeySample TakeKeys() = 0;
+  // A wait or a window begins: presses not yet looked at are dropped.
+  virtual void SettleKeys() = 0;
 
   // Opens or reconfigures the window. Returns false when that fails
   // (for a full-screen request: the screen refused it).
@@ -97,6 +100,8 @@ class Host {
 
   // Modal message box; returns the index of the button chosen.
   virtual int MessageBox(const MessageBoxSpec& request) = 0;
+  // The desktop's clipboard as UTF-8; empty when it holds no text.
+  virtual std::string ClipboardText() = 0;
   // Hands a URL to the desktop; false when it could not.
   virtual bool OpenUrl(const std::string& url) = 0;
 

@@ -1,6 +1,8 @@
-// Keys by physical position, so every keyboard layout plays the same.
+// The keys the programs know. Letter keys are named by the letter they type
+// in the current layout (what the player reads on the key); the arrows and
+// the named keys by position. A gamepad's buttons are keys of their own.
 #pragma once
-#include <array>
+#include <bitset>
 #include <cstdint>
 
 namespace ui {
@@ -12,43 +14,66 @@ enum class Key : std::uint8_t {
   Left, Right, Up, Down,
   Enter, Escape, Space, Backspace, Tab, Delete, Home, End, PageUp, PageDown,
   F11,
+  // A gamepad, in the positions of a common controller: A below, B right,
+  // X left, Y above; the d-pad and the left stick both give PadUp..PadRight.
+  PadA, PadB, PadX, PadY, PadBack, PadStart, PadShoulderLeft, PadShoulderRight,
+  PadUp, PadDown, PadLeft, PadRight,
   Count
 };
+
+constexpr bool IsPadKey(Key k) { return k >= Key::PadA && k <= Key::PadRight; }
 
 // Shift-state flags as the event handlers receive them.
 enum : int { kShift = 1, kCtrl = 2, kAlt = 4 };
 
-// Held state of every key. A press and release that both fall between two
-// reads of a key still read as held once, so a quick tap is never lost; a tap
-// that nothing read soon after is forgotten, so one typed into a name or
-// pressed on the menu does not act in the next game.
+using KeySet = std::bitset<static_cast<std::size_t>(Key::Count)>;
+
+// One look at the keys: those held now and those pressed since the last look.
+struct KeySample {
+  KeySet down;
+  bool operator[](Key k) const { return down[static_cast<std::size_t>(k)]; }
+};
+
+// Held state of every key, as of the events taken so far.
+//
+// A press is remembered until the next Take, so a tap that falls between two
+// looks is seen once and never twice. Settle marks the start of a wait or a
+// window: presses nobody has looked at yet are dropped, so a key tapped
+// before a wait (during a busy pause, on the menu, in a name) cannot answer
+// it; a key still held does. A pad button held at that moment counts only
+// after it has been let go and pressed again, since a pad is often pressed
+// to confirm the very thing that opened the wait.
 class KeyState {
  public:
-  static constexpr std::uint32_t kTapMemoryMs = 250;
-
-  void Press(Key k, std::uint32_t now) {
-    held_[Index(k)] = true;
-    latched_[Index(k)] = true;
-    pressedAt_[Index(k)] = now;
+  void Press(Key k) {
+    held_.set(Index(k));
+    pressed_.set(Index(k));
+    stale_.reset(Index(k));
   }
-  void Release(Key k) { held_[Index(k)] = false; }
-  void ReleaseAll() { held_.fill(false); latched_.fill(false); }
-  // Released, and any tap not yet read is dropped as well.
-  void Forget(Key k) {
-    held_[Index(k)] = false;
-    latched_[Index(k)] = false;
+  void Release(Key k) {
+    held_.reset(Index(k));
+    stale_.reset(Index(k));
   }
-  bool Read(Key k, std::uint32_t now) {
-    const bool tapped = latched_[Index(k)] && now - pressedAt_[Index(k)] <= kTapMemoryMs;
-    latched_[Index(k)] = false;
-    return held_[Index(k)] || tapped;
+  void ReleaseAll() {
+    held_.reset();
+    pressed_.reset();
+    stale_.reset();
   }
+  KeySample Take() {
+    KeySample s{(held_ & ~stale_) | pressed_};
+    pressed_.reset();
+    return s;
+  }
+  void Settle() {
+    pressed_.reset();
+    for (std::size_t i = Index(Key::PadA); i <= Index(Key::PadRight); ++i)
+      if (held_[i]) stale_.set(i);
+  }
+  bool Held(Key k) const { return held_[Index(k)]; }
 
  private:
   static std::size_t Index(Key k) { return static_cast<std::size_t>(k); }
-  std::array<bool, static_cast<std::size_t>(Key::Count)> held_{};
-  std::array<bool, static_cast<std::size_t>(Key::Count)> latched_{};
-  std::array<std::uint32_t, static_cast<std::size_t>(Key::Count)> pressedAt_{};
+  KeySet held_, pressed_, stale_;
 };
 
 }  // namespace ui

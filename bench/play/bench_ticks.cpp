@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
 
       host.now += std::uint32_t(s.SpeedDelay);
       s.LastTick = host.Ticks();
-      GameTick(g);
+      GameTick(g, TakeInput(g));
       g.ui.Pump();  // the bonus timer
 
       if (s.Lives < livesBefore) ++livesLost;

@@ -91,15 +91,19 @@ void LevelChooser::Form_KeyDown(ui::Key key, int) {
   std::int16_t next = n;
   switch (key) {
     case ui::Key::Right:
+    case ui::Key::PadRight:
       if (n < kLastLevel) next = std::int16_t(n + 1);
       break;
     case ui::Key::Left:
+    case ui::Key::PadLeft:
       if (n > kFirstLevel) next = std::int16_t(n - 1);
       break;
     case ui::Key::Enter:
+    case ui::Key::PadA:
       Command_Click(0);
       return;
     case ui::Key::Escape:
+    case ui::Key::PadB:
       Command_Click(1);
       return;
     default:

@@ -109,7 +109,7 @@ void StartLevel(Game& g, std::int16_t level) {
   w.iKey.visible = false;
   w.tMessage.caption = "Press <continue> to start";
   g.ui.RefreshNow();
-  while (!g.host.KeyHeld(ui::Key::Down)) g.ui.PumpUntil(g.host.Ticks() + 1000);
+  WaitForGo(g);
   w.tMessage.caption.clear();
   w.TimerBonus.SetEnabled(true);
   g.ui.Refresh();

@@ -3,9 +3,29 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/keys.h"
+
 namespace glinto {
 
 class Game;
+
+// The commands a tick acts on, taken once per tick from the keys and the pad
+// (a key held, or tapped since the last look). Waits for a key take their own
+// and leave their last one here for the rest of the tick.
+struct TickInput {
+  bool left = false, right = false;  // steer
+  bool pause = false;                // Up, the pad's Start
+  bool go = false;                   // Down, the pad's A: starts a level, ends a pause
+  bool restart = false;              // R, the pad's Y: the level again, for a life
+  bool quit = false;                 // Q, the pad's Back
+  bool operator==(const TickInput&) const = default;
+};
+TickInput InputFromKeys(const ui::KeySample& keys);
+// Takes the sample of this moment from the host and keeps it in g.input.
+const TickInput& TakeInput(Game& g);
+// Waits, handling events, until go is held or tapped; a tap from before the
+// wait began does not count, a key held since then does.
+void WaitForGo(Game& g);
 
 // Sound effects by number.
 enum Effect : std::int32_t {
@@ -22,7 +42,8 @@ void PlayEffect(Game& g, std::int32_t n);
 void StartMusic(Game& g);
 void ToggleMusicMute(Game& g);
 
-void GameTick(Game& g);
+// One tick acting on `in` (the loop's sample of this tick).
+void GameTick(Game& g, const TickInput& in);
 void CheckCollisions(Game& g);
 void HitBrick(Game& g, std::int16_t column, std::int16_t row);
 

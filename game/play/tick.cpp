@@ -69,27 +69,47 @@ void ProbeGroup(Game& g, std::span<const Probe> group) {
 
 }  // namespace
 
-void GameTick(Game& g) {
+TickInput InputFromKeys(const ui::KeySample& k) {
+  using ui::Key;
+  TickInput in;
+  in.left = k[Key::Left] || k[Key::PadLeft];
+  in.right = k[Key::Right] || k[Key::PadRight];
+  in.pause = k[Key::Up] || k[Key::PadStart];
+  in.go = k[Key::Down] || k[Key::PadA];
+  in.restart = k[Key::R] || k[Key::PadY];
+  in.quit = k[Key::Q] || k[Key::PadBack];
+  return in;
+}
+
+const TickInput& TakeInput(Game& g) {
+  g.input = InputFromKeys(g.host.TakeKeys());
+  return g.input;
+}
+
+void WaitForGo(Game& g) {
+  g.host.SettleKeys();
+  while (!TakeInput(g).go) g.ui.PumpUntil(g.host.Ticks() + 1000);
+}
+
+void GameTick(Game& g, const TickInput& in) {
   GameState& s = g.s;
   MainWindow& w = g.main;
+  g.input = in;
 
-  if (g.host.KeyHeld(ui::Key::R)) {
+  if (g.input.restart) {
     PlayEffect(g, kDeathSound);
     ChangeLives(g, -1);
     if (!GameRuns(g)) return;
-  } else if (g.host.KeyHeld(ui::Key::Q)) {
+  } else if (g.input.quit) {
     GameOver(g);
     return;
   }
 
-  if (g.host.KeyHeld(ui::Key::Up)) {
+  if (g.input.pause) {
     w.tMessage.caption = "Game paused";
     w.TimerBonus.SetEnabled(false);
     g.ui.Refresh();
-    // A tap of Down kept from before the pause does not answer it; a Down
-    // held now still does.
-    g.host.KeyHeld(ui::Key::Down);
-    while (!g.host.KeyHeld(ui::Key::Down)) g.ui.PumpUntil(g.host.Ticks() + 1000);
+    WaitForGo(g);
     w.tMessage.caption.clear();
     w.TimerBonus.SetEnabled(true);
   }
@@ -98,8 +118,8 @@ void GameTick(Game& g) {
     --s.PushTicks;
     s.BallX = Add16(s.BallX, s.PushDX);
   } else {
-    if (g.host.KeyHeld(ui::Key::Left)) s.BallX = Add16(s.BallX, -s.BallStepX);
-    if (g.host.KeyHeld(ui::Key::Right)) s.BallX = Add16(s.BallX, s.BallStepX);
+    if (g.input.left) s.BallX = Add16(s.BallX, -s.BallStepX);
+    if (g.input.right) s.BallX = Add16(s.BallX, s.BallStepX);
     if (s.BallX == 0) {
       PlayEffect(g, kBounce);
       s.PushDX = 2;

@@ -49,6 +49,7 @@ HiScoresWindow::HiScoresWindow(Game& g) : ui::Form(g.ui, "frmHiScores", 640, 480
   tName.accepts = NameCharacterAllowed;
   tName.visible = false;
   tName.Enter = [this] { tName_Enter(); };
+  tName.padCharacters = U"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ";
   iHiScores.Add(tName);
 
   Command.caption = "OK";
@@ -77,7 +78,7 @@ void HiScoresWindow::Form_Activate() {
   if (NewEntry != 0 && s.PracticeMode == 0) {
     Command.enabled = false;
     tName.rect.y = 35 * ((NewEntry - 1) / 3) + 17 * NewEntry + 20;
-    tName.text.clear();
+    tName.SetText("");
     tName.visible = true;
     SetFocus(&tName);
     Label1.caption = kNameHint;
@@ -121,7 +122,7 @@ void HiScoresWindow::tName_Enter() {
 }
 
 void HiScoresWindow::Form_KeyDown(ui::Key key) {
-  if (key == ui::Key::Enter && Command.enabled) Hide();
+  if ((key == ui::Key::Enter || key == ui::Key::PadA) && Command.enabled) Hide();
 }
 
 void HiScoresWindow::Command_Click() { Hide(); }

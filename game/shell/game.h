@@ -7,6 +7,7 @@
 #include "game/shell/assets.h"
 #include "game/shell/game_state.h"
 #include "game/shell/main_window.h"
+#include "game/play/play.h"
 #include "platform/files/layout.h"
 #include "platform/forms/ui.h"
 #include "platform/host.h"
@@ -29,6 +30,8 @@ class Game {
   const std::string folder;  // the read-only data: Levels, Wavs, Pictures
   ui::Ui ui;
   GameState s;
+  // The input sample the running tick acts on.
+  TickInput input;
   Assets assets;
   MainWindow main;
 

@@ -115,7 +115,7 @@ void MainLoop(Game& g) {
       if (Elapsed(now, s.LastTick, s.SpeedDelay)) {
         s.LastTick = g.host.Ticks();
         if (g.tickLog) std::fprintf(g.tickLog, "%u\n", unsigned(s.LastTick));
-        GameTick(g);
+        GameTick(g, TakeInput(g));
         g.ui.Refresh();
       }
       due = s.LastTick + std::uint32_t(s.SpeedDelay);
@@ -233,12 +233,17 @@ void Form_KeyDown(Game& g, ui::Key key, int) {
   }
   if (g.s.Mode == 2) return;
   switch (key) {
-    case ui::Key::Enter: Command_Click(g, 1); break;
+    case ui::Key::Enter:
+    case ui::Key::PadA: Command_Click(g, 1); break;
     case ui::Key::Escape: Command_Click(g, 4); break;
-    case ui::Key::Space: Command_Click(g, 0); break;
+    case ui::Key::Space:
+    case ui::Key::PadX: Command_Click(g, 0); break;
     case ui::Key::C: g.main.chkColor.value = !g.main.chkColor.value; break;
-    case ui::Key::H: Command_Click(g, 3); break;
-    case ui::Key::P: Command_Click(g, 2); break;
+    case ui::Key::H:
+    case ui::Key::PadShoulderLeft:
+    case ui::Key::PadShoulderRight: Command_Click(g, 3); break;
+    case ui::Key::P:
+    case ui::Key::PadY: Command_Click(g, 2); break;
     default: break;
   }
 }

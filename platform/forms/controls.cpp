@@ -235,23 +235,71 @@ void Button::OnMouseUp(const MouseArgs& a, bool over) {
 
 // ---- TextBox --------------------------------------------------------------
 
-void TextBox::KeyDown(Key key, int) {
-  if (key == Key::Backspace) {
-    std::u32string t = px::DecodeUtf8(text);
-    if (!t.empty()) t.pop_back();
-    text = px::EncodeUtf8(t);
-  } else if (key == Key::Enter) {
-    if (Enter) Enter();
+void TextBox::SetText(std::string utf8) {
+  text = std::move(utf8);
+  caret = px::DecodeUtf8(text).size();
+}
+
+void TextBox::KeyDown(Key key, int mods) {
+  std::u32string t = px::DecodeUtf8(text);
+  caret = std::min(caret, t.size());
+  const bool pad = !padCharacters.empty();
+  switch (key) {
+    case Key::Left:
+    case Key::PadLeft:
+      if (key == Key::Left || pad) caret -= caret > 0;
+      break;
+    case Key::Right:
+    case Key::PadRight:
+      if (key == Key::Right || pad) caret += caret < t.size();
+      break;
+    case Key::Home: caret = 0; break;
+    case Key::End: caret = t.size(); break;
+    case Key::Backspace:
+      if (caret > 0) t.erase(--caret, 1);
+      break;
+    case Key::Delete:
+      if (caret < t.size()) t.erase(caret, 1);
+      break;
+    case Key::V:
+      if (mods == kCtrl)
+        if (const Form* f = OwnerForm()) {
+          TextInput(f->ui.host.ClipboardText());
+          return;
+        }
+      break;
+    case Key::PadUp:
+    case Key::PadDown: {
+      if (!pad) break;
+      const std::u32string& cycle = padCharacters;
+      const std::size_t n = cycle.size();
+      const std::size_t at = caret < t.size() ? cycle.find(t[caret]) : std::u32string::npos;
+      // A new place (or a character not in the cycle) starts at either end.
+      const std::size_t next = at == std::u32string::npos ? (key == Key::PadUp ? 0 : n - 1)
+                               : key == Key::PadUp       ? (at + 1) % n
+                                                         : (at + n - 1) % n;
+      if (caret < t.size()) t[caret] = cycle[next];
+      else if (!maxLength || t.size() < maxLength) t.push_back(cycle[next]);
+      break;
+    }
+    case Key::Enter:
+    case Key::PadA:
+      if ((key == Key::Enter || pad) && Enter) Enter();
+      return;
+    default:
+      return;
   }
+  text = px::EncodeUtf8(t);
 }
 
 void TextBox::TextInput(std::string_view utf8) {
   std::u32string t = px::DecodeUtf8(text);
+  caret = std::min(caret, t.size());
   for (char32_t c : px::DecodeUtf8(utf8)) {
     if (c < 32 || c == 0x7F) continue;
     if (maxLength && t.size() >= maxLength) break;
     if (accepts && !accepts(c)) continue;
-    t.push_back(c);
+    t.insert(caret++, 1, c);
   }
   text = px::EncodeUtf8(t);
 }
@@ -266,7 +314,8 @@ void TextBox::Paint(px::Surface& target, int x, int y) {
     px::Surface box = Under(target, x, y, rect.w, rect.h);
     font->Draw(box, tx - x, ty - y, text, foreColor);
     target.Blit(x, y, box);
-    caretX = tx + tw;
+    const std::u32string t = px::DecodeUtf8(text);
+    caretX = tx + font->TextWidth(px::EncodeUtf8(t.substr(0, std::min(caret, t.size()))));
   }
   const Form* f = OwnerForm();
   if (f && f->Focus() == this && enabled)

@@ -177,6 +177,13 @@ class TextBox : public Control {
   // Decides whether a typed character may go in; all may when unset.
   std::function<bool(char32_t)> accepts;
   std::function<void()> Enter;  // Enter pressed in the box
+  // Characters the pad's Up and Down step through at the caret, as on an
+  // arcade machine (Left and Right move, A is Enter); no pad when empty.
+  std::u32string padCharacters;
+  // Where typing goes, in characters from the start of the text.
+  std::size_t caret = 0;
+  // Replaces the text and puts the caret after it.
+  void SetText(std::string utf8);
   bool Focusable() const override { return true; }
   void KeyDown(Key key, int mods) override;
   void TextInput(std::string_view utf8) override;

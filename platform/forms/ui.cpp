@@ -59,7 +59,10 @@ void Ui::SleepUntil(std::uint32_t until) {
   for (;;) {
     PresentIfDue();
     const std::uint32_t now = host.Ticks();
-    if (Reached(now, until)) return;
+    if (Reached(now, until)) {
+      DropKeysOfBusyWait();
+      return;
+    }
     std::uint32_t wake = until;
     const int interval = host.FrameInterval();
     if (dirty_ && interval > 0) {
@@ -68,6 +71,16 @@ void Ui::SleepUntil(std::uint32_t until) {
     }
     if (!host.Sleep(wake)) throw QuitRequested{};
   }
+}
+
+void Ui::DropKeysOfBusyWait() {
+  // Everything queued now came in while nothing was handled. Keys pressed
+  // then are not answered afterwards (a tap during a pause of the game flow
+  // must not start or end anything); a key still held stays held.
+  Event ev;
+  while (host.WaitEvent(ev, host.Ticks()))
+    if (ev.type != Event::Type::KeyDown && ev.type != Event::Type::Text) Dispatch(ev);
+  host.SettleKeys();
 }
 
 void Ui::FireTimers() {

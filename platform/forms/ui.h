@@ -49,7 +49,8 @@ class Ui {
   // come; returns after a batch of events or at the deadline.
   void PumpUntil(std::uint32_t until);
   // A busy wait of the game flow: no events are handled until the clock
-  // reaches `until`, but what Refresh marked still reaches the screen.
+  // reaches `until`, but what Refresh marked still reaches the screen. Keys
+  // pressed meanwhile are dropped at the end; keys held stay held.
   // Throws QuitRequested when the user closes the program meanwhile.
   void SleepUntil(std::uint32_t until);
   // Something visible changed: present at the next chance the display allows.
@@ -75,6 +76,7 @@ class Ui {
   void Dispatch(const Event& ev);
   void MouseEvent(const Event& ev);
   void FireTimers();
+  void DropKeysOfBusyWait();
   void PresentIfDue(bool forced = false);
   std::uint32_t NextWake(std::uint32_t until) const;
   void UpdateCursor(int x, int y);

@@ -57,8 +57,9 @@ void TestHost::Quit(std::uint32_t at) {
 }
 
 void TestHost::SetHeld(Key k, bool held) {
-  if (held) keys_.Press(k, now);
-  else keys_.Forget(k);
+  if (held == keys_.Held(k)) return;
+  if (held) keys_.Press(k);
+  else keys_.Release(k);
 }
 
 void TestHost::Advance(std::uint32_t to) {
@@ -75,7 +76,7 @@ bool TestHost::WaitEvent(Event& ev, std::uint32_t until) {
   Advance(it->first);
   ev = std::move(it->second);
   queue_.erase(it);
-  if (ev.type == Event::Type::KeyDown) keys_.Press(ev.key, now);
+  if (ev.type == Event::Type::KeyDown) keys_.Press(ev.key);
   if (ev.type == Event::Type::KeyUp) keys_.Release(ev.key);
   return true;
 }

@@ -43,11 +43,13 @@ class TestHost : public Host {
   void Quit(std::uint32_t at);
   // Sets a key's held state directly, for tests that run game ticks by hand.
   void SetHeld(Key k, bool held);
+  bool Held(Key k) const { return keys_.Held(k); }
   std::size_t Pending() const { return queue_.size(); }
 
   // Answers for the next message boxes, in order; the default button otherwise.
   std::deque<int> messageAnswers;
   std::vector<MessageBoxSpec> messages;
+  std::string clipboard;
   bool openUrlWorks = true;
   std::vector<std::string> urlsOpened;
   bool desktopReadable = true;
@@ -73,7 +75,9 @@ class TestHost : public Host {
   std::uint32_t Ticks() override { return now; }
   bool WaitEvent(Event& ev, std::uint32_t until) override;
   bool Sleep(std::uint32_t until) override;
-  bool KeyHeld(Key k) override { return keys_.Read(k, now); }
+  KeySample TakeKeys() override { return keys_.Take(); }
+  void SettleKeys() override { keys_.Settle(); }
+  std::string ClipboardText() override { return clipboard; }
   bool OpenWindow(const WindowSpec& request) override;
   bool DesktopMode(DisplayMode& mode) override;
   void Present(const px::Surface& frame, bool forced) override;

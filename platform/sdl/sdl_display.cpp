@@ -97,6 +97,8 @@ void SdlHost::Impl::Run(std::promise<bool>& ready) {
     return;
   }
   SDL_StartTextInput();
+  // Pads are welcome but not needed: without them the keyboard does it all.
+  padsWork = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   UpdateFrameInterval();
   ready.set_value(true);
   while (!stop) {
@@ -128,6 +130,8 @@ void SdlHost::Impl::Run(std::promise<bool>& ready) {
   if (texture) SDL_DestroyTexture(texture);
   if (renderer) SDL_DestroyRenderer(renderer);
   if (window) SDL_DestroyWindow(window);
+  pads.CloseAll();
+  if (padsWork) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   SDL_TLSCleanup();  // SDL keeps per-thread data it frees only when told
 }
@@ -440,7 +444,5 @@ bool SdlHost::FullScreen() const { return d_->fullScreen; }
 
 bool SdlHost::HasDisplay() const { return d_->video; }
 
-// Read by the display thread only inside calls the program waits for.
-void SdlHost::SetWindowScale(int factor) { d_->windowScale = factor; }
 
 }  // namespace ui

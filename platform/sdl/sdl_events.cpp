@@ -50,15 +50,27 @@ PicturePoint SdlHost::Impl::MapMouse(int x, int y) const {
 void SdlHost::Impl::Handle(const SDL_Event& e) {
   QueuedEvent it;
   Event& ev = it.ev;
+  const bool padEvent = pads.Handle(e, [this](Key k, bool down) {
+    QueuedEvent pad;
+    pad.ev.type = down ? Event::Type::KeyDown : Event::Type::KeyUp;
+    pad.ev.key = k;
+    Queue(std::move(pad));
+  });
+  if (padEvent) return;
   switch (e.type) {
     case SDL_QUIT:
       ev.type = Event::Type::Quit;
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      const Key k = KeyFromScancode(e.key.keysym.scancode);
-      if (k == Key::None) return;
       const bool down = e.type == SDL_KEYDOWN;
+      const int sc = e.key.keysym.scancode;
+      if (sc < 0 || sc >= SDL_NUM_SCANCODES) return;
+      Key k = keyOfScancode[std::size_t(sc)];
+      if (down && !e.key.repeat) k = KeyFromSdl(sc, e.key.keysym.sym, LayoutTypes);
+      else if (k == Key::None) k = KeyFromSdl(sc, e.key.keysym.sym, LayoutTypes);
+      keyOfScancode[std::size_t(sc)] = down ? k : Key::None;
+      if (k == Key::None) return;
       if (k == Key::F11) {
         if (down && !e.key.repeat) ToggleFullScreen();
         return;
@@ -147,7 +159,7 @@ bool SdlHost::WaitEvent(Event& ev, std::uint32_t until) {
         d.keys.ReleaseAll();
         continue;
       }
-      if (it.ev.type == Event::Type::KeyDown && !it.repeat) d.keys.Press(it.ev.key, d.Ticks());
+      if (it.ev.type == Event::Type::KeyDown && !it.repeat) d.keys.Press(it.ev.key);
       if (it.ev.type == Event::Type::KeyUp) d.keys.Release(it.ev.key);
       if (it.ev.type == Event::Type::Quit) --d.quitsQueued;
       ev = std::move(it.ev);
@@ -170,6 +182,8 @@ bool SdlHost::Sleep(std::uint32_t until) {
   }
 }
 
-bool SdlHost::KeyHeld(Key k) { return d_->keys.Read(k, d_->Ticks()); }
+KeySample SdlHost::TakeKeys() { return d_->keys.Take(); }
+
+void SdlHost::SettleKeys() { d_->keys.Settle(); }
 
 }  // namespace ui

@@ -142,6 +142,22 @@ std::uint32_t SdlHost::Ticks() { return d_->Ticks(); }
 
 bool SdlHost::QuitSignalled() const { return d_->quitSignalled; }
 
+void SdlHost::SetWindowScale(int factor) { d_->windowScale = factor; }
+
+std::string SdlHost::ClipboardText() {
+  Impl& d = *d_;
+  std::string text;
+  if (!d.video) return text;
+  // The clipboard belongs to the display's connection, so its thread asks.
+  d.Call([&] {
+    if (!SDL_HasClipboardText()) return;
+    char* t = SDL_GetClipboardText();
+    if (t) text = t;
+    SDL_free(t);
+  });
+  return text;
+}
+
 // The desktop's opener, xdg-open, is run here rather than through SDL, which
 // reports success as soon as the opener starts, whatever it then finds.
 bool SdlHost::OpenUrl(const std::string& url) {

@@ -21,7 +21,8 @@ class SdlHost : public Host {
   std::uint32_t Ticks() override;
   bool WaitEvent(Event& ev, std::uint32_t until) override;
   bool Sleep(std::uint32_t until) override;
-  bool KeyHeld(Key k) override;
+  KeySample TakeKeys() override;
+  void SettleKeys() override;
 
   bool OpenWindow(const WindowSpec& request) override;
   bool DesktopMode(DisplayMode& mode) override;
@@ -30,6 +31,7 @@ class SdlHost : public Host {
   void SetCursor(const Cursor* cursor) override;
 
   int MessageBox(const MessageBoxSpec& request) override;
+  std::string ClipboardText() override;
   bool OpenUrl(const std::string& url) override;
 
   std::shared_ptr<const px::Font> OpenFont(const px::FontSpec& request) override;

@@ -19,6 +19,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -37,6 +38,7 @@
 
 #include "platform/sdl/fit.h"
 #include "platform/sdl/sdl_font.h"
+#include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/sdl_host.h"
 
 namespace ui {
@@ -139,6 +141,11 @@ struct SdlHost::Impl {
     SDL_Cursor* cursor = nullptr;
   };
   std::map<const Cursor*, CachedCursor> cursors;
+  Gamepads pads;  // sdl_gamepad.cpp
+  bool padsWork = false;
+  // The key each held scancode went down as, so that its release lets go of
+  // that key even if the layout changed meanwhile.
+  std::array<Key, SDL_NUM_SCANCODES> keyOfScancode{};
 
   // ---- program's thread only ----------------------------------------------------------
   KeyState keys;                     // sdl_events.cpp

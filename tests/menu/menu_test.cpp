@@ -222,10 +222,11 @@ TEST(Stars, TwoPixelPenDuringAGameSinglePixelsAfterIt) {
   EXPECT_EQ(square(100, 30), 4);
   for (int p : {0, 1}) EXPECT_EQ(g.main.iScreen.surface.GetPixel(99 + p, 29 + p), std::int32_t(kStar));
 
-  // Quit the game with Q, then leave the program from the menu.
+  // Quit the game with Q, then leave the program from the menu (after the
+  // closing wipe: keys pressed during it are dropped).
   const std::uint32_t t = f.host.now;
   f.host.HoldKey(ui::Key::Q, t + 100, 100);
-  f.host.PressKey(ui::Key::Escape, t + 1000);
+  f.host.PressKey(ui::Key::Escape, t + 3000);
   MainLoop(g);
   ASSERT_EQ(g.s.Mode, 1);
   EXPECT_EQ(g.main.iScreen.drawWidth, 1);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "platform/forms/ui.h"
 #include "platform/headless/test_host.h"
@@ -16,18 +17,34 @@ struct Fixture {
   std::vector<std::string> log;
 };
 
-TEST(KeyState, ATapBetweenTwoReadsReadsHeldOnceWhileItIsFresh) {
+TEST(KeyState, ATapIsSeenOnceAndSettlingDropsItButNotAHeldKey) {
   KeyState k;
-  k.Press(Key::Down, 100);
+  k.Press(Key::Down);
   k.Release(Key::Down);
-  EXPECT_TRUE(k.Read(Key::Down, 100 + KeyState::kTapMemoryMs));
-  EXPECT_FALSE(k.Read(Key::Down, 100 + KeyState::kTapMemoryMs));
-  k.Press(Key::Q, 1000);  // tapped on the menu, read only when a game runs
+  EXPECT_TRUE(k.Take()[Key::Down]) << "a tap between two looks is seen";
+  EXPECT_FALSE(k.Take()[Key::Down]) << "and only once";
+  k.Press(Key::Q);  // tapped on the menu, before the wait of a game
   k.Release(Key::Q);
-  EXPECT_FALSE(k.Read(Key::Q, 1000 + KeyState::kTapMemoryMs + 1));
-  k.Press(Key::Left, 2000);
-  EXPECT_TRUE(k.Read(Key::Left, 2000));
-  EXPECT_TRUE(k.Read(Key::Left, 9000)) << "held for as long as it is held";
+  k.Press(Key::Left);
+  k.Settle();
+  const KeySample s = k.Take();
+  EXPECT_FALSE(s[Key::Q]);
+  EXPECT_TRUE(s[Key::Left]) << "held for as long as it is held";
+  EXPECT_TRUE(k.Take()[Key::Left]);
+}
+
+TEST(KeyState, APadButtonHeldWhenAWaitBeginsNeedsAFreshPress) {
+  KeyState k;
+  k.Press(Key::PadA);
+  k.Press(Key::Down);
+  k.Settle();
+  EXPECT_FALSE(k.Take()[Key::PadA]);
+  EXPECT_TRUE(k.Take()[Key::Down]) << "a held key answers at once";
+  k.Release(Key::PadA);
+  k.Press(Key::PadA);
+  EXPECT_TRUE(k.Take()[Key::PadA]);
+  k.ReleaseAll();  // the pad went away
+  EXPECT_FALSE(k.Take()[Key::PadA]);
 }
 
 TEST(Pump, MouseGoesToTheTopmostControlWithCaptureAndClick) {
@@ -132,14 +149,24 @@ TEST(Pump, TimersFireOnlyInsideThePumpAndOncePerLateness) {
   EXPECT_EQ(fired, 3);
 }
 
-TEST(Pump, SleepKeepsKeysQueuedAndACloseUnwindsEverything) {
+TEST(Pump, SleepDropsTapsKeepsHeldKeysAndACloseUnwindsEverything) {
   Fixture f;
   f.form.Show();
-  f.host.PressKey(Key::Down, f.host.now + 10);
+  std::vector<Key> seen;
+  f.form.KeyDown = [&](Key k, int) { seen.push_back(k); };
+  f.host.PressKey(Key::Down, f.host.now + 10);   // held across the end
+  f.host.HoldKey(Key::R, f.host.now + 20, 30);   // a tap inside the wait
+  f.host.PressKey(Key::Q, f.host.now + 5);
   f.ui.SleepUntil(f.host.now + 100);
-  EXPECT_FALSE(f.host.KeyHeld(Key::Down)) << "keys pressed during a busy wait are seen afterwards";
+  f.host.ReleaseKey(Key::Q, f.host.now);  // let go at the moment the wait ends
+  const KeySample k = f.host.TakeKeys();
+  EXPECT_TRUE(k[Key::Down]) << "a key still held after a busy wait is held";
+  EXPECT_FALSE(k[Key::R]) << "a tap during a busy wait is dropped";
+  EXPECT_TRUE(k[Key::Q]);
+  EXPECT_TRUE(seen.empty()) << "presses during a busy wait reach no handler";
   f.ui.Pump();
-  EXPECT_TRUE(f.host.KeyHeld(Key::Down));
+  EXPECT_FALSE(f.host.TakeKeys()[Key::Q]);
+  EXPECT_TRUE(f.host.TakeKeys()[Key::Down]);
   f.host.Quit(f.host.now + 50);
   EXPECT_THROW(f.ui.SleepUntil(f.host.now + 1500), QuitRequested);
   EXPECT_LT(f.host.now, 1000u + 10 + 100 + 60 + 100);

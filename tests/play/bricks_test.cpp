@@ -87,7 +87,7 @@ TEST(Bricks, AfterASelectorWhiteBricksStayUntilARestart) {
   HitBrick(g, 0, 0);
   EXPECT_EQ(g.s.Grid(0, 0), 1) << "no selector gives white back";
   f.host.SetHeld(ui::Key::R, true);
-  GameTick(g);
+  GameTick(g, TakeInput(g));
   f.host.SetHeld(ui::Key::R, false);
   EXPECT_EQ(g.s.BallColour, 1);
   HitBrick(g, 0, 0);

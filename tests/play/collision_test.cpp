@@ -161,7 +161,7 @@ TEST(SoundGate, OneEffectPerPassExceptDeath) {
     g.s.SoundBusy = 0;
     f.host.SetHeld(ui::Key::Left, c.left);
     f.host.SetHeld(ui::Key::Right, c.right);
-    for (int i = 0; i < c.ticks; ++i) GameTick(g);
+    for (int i = 0; i < c.ticks; ++i) GameTick(g, TakeInput(g));
     EXPECT_EQ(f.Sounds(), c.sounds) << c.what;
   }
 }
@@ -172,7 +172,7 @@ TEST(SoundGate, TheFirstTickOfAGameIsQuietUntilItsCollisionPass) {
   // heard, a brick in its collision pass is.
   Game& g = f.Play(Layout({{0, 2, 'A'}, {7, 9, '1'}}, 2, 50, -1));
   f.host.SetHeld(ui::Key::Left, true);
-  GameTick(g);
+  GameTick(g, TakeInput(g));
   EXPECT_EQ(g.s.BallX, 0);
   EXPECT_EQ(f.Sounds(), Files({kIndestructibleSound}));
 }

@@ -181,7 +181,7 @@ TEST(Practice, ADeathResetsTheScoreAndKeepsTheLives) {
   g.s.Lives = 2;
   AddScore(g, 30);
   f.host.SetHeld(ui::Key::R, true);
-  GameTick(g);
+  GameTick(g, TakeInput(g));
   EXPECT_EQ(g.s.Score, 0);
   EXPECT_EQ(g.main.tScore.caption, "0");
   EXPECT_EQ(g.s.Lives, 2);
@@ -200,7 +200,7 @@ TEST(GameOver, PracticeEndsWithTheWipeAndTheBestScoreOfTheSpeed) {
   g.s.HelpScrollX = 17;
   f.host.SetHeld(ui::Key::Q, true);
   const std::uint32_t t0 = f.host.now;
-  GameTick(g);
+  GameTick(g, TakeInput(g));
   EXPECT_TRUE(f.ScreenAllBlack()) << "the wipe leaves the playfield black";
   EXPECT_EQ(g.s.Mode, 1);
   EXPECT_EQ(g.s.PracticeMode, 0);
@@ -229,7 +229,7 @@ TEST(GameOver, TheWipeIsShownStepByStep) {
   const std::uint32_t t0 = f.host.now;
   // Steps i = 0, 2, .., 38 are done; the window closes in the wait before i = 40.
   f.host.Quit(t0 + 20 * 11 + 5);
-  EXPECT_THROW(GameTick(g), ui::QuitRequested);
+  EXPECT_THROW(GameTick(g, TakeInput(g)), ui::QuitRequested);
   const px::Rect at = g.main.iScreen.rect;
   const std::int32_t yellow = px::Rgb(255, 255, 0);
   auto shown = [&](int x, int y) { return f.host.lastFrame.GetPixel(at.x + x, at.y + y); };
@@ -264,7 +264,7 @@ TEST(GameOver, EveryStepOfTheWipeIsPresentedAtTheDisplaysRate) {
       }
   };
   f.host.SetHeld(ui::Key::Q, true);
-  GameTick(g);
+  GameTick(g, TakeInput(g));
   EXPECT_EQ(g.s.Mode, 1);
   std::set<int> all;
   for (int i = 0; i <= 80; i += 2) all.insert(i);
@@ -281,7 +281,7 @@ TEST(GameOver, LastLifeLostByRestartKey) {
   AddScore(g, 6);
   f.host.SetHeld(ui::Key::R, true);
   f.AnswerHiScores(f.host.now + 5000);
-  GameTick(g);
+  GameTick(g, TakeInput(g));
   EXPECT_EQ(g.s.Mode, 1);
   EXPECT_EQ(g.s.Lives, 0);
   EXPECT_EQ(g.main.tLives.caption, "0");
@@ -304,7 +304,7 @@ TEST(GameOver, QuitKeyEntersTheScoreAsItStands) {
   AddScore(g, 75);
   f.host.SetHeld(ui::Key::Q, true);
   f.AnswerHiScores(f.host.now + 5000);
-  GameTick(g);
+  GameTick(g, TakeInput(g));
   EXPECT_EQ(g.s.Mode, 1);
   EXPECT_EQ(g.s.Lives, 5);
   EXPECT_EQ(g.s.HiScoreTable[7].score, 75);

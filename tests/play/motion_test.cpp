@@ -43,7 +43,7 @@ TEST(Motion, WallsAndPushes) {
     g.s.SoundBusy = 0;  // as a tick with a silent collision pass leaves it
     std::vector<int> xs, ys;
     for (std::size_t i = 0; i < c.xs.size(); ++i) {
-      GameTick(g);
+      GameTick(g, TakeInput(g));
       xs.push_back(g.s.BallX);
       ys.push_back(g.s.BallY);
     }
@@ -71,7 +71,7 @@ TEST(Motion, FrameIsTheBackBufferWithTheBallOredOver) {
     g.s.BallColour = std::int16_t(c.colour);
     px::Surface expected = g.main.iTemp;
     expected.Blit(100, 56, g.assets.ball, 0, c.sheetRow, 10, 10, px::BlitOp::Or);
-    GameTick(g);
+    GameTick(g, TakeInput(g));
     EXPECT_EQ(g.main.iScreen.surface, expected) << c.colour << " " << c.colouredBall;
   }
 }
@@ -92,7 +92,7 @@ TEST(Motion, PauseHoldsEverythingUntilDown) {
   };
   spy.SetEnabled(true);
   f.host.PressKey(ui::Key::Down, t0 + 5000);
-  GameTick(g);
+  GameTick(g, TakeInput(g));
   EXPECT_GE(f.host.now, t0 + 5000);
   EXPECT_EQ(shownWhilePaused, "Game paused");
   EXPECT_FALSE(timerWhilePaused);
@@ -103,7 +103,7 @@ TEST(Motion, PauseHoldsEverythingUntilDown) {
 
   // Up and Down held together: the game runs, pausing and resuming each tick.
   const std::uint32_t t1 = f.host.now;
-  GameTick(g);
+  GameTick(g, TakeInput(g));
   EXPECT_EQ(g.s.BallY, 84);
   EXPECT_EQ(f.host.now, t1);
   EXPECT_TRUE(g.main.TimerBonus.Enabled());
@@ -118,10 +118,10 @@ TEST(Motion, ADownTappedDuringPlayDoesNotEndALaterPause) {
   const std::uint32_t t0 = f.host.now;
   f.host.HoldKey(ui::Key::Down, t0 + 5, 5);
   while (std::int32_t(f.host.now - (t0 + 20)) < 0) g.ui.PumpUntil(t0 + 20);
-  GameTick(g);
+  GameTick(g, TakeInput(g));
   f.host.SetHeld(ui::Key::Up, true);
   f.host.PressKey(ui::Key::Down, t0 + 3000);
-  GameTick(g);
+  GameTick(g, TakeInput(g));
   EXPECT_GE(f.host.now, t0 + 3000) << "the pause waited for a Down of its own";
   EXPECT_EQ(g.s.BallY, 84);
 }
@@ -139,7 +139,7 @@ TEST(Motion, RestartCostsALifeAndTheBallMovesInTheSameTick) {
   f.host.SetHeld(ui::Key::R, true);
   f.host.SetHeld(ui::Key::Q, true);  // not read in a tick with R
   const std::uint32_t t0 = f.host.now;
-  GameTick(g);
+  GameTick(g, TakeInput(g));
   EXPECT_EQ(f.Sounds(), Files({kDeathSound}));
   EXPECT_EQ(g.s.Lives, 4);
   EXPECT_EQ(g.main.tLives.caption, "4");
@@ -152,7 +152,7 @@ TEST(Motion, RestartCostsALifeAndTheBallMovesInTheSameTick) {
   EXPECT_EQ(g.s.Mode, 2) << "Q is not read in a tick with R";
   EXPECT_EQ(g.s.Score, 6) << "a restart keeps the score";
   // Still held: the next tick costs another life.
-  GameTick(g);
+  GameTick(g, TakeInput(g));
   EXPECT_EQ(g.s.Lives, 3);
 }
 
@@ -163,7 +163,7 @@ TEST(Motion, QuitEndsTheGameAtOnce) {
   f.Ball(100, 80, 2);
   f.host.SetHeld(ui::Key::Q, true);
   f.host.SetHeld(ui::Key::Left, true);
-  GameTick(g);
+  GameTick(g, TakeInput(g));
   EXPECT_EQ(g.s.Mode, 1);
   EXPECT_EQ(g.s.BallX, 100) << "the tick ends with the game";
   EXPECT_EQ(g.s.BallY, 80);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "game/scores/hiscores.h"
 #include "game/scores/hiscores_window.h"
@@ -56,6 +57,107 @@ TEST(HiScoresForm, NameEntryThroughTypedKeys) {
     EXPECT_EQ(g.s.HiScoreTable[7], (HiScoreEntry{c.stored, 7, 1230}));
     EXPECT_EQ(ReadBytes(f.folder / "HiScores.DAT"), FreeEntries(6) + EntryBytes(c.fileBytes, 7, 1230) + FreeEntries(5));
   }
+}
+
+TEST(HiScoresForm, NameBoxEditsAtTheCaret) {
+  using ui::Key;
+  struct Step {
+    Key key;  // Key::None: type `text`
+    const char* text = "";
+    int mods = 0;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+    const char* clipboard;
+    const char* shown;  // before Enter
+    std::size_t caret;
+    const char* stored;
+  };
+  const Step ctrlV{Key::V, "", ui::kCtrl};
+  const Case cases[] = {
+      {"typing goes in at the caret", {{Key::None, "Ab"}, {Key::Left}, {Key::None, "x"}}, "", "Axb", 2, "Axb"},
+      {"Home then Delete", {{Key::None, "abc"}, {Key::Home}, {Key::Delete}}, "", "bc", 0, "bc"},
+      {"Backspace before the caret", {{Key::None, "abc"}, {Key::Left}, {Key::Left}, {Key::Backspace}}, "", "bc", 0,
+       "bc"},
+      {"End after Home", {{Key::None, "abc"}, {Key::Home}, {Key::End}, {Key::Backspace}}, "", "ab", 2, "ab"},
+      {"Delete at the end does nothing", {{Key::None, "ab"}, {Key::Delete}}, "", "ab", 2, "ab"},
+      {"Backspace at the start does nothing", {{Key::None, "ab"}, {Key::Home}, {Key::Backspace}}, "", "ab", 0, "ab"},
+      {"Left and Right stop at the ends", {{Key::None, "a"}, {Key::Left}, {Key::Left}, {Key::None, "b"}, {Key::Right},
+        {Key::Right}, {Key::None, "c"}}, "", "bac", 3, "bac"},
+      {"a full box takes nothing at the caret", {{Key::None, "abc"}, {Key::Home}, {Key::None, "d"}}, "", "abc", 0,
+       "abc"},
+      {"three characters, counted as characters", {{Key::None, "\u00E9\u00E9"}, {Key::Home}, {Key::None, "xy"}}, "",
+       "x\u00E9\u00E9", 1, "x\u00E9\u00E9"},
+      {"paste at the caret, filtered like typing", {{Key::None, "b"}, {Key::Home}, ctrlV}, "a\n\u0436\tzz", "azb", 2,
+       "azb"},
+      {"paste stops at the limit", {ctrlV}, "Q\x01RSTU", "QRS", 3, "QRS"},
+      {"V without Ctrl pastes nothing", {{Key::V}}, "xyz", "", 0, ""},
+      {"pad: Up starts at A and steps on", {{Key::PadUp}, {Key::PadUp}}, "", "B", 0, "B"},
+      {"pad: Down steps back round to 9", {{Key::PadDown}, {Key::PadDown}}, "", "9", 0, "9"},
+      {"pad: Right moves on to the next place",
+       {{Key::PadUp}, {Key::PadRight}, {Key::PadDown}, {Key::PadRight}, {Key::PadUp}, {Key::PadUp}}, "", "A B", 2,
+       "A B"},
+      {"pad: Left goes back and Up changes that letter",
+       {{Key::None, "ZZ"}, {Key::PadLeft}, {Key::PadLeft}, {Key::PadUp}}, "", "0Z", 0, "0Z"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameFixture f;
+    Game& g = EndOfGame(f, 1230);
+    f.host.clipboard = c.clipboard;
+    HiScoresWindow& w = HiScoresForm(g);
+    w.Show();
+    std::uint32_t t = f.host.now;
+    for (const Step& s : c.steps) {
+      t += 10;
+      if (s.key == Key::None) f.host.TypeText(s.text, t);
+      else f.host.PressKey(s.key, t, s.mods);
+    }
+    PumpTo(f, t + 5);
+    EXPECT_EQ(w.tName.text, c.shown);
+    EXPECT_EQ(w.tName.caret, c.caret);
+    f.host.PressKey(Key::Enter, t + 10);
+    PumpTo(f, t + 20);
+    EXPECT_EQ(g.s.HiScoreTable[7].name, c.stored);
+    EXPECT_TRUE(w.Command.enabled);
+  }
+}
+
+TEST(HiScoresForm, ThePadNamesWithAAndClosesWithASecondA) {
+  GameFixture f;
+  Game& g = EndOfGame(f, 1230);
+  const std::uint32_t t0 = f.host.now;
+  f.host.PressKey(ui::Key::PadUp, t0 + 100);
+  f.host.PressKey(ui::Key::PadA, t0 + 200);
+  f.host.PressKey(ui::Key::PadA, t0 + 5000);
+  ShowHiScores(g);
+  EXPECT_GE(f.host.now, t0 + 5000);
+  EXPECT_EQ(g.s.HiScoreTable[7], (HiScoreEntry{"A", 7, 1230}));
+}
+
+TEST(HiScoresForm, TheCaretIsDrawnWhereTypingGoes) {
+  GameFixture f;
+  Game& g = EndOfGame(f, 1230);
+  HiScoresWindow& w = HiScoresForm(g);
+  w.Show();
+  w.tName.align = ui::Align::Left;
+  w.tName.SetText("abc");
+  auto caretColumn = [&] {
+    px::Surface out(w.tName.rect.w, w.tName.rect.h);
+    w.tName.Paint(out, 0, 0);
+    // The caret is a full-height line: the one column lit at its top row.
+    for (int x = 0; x < out.Width(); ++x)
+      if (out.GetPixel(x, 2) == std::int32_t(w.tName.foreColor)) return x;
+    return -1;
+  };
+  const int atEnd = caretColumn();
+  w.tName.KeyDown(ui::Key::Left, 0);
+  const int before = caretColumn();
+  EXPECT_GT(atEnd, 0);
+  EXPECT_LT(before, atEnd);
+  w.tName.KeyDown(ui::Key::Home, 0);
+  EXPECT_LT(caretColumn(), before);
 }
 
 TEST(HiScoresForm, EnterInTheNameBoxSavesAndLeavesTheFormOpen) {

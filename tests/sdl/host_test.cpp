@@ -42,7 +42,9 @@ class HostTest : public testing::Test {
     while (host_->WaitEvent(ev, host_->Ticks())) {
     }
   }
-  void PushKey(Uint32 type, SDL_Scancode sc, Uint8 repeat = 0, Uint16 mod = 0) {
+  // Held now, or tapped since the last look.
+  bool Held(Key k) { return host_->TakeKeys()[k]; }
+  void PushKey(Uint32 type, SDL_Scancode sc, Uint8 repeat = 0, Uint16 mod = 0, SDL_Keycode sym = SDLK_UNKNOWN) {
     SDL_Event e{};
     e.type = type;
     e.key.windowID = SDL_GetWindowID(window_);
@@ -50,6 +52,7 @@ class HostTest : public testing::Test {
     e.key.repeat = repeat;
     e.key.keysym.scancode = sc;
     e.key.keysym.mod = mod;
+    e.key.keysym.sym = sym != SDLK_UNKNOWN ? sym : SDL_GetKeyFromScancode(sc);
     SDL_PushEvent(&e);
   }
   void PushWindowEvent(Uint8 what) {
@@ -87,7 +90,7 @@ class HostTest : public testing::Test {
   SDL_Window* window_ = nullptr;
 };
 
-TEST_F(HostTest, KeysArriveByPositionAndLatchOnce) {
+TEST_F(HostTest, KeysArriveAndLatchOnce) {
   PushKey(SDL_KEYDOWN, SDL_SCANCODE_A, 0, KMOD_LSHIFT);
   PushKey(SDL_KEYUP, SDL_SCANCODE_A);
   Event down = Next();
@@ -96,15 +99,15 @@ TEST_F(HostTest, KeysArriveByPositionAndLatchOnce) {
   EXPECT_EQ(down.mods, kShift);
   EXPECT_EQ(Next().type, Event::Type::KeyUp);
   // Released before anyone looked: still reads as held, once.
-  EXPECT_TRUE(host_->KeyHeld(Key::A));
-  EXPECT_FALSE(host_->KeyHeld(Key::A));
+  EXPECT_TRUE(Held(Key::A));
+  EXPECT_FALSE(Held(Key::A));
 
   // A repeat reaches the handlers but is no fresh press.
   PushKey(SDL_KEYDOWN, SDL_SCANCODE_RIGHT, 1);
   Event rep = Next();
   EXPECT_EQ(rep.type, Event::Type::KeyDown);
   EXPECT_EQ(rep.key, Key::Right);
-  EXPECT_FALSE(host_->KeyHeld(Key::Right));
+  EXPECT_FALSE(Held(Key::Right));
 
   // Keys the programs do not know are skipped.
   PushKey(SDL_KEYDOWN, SDL_SCANCODE_F1);
@@ -114,11 +117,133 @@ TEST_F(HostTest, KeysArriveByPositionAndLatchOnce) {
 TEST_F(HostTest, FocusLossReleasesHeldKeys) {
   PushKey(SDL_KEYDOWN, SDL_SCANCODE_DOWN);
   EXPECT_EQ(Next().key, Key::Down);
-  EXPECT_TRUE(host_->KeyHeld(Key::Down));
-  EXPECT_TRUE(host_->KeyHeld(Key::Down));
+  EXPECT_TRUE(Held(Key::Down));
+  EXPECT_TRUE(Held(Key::Down));
   PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
   EXPECT_TRUE(NothingMore());
-  EXPECT_FALSE(host_->KeyHeld(Key::Down));
+  EXPECT_FALSE(Held(Key::Down));
+}
+
+TEST_F(HostTest, LettersByWhatTheyTypeAndReleasedAsPressed) {
+  // The key where a US keyboard has Q types a on a French one.
+  PushKey(SDL_KEYDOWN, SDL_SCANCODE_Q, 0, 0, SDLK_a);
+  Event down = Next();
+  EXPECT_EQ(down.type, Event::Type::KeyDown);
+  EXPECT_EQ(down.key, Key::A);
+  EXPECT_TRUE(Held(Key::A));
+  EXPECT_FALSE(Held(Key::Q));
+  // The layout changed while it was held: its release still lets go of A.
+  PushKey(SDL_KEYUP, SDL_SCANCODE_Q, 0, 0, SDLK_q);
+  Event up = Next();
+  EXPECT_EQ(up.type, Event::Type::KeyUp);
+  EXPECT_EQ(up.key, Key::A);
+  EXPECT_FALSE(Held(Key::A));
+  // Arrows by place, whatever they type.
+  PushKey(SDL_KEYDOWN, SDL_SCANCODE_LEFT, 0, 0, SDLK_z);
+  EXPECT_EQ(Next().key, Key::Left);
+}
+
+// A pad made by SDL inside the process, seen through the host's events.
+class PadTest : public HostTest {
+ protected:
+  void SetUp() override {
+    // SDL holds back pad events while no window has the keyboard, as the
+    // offscreen window never does.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    HostTest::SetUp();
+  }
+  void TearDown() override {
+    if (pad_) SDL_JoystickClose(pad_);
+    if (index_ >= 0) SDL_JoystickDetachVirtual(index_);
+  }
+  bool Attach() {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "test pad";
+    index_ = SDL_JoystickAttachVirtualEx(&desc);
+    if (index_ < 0) return false;
+    pad_ = SDL_JoystickOpen(index_);
+    if (!pad_) return false;
+    // The host announces nothing for a pad; it is ready once the display
+    // thread has taken the pad's arrival, which comes before this marker.
+    return NothingMore();
+  }
+  void Detach() {
+    SDL_JoystickClose(pad_);
+    pad_ = nullptr;
+    SDL_JoystickDetachVirtual(index_);
+    index_ = -1;
+  }
+  // The next key event, skipping anything else.
+  Event NextKey() {
+    for (;;) {
+      const Event ev = Next();
+      if (ev.type == Event::Type::None || ev.type == Event::Type::KeyDown || ev.type == Event::Type::KeyUp)
+        return ev;
+    }
+  }
+  static bool Is(const Event& ev, Event::Type type, Key key) { return ev.type == type && ev.key == key; }
+
+  int index_ = -1;
+  SDL_Joystick* pad_ = nullptr;
+};
+
+TEST_F(PadTest, ButtonsDPadAndStickAsPadKeysAndUnpluggingLetsGo) {
+  ASSERT_TRUE(Attach()) << SDL_GetError();
+  struct Case {
+    SDL_GameControllerButton button;
+    Key key;
+  } cases[] = {
+      {SDL_CONTROLLER_BUTTON_A, Key::PadA},
+      {SDL_CONTROLLER_BUTTON_B, Key::PadB},
+      {SDL_CONTROLLER_BUTTON_X, Key::PadX},
+      {SDL_CONTROLLER_BUTTON_Y, Key::PadY},
+      {SDL_CONTROLLER_BUTTON_BACK, Key::PadBack},
+      {SDL_CONTROLLER_BUTTON_START, Key::PadStart},
+      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, Key::PadShoulderLeft},
+      {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, Key::PadShoulderRight},
+      {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::PadUp},
+      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::PadLeft},
+  };
+  for (const Case& c : cases) {
+    SDL_JoystickSetVirtualButton(pad_, c.button, SDL_PRESSED);
+    EXPECT_TRUE(Is(NextKey(), Event::Type::KeyDown, c.key)) << int(c.key);
+    SDL_JoystickSetVirtualButton(pad_, c.button, SDL_RELEASED);
+    EXPECT_TRUE(Is(NextKey(), Event::Type::KeyUp, c.key)) << int(c.key);
+  }
+  EXPECT_TRUE(Held(Key::PadA)) << "a press between two looks is seen once";
+  EXPECT_FALSE(Held(Key::PadA));
+
+  // The stick inside its dead zone does nothing; pushed far, it steers.
+  SDL_JoystickSetVirtualAxis(pad_, SDL_CONTROLLER_AXIS_LEFTX, -6000);
+  SDL_JoystickSetVirtualAxis(pad_, SDL_CONTROLLER_AXIS_LEFTX, -30000);
+  EXPECT_TRUE(Is(NextKey(), Event::Type::KeyDown, Key::PadLeft));
+  SDL_JoystickSetVirtualAxis(pad_, SDL_CONTROLLER_AXIS_LEFTX, 30000);
+  EXPECT_TRUE(Is(NextKey(), Event::Type::KeyUp, Key::PadLeft));
+  EXPECT_TRUE(Is(NextKey(), Event::Type::KeyDown, Key::PadRight));
+
+  // Pulled out with the stick pushed and A held: both let go.
+  SDL_JoystickSetVirtualButton(pad_, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
+  EXPECT_TRUE(Is(NextKey(), Event::Type::KeyDown, Key::PadA));
+  EXPECT_TRUE(Held(Key::PadA));
+  Detach();
+  std::set<Key> released;
+  for (int i = 0; i < 2; ++i) {
+    const Event ev = NextKey();
+    EXPECT_EQ(ev.type, Event::Type::KeyUp);
+    released.insert(ev.key);
+  }
+  EXPECT_EQ(released, (std::set<Key>{Key::PadA, Key::PadRight}));
+  EXPECT_FALSE(Held(Key::PadA));
+  EXPECT_FALSE(Held(Key::PadRight));
+
+  // Plugged in again while the program runs: it works at once.
+  ASSERT_TRUE(Attach()) << SDL_GetError();
+  SDL_JoystickSetVirtualButton(pad_, SDL_CONTROLLER_BUTTON_START, SDL_PRESSED);
+  EXPECT_TRUE(Is(NextKey(), Event::Type::KeyDown, Key::PadStart));
 }
 
 TEST_F(HostTest, F11SwitchesFullScreenWithoutAnEvent) {
@@ -126,7 +251,7 @@ TEST_F(HostTest, F11SwitchesFullScreenWithoutAnEvent) {
   PushKey(SDL_KEYDOWN, SDL_SCANCODE_F11);
   PushKey(SDL_KEYUP, SDL_SCANCODE_F11);
   EXPECT_TRUE(NothingMore());
-  EXPECT_FALSE(host_->KeyHeld(Key::F11));
+  EXPECT_FALSE(Held(Key::F11));
   EXPECT_TRUE(host_->FullScreen());
   EXPECT_TRUE(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP);
   PushKey(SDL_KEYDOWN, SDL_SCANCODE_F11);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -82,24 +83,53 @@ TEST(Fit, WindowPointsToPicturePixels) {
   }
 }
 
-TEST(KeyMap, PhysicalPositions) {
+TEST(KeyMap, LettersByTheirLabelOtherKeysByPosition) {
+  // What a few layouts type: the letters each layout has on some key.
+  const auto latin = [](char) { return true; };
+  const auto cyrillic = [](char) { return false; };
+  const auto french = latin;  // every Latin letter, some on other keys than on a US keyboard
   struct Case {
+    const char* what;
     SDL_Scancode sc;
+    SDL_Keycode sym;
+    std::function<bool(char)> layout;
     Key key;
   } cases[] = {
-      {SDL_SCANCODE_A, Key::A},        {SDL_SCANCODE_M, Key::M},          {SDL_SCANCODE_Q, Key::Q},
-      {SDL_SCANCODE_Z, Key::Z},        {SDL_SCANCODE_1, Key::Num1},       {SDL_SCANCODE_9, Key::Num9},
-      {SDL_SCANCODE_0, Key::Num0},     {SDL_SCANCODE_LEFT, Key::Left},    {SDL_SCANCODE_RIGHT, Key::Right},
-      {SDL_SCANCODE_UP, Key::Up},      {SDL_SCANCODE_DOWN, Key::Down},    {SDL_SCANCODE_RETURN, Key::Enter},
-      {SDL_SCANCODE_KP_ENTER, Key::Enter}, {SDL_SCANCODE_ESCAPE, Key::Escape}, {SDL_SCANCODE_SPACE, Key::Space},
-      {SDL_SCANCODE_BACKSPACE, Key::Backspace}, {SDL_SCANCODE_TAB, Key::Tab}, {SDL_SCANCODE_DELETE, Key::Delete},
-      {SDL_SCANCODE_HOME, Key::Home},  {SDL_SCANCODE_END, Key::End},      {SDL_SCANCODE_PAGEUP, Key::PageUp},
-      {SDL_SCANCODE_PAGEDOWN, Key::PageDown}, {SDL_SCANCODE_F11, Key::F11},
-      // Not the programs' keys.
-      {SDL_SCANCODE_KP_1, Key::None},  {SDL_SCANCODE_F1, Key::None},      {SDL_SCANCODE_LSHIFT, Key::None},
-      {SDL_SCANCODE_UNKNOWN, Key::None}, {SDL_SCANCODE_MINUS, Key::None},
+      {"US Q", SDL_SCANCODE_Q, SDLK_q, latin, Key::Q},
+      {"AZERTY: the key at US Q types a", SDL_SCANCODE_Q, SDLK_a, french, Key::A},
+      {"AZERTY: the key at US A types q", SDL_SCANCODE_A, SDLK_q, french, Key::Q},
+      {"AZERTY: M is right of L", SDL_SCANCODE_SEMICOLON, SDLK_m, french, Key::M},
+      {"AZERTY: the key at US M types a comma", SDL_SCANCODE_M, SDLK_COMMA, french, Key::None},
+      {"Dvorak: the key at US R types p", SDL_SCANCODE_R, SDLK_p, latin, Key::P},
+      {"Cyrillic: no key types q, so its US place does", SDL_SCANCODE_Q, 0x439, cyrillic, Key::Q},
+      {"Cyrillic: R by place", SDL_SCANCODE_R, 0x43A, cyrillic, Key::R},
+      {"no layout given: by place", SDL_SCANCODE_H, 0x440, nullptr, Key::H},
+      {"arrows by place", SDL_SCANCODE_LEFT, SDLK_LEFT, latin, Key::Left},
+      {"arrows by place whatever the keycode", SDL_SCANCODE_DOWN, SDLK_q, latin, Key::Down},
+      {"Up", SDL_SCANCODE_UP, SDLK_UP, latin, Key::Up},
+      {"Right", SDL_SCANCODE_RIGHT, SDLK_RIGHT, latin, Key::Right},
+      {"Enter", SDL_SCANCODE_RETURN, SDLK_RETURN, latin, Key::Enter},
+      {"keypad Enter", SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, latin, Key::Enter},
+      {"Esc", SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, latin, Key::Escape},
+      {"Space", SDL_SCANCODE_SPACE, SDLK_SPACE, french, Key::Space},
+      {"F11", SDL_SCANCODE_F11, SDLK_F11, latin, Key::F11},
+      {"Backspace", SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, latin, Key::Backspace},
+      {"Delete", SDL_SCANCODE_DELETE, SDLK_DELETE, latin, Key::Delete},
+      {"Home", SDL_SCANCODE_HOME, SDLK_HOME, latin, Key::Home},
+      {"End", SDL_SCANCODE_END, SDLK_END, latin, Key::End},
+      {"Tab", SDL_SCANCODE_TAB, SDLK_TAB, latin, Key::Tab},
+      {"Page Up", SDL_SCANCODE_PAGEUP, SDLK_PAGEUP, latin, Key::PageUp},
+      {"Page Down", SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN, latin, Key::PageDown},
+      {"AZERTY digits by place", SDL_SCANCODE_1, SDLK_AMPERSAND, french, Key::Num1},
+      {"0", SDL_SCANCODE_0, SDLK_0, latin, Key::Num0},
+      {"9", SDL_SCANCODE_9, SDLK_9, latin, Key::Num9},
+      {"keypad digit", SDL_SCANCODE_KP_1, SDLK_KP_1, latin, Key::None},
+      {"F1", SDL_SCANCODE_F1, SDLK_F1, latin, Key::None},
+      {"Shift", SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, latin, Key::None},
+      {"minus", SDL_SCANCODE_MINUS, SDLK_MINUS, latin, Key::None},
+      {"unknown", SDL_SCANCODE_UNKNOWN, SDLK_UNKNOWN, latin, Key::None},
   };
-  for (const Case& c : cases) EXPECT_EQ(KeyFromScancode(c.sc), c.key) << SDL_GetScancodeName(c.sc);
+  for (const Case& c : cases) EXPECT_EQ(KeyFromSdl(c.sc, c.sym, c.layout), c.key) << c.what;
 }
 
 TEST(KeyMap, ShiftStates) {

@@ -266,7 +266,7 @@ TEST(LevelStart, AKeyTappedOnTheMenuDoesNotActInTheNextGame) {
   while (f.host.now < later) g.ui.PumpUntil(later);
   f.host.HoldKey(ui::Key::Down, f.host.now + 10, 20);
   Command_Click(g, 1);
-  GameTick(g);
+  GameTick(g, TakeInput(g));
   EXPECT_EQ(g.s.Mode, 2);
   EXPECT_EQ(g.s.Lives, 5);
 }

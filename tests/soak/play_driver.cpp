@@ -45,9 +45,9 @@ void PlayHost::PlayEffect(const std::string& path) {
   if (onEffect) onEffect(n);
 }
 
-bool PlayHost::KeyHeld(ui::Key k) {
-  if (k == ui::Key::Down && onReadDown) onReadDown();
-  return TestHost::KeyHeld(k);
+ui::KeySample PlayHost::TakeKeys() {
+  if (onWaitForKey) onWaitForKey();
+  return TestHost::TakeKeys();
 }
 
 bool PlayHost::WaitEvent(ui::Event& ev, std::uint32_t until) {
@@ -89,7 +89,7 @@ std::string Say(const char* what, long got, long want) {
 
 Checker::Checker(glinto::Game& g, PlayHost& host) : g_(g), host_(host) {
   host_.onEffect = [this](int n) { OnEffect(n); };
-  host_.onReadDown = [this] { OnReadDown(); };
+  host_.onWaitForKey = [this] { OnWaitForKey(); };
 }
 
 void Checker::GameStarting() {
@@ -123,7 +123,7 @@ void Checker::Settle() {
   seen_ = now;
 }
 
-void Checker::OnReadDown() {
+void Checker::OnWaitForKey() {
   if (!reloadComing_) return;
   // The level has just been loaded: what went before is no longer in the grid.
   const GameState& s = g_.s;
@@ -246,7 +246,6 @@ void Driver::StartGame(bool practice, int level, int speedDelay, bool colouredBa
   for (int i = 0; i < 4 && s.SpeedDelay != speedDelay; ++i) glinto::Command_Click(g_, 0);
   g_.main.chkColor.value = colouredBall;
   host_.SetHeld(ui::Key::Down, true);
-  for (ui::Key k : {ui::Key::Left, ui::Key::Right, ui::Key::Up, ui::Key::R, ui::Key::Q}) host_.SetHeld(k, false);
   answered_ = false;
   if (practice) {
     // What the chooser's OK leaves for the Start command.
@@ -278,16 +277,19 @@ bool Driver::Tick(const Keys& keys) {
   while (std::int32_t(host_.Ticks() - s.LastTick) < s.SpeedDelay) g_.ui.PumpUntil(s.LastTick + std::uint32_t(s.SpeedDelay));
   s.LastTick = host_.Ticks();
 
-  host_.SetHeld(ui::Key::Left, keys.left);
-  host_.SetHeld(ui::Key::Right, keys.right);
-  host_.SetHeld(ui::Key::Up, keys.up);
-  host_.SetHeld(ui::Key::R, keys.r);
-  host_.SetHeld(ui::Key::Q, keys.q);
+  // The tick acts on the player's keys; the waits inside it look at the
+  // host, where Down is held or comes a little later.
+  glinto::TickInput in;
+  in.left = keys.left;
+  in.right = keys.right;
+  in.pause = keys.up;
+  in.go = keys.down;
+  in.restart = keys.r;
+  in.quit = keys.q;
   host_.SetHeld(ui::Key::Down, keys.down);
-  // A pause ends when the player presses Down a little later.
   if (keys.up && !keys.down) host_.PressKey(ui::Key::Down, host_.Ticks() + 200 + std::uint32_t(ticks % 1800));
 
-  glinto::GameTick(g_);
+  glinto::GameTick(g_, in);
   ++ticks;
   if (broken.empty()) {
     const std::string b = checker.AfterTick();

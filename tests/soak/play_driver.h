@@ -19,8 +19,9 @@ class PlayHost : public ui::TestHost {
  public:
   // Every effect the game starts, by number (-1 for a file not in the table).
   std::function<void(int effect)> onEffect;
-  // Every read of the Down key: each level start reads it right after loading.
-  std::function<void()> onReadDown;
+  // Every look at the keys. The driver hands the ticks their input, so only
+  // the waits for Down look: a level start right after loading, a pause.
+  std::function<void()> onWaitForKey;
   // Each time the game waits for events: the player may answer a window.
   std::function<void()> onWait;
   // Each busy wait of the game flow.
@@ -32,7 +33,7 @@ class PlayHost : public ui::TestHost {
   void Learn(const std::string& folder);
 
   void PlayEffect(const std::string& path) override;
-  bool KeyHeld(ui::Key k) override;
+  ui::KeySample TakeKeys() override;
   bool WaitEvent(ui::Event& ev, std::uint32_t until) override;
   bool Sleep(std::uint32_t until) override;
 
@@ -73,7 +74,7 @@ class Checker {
 
  private:
   void OnEffect(int effect);
-  void OnReadDown();
+  void OnWaitForKey();
   void Settle();  // counts the cells removed since the last look
 
   glinto::Game& g_;

@@ -95,11 +95,14 @@ Outcome LevelPlayer::Tick(Input in, bool timed) {
     s.ExtraLives = 0;
     s.Lives = kLives;
   }
-  host_.SetHeld(ui::Key::Left, in == Input::Left);
-  host_.SetHeld(ui::Key::Right, in == Input::Right);
+  // Down stays held, as for the level starts the tick may reach.
+  glinto::TickInput sample;
+  sample.left = in == Input::Left;
+  sample.right = in == Input::Right;
+  sample.go = true;
   Outcome out = Outcome::Playing;
   try {
-    glinto::GameTick(g);
+    glinto::GameTick(g, sample);
   } catch (const PlayerHost::AttemptEnded& end) {
     out = end.outcome;
     ended_ = true;

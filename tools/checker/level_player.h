@@ -1,8 +1,8 @@
 // One level played by the game's own rules on the headless host: the real
 // StartLevel, GameTick, CheckCollisions and HitBrick, with the player's
-// Left and Right keys set before every tick. An attempt ends at its first
-// clear or lost life: the player's host stops the game there, so no other
-// level (and no restart) is ever loaded.
+// Left and Right given to every tick as its input sample. An attempt ends at
+// its first clear or lost life: the player's host stops the game there, so
+// no other level (and no restart) is ever loaded.
 #pragma once
 #include <array>
 #include <cstdint>
