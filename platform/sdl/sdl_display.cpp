@@ -341,14 +341,6 @@ void SdlHost::Present(const px::Surface& frame, bool forced) {
   if (!d.video || frame.Empty()) return;
   {
     std::unique_lock<std::mutex> l(d.m);
-    // A forced frame waits until the display thread has taken the last one,
-    // so that a slow display lags a frame behind, not a queue of them. The
-    // game flow is in a timed wait meanwhile; a display that does not take
-    // frames at all holds it up only briefly.
-    if (forced)
-      d.cv.wait_for(l, std::chrono::milliseconds(250), [&d] {
-        return std::none_of(d.frames.begin(), d.frames.end(), [](const Impl::Frame& f) { return f.forced; });
-      });
     // An ordinary frame the display thread has not taken yet is simply
     // replaced: only the newest picture matters. A forced one is kept.
     if (d.frames.empty() || d.frames.back().forced) {
