@@ -238,8 +238,10 @@ for _ in $(seq 100); do
 done
 # The restarted level waits for a fresh Down once the bonus count and the
 # pause after it are over (keys pressed during them are dropped), then Q ends
-# the practice game; a busy machine may still be counting, so try again.
+# the practice game; a busy machine may still be counting, so try again. The
+# X server here has no window manager: give the game the keyboard each time.
 for _ in $(seq 10); do
+  xdotool windowfocus --sync "$game" 2>/dev/null || true
   hold Down 0.3
   hold q 0.3
   for _ in $(seq 10); do
@@ -247,17 +249,7 @@ for _ in $(seq 10); do
     sleep 0.2
   done
 done
-[[ -z $(windows | while read -r w; do window_size "$w"; done | grep -x 640x480) ]] || {
-  # Known fault, not yet found: in a game started by the editor, Q after the
-  # practice restart does not always end the game. Close it the way the
-  # desktop would, so that the editor's own checks below still run.
-  echo "KNOWN FAULT: Q did not end the game started by Play; closing it" >&2
-  pkill -TERM -f -- "--practice $WORK/tmp/glinto-play-" || true
-  for _ in $(seq 150); do
-    [[ -z $(windows | while read -r w; do window_size "$w"; done | grep -x 640x480) ]] && break
-    sleep 0.2
-  done
-}
+[[ -z $(windows | while read -r w; do window_size "$w"; done | grep -x 640x480) ]] || fail "Q did not end the game"
 sleep 0.5
 kill -0 "$APP_PID" || fail "the editor ended with the game"
 ls "$WORK/tmp"/glinto-play-* >/dev/null 2>&1 && fail "the temporary level was left behind"
