@@ -242,8 +242,12 @@ done
 # X server here has no window manager: give the game the keyboard each time.
 for _ in $(seq 10); do
   xdotool windowfocus --sync "$game" 2>/dev/null || true
+  # Q is held before Down, so the first tick of the attempt sees it: the
+  # painted brick is so close that a later Q can come after the clear.
+  xdotool keydown q
   hold Down 0.3
-  hold q 0.3
+  sleep 0.3
+  xdotool keyup q
   for _ in $(seq 10); do
     [[ -z $(windows | while read -r w; do window_size "$w"; done | grep -x 640x480) ]] && break 2
     sleep 0.2
