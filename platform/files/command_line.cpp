@@ -6,21 +6,21 @@ namespace files {
 
 namespace {
 
-struct Spec {
+struct OptionInfo {
   const char* name;
   bool takesValue;
   bool game, editor;
 };
 
-constexpr Spec kOptions[] = {
+constexpr OptionInfo kOptions[] = {
     {"--help", false, true, true},        {"--version", false, true, true},
     {"--windowed", false, true, false},   {"--fullscreen", false, true, false},
     {"--scale", true, true, true},        {"--data", true, true, true},
     {"--practice", true, true, false},
 };
 
-const Spec* Find(Program program, const std::string& name) {
-  for (const Spec& s : kOptions)
+const OptionInfo* Find(Program program, const std::string& name) {
+  for (const OptionInfo& s : kOptions)
     if (name == s.name && (program == Program::Game ? s.game : s.editor)) return &s;
   return nullptr;
 }
@@ -57,15 +57,15 @@ Options ParseCommandLine(Program program, const std::vector<std::string>& args) 
       }
     }
     if (name == "-h") name = "--help";
-    const Spec* spec = Find(program, name);
-    if (!spec) {
+    const OptionInfo* option = Find(program, name);
+    if (!option) {
       if (name.empty() || name[0] != '-') return Fail("unexpected argument '" + args[i] + "'");
       return Fail("unknown option '" + name + "'");
     }
-    if (spec->takesValue && !hasValue) {
+    if (option->takesValue && !hasValue) {
       if (i + 1 >= args.size()) return Fail("option '" + name + "' needs a value");
       value = args[++i];
-    } else if (!spec->takesValue && hasValue) {
+    } else if (!option->takesValue && hasValue) {
       return Fail("option '" + name + "' takes no value");
     }
 
