@@ -21,24 +21,24 @@ fail() {
   exit 1
 }
 
-# Starts Xvfb on a free display; 800 x 600 keeps the window at scale 1.
+# Starts Xvfb on a display it picks itself (-displayfd), so two test runs on
+# one machine never share one; 800 x 600 keeps the window at scale 1.
 start_x() {
-  local size=${1:-800x600x24}
-  for n in $(seq 80 140); do
-    [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
-    # No key repeat: on a busy machine xdotool's release of a key can come
-    # late enough for the server to repeat it into whatever window has the
-    # focus next (a box answered by Enter, then the main window starts a game).
-    Xvfb ":$n" -screen 0 "$size" -nolisten tcp -ardelay 60000 -arinterval 60000 >/dev/null 2>&1 &
-    XVFB_PID=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 50); do
-      xdpyinfo >/dev/null 2>&1 && return 0
-      sleep 0.1
-    done
-    kill "$XVFB_PID" 2>/dev/null || true
+  local size=${1:-800x600x24} fifo n=
+  fifo="$WORK/displayfd"
+  mkfifo "$fifo"
+  Xvfb -displayfd 7 -screen 0 "$size" -nolisten tcp -ardelay 60000 -arinterval 60000 7>"$fifo" >"$WORK/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  # The server writes its display number once it is ready for clients.
+  read -r -t 60 n <"$fifo" || true
+  rm -f "$fifo"
+  [[ $n =~ ^[0-9]+$ ]] || fail "no X server: $(cat "$WORK/xvfb.log" 2>/dev/null)"
+  export DISPLAY=":$n"
+  for _ in $(seq 100); do
+    xdpyinfo >/dev/null 2>&1 && return 0
+    sleep 0.1
   done
-  fail "no X server"
+  fail "X server :$n does not answer"
 }
 
 # A program folder of our own: the built program and its files, and levels
