@@ -98,5 +98,5 @@ rm -rf "$dir"
 
 case="no Levels folder"
 cd "$(make_folder nolevels)"
-expect_ends_after_message Glinto 640x480 "$case"
+expect_ends_after_message Glinto 640x480 "$case" Glinto "Folder not found: 'Levels'"
 echo "PASS"
