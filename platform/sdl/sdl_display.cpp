@@ -3,8 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <set>
 #include <vector>
 
+#include <dirent.h>
 #include <pthread.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -76,9 +80,10 @@ void SdlHost::Impl::Post(std::function<void()> f) {
 // ==== the display thread ==============================================================
 
 void SdlHost::Impl::Run(std::promise<bool>& ready) {
-  // When the two compete for a processor, the program's ticks go first.
-  // The renderer's own worker threads start from here and inherit this.
-  setpriority(PRIO_PROCESS, id_t(gettid()), 10);
+  // This thread takes the window system's events (SDL reads them on the
+  // window's thread), so it keeps the program's own priority: a key must
+  // reach the game's tick at once on a busy machine. Only the renderer's
+  // workers run lower (OpenWindow).
   pthread_setname_np(pthread_self(), "display");
   displayTid = gettid();
   // Each driver tried on the way (Wayland without a compositor, say) would
@@ -117,7 +122,6 @@ void SdlHost::Impl::Run(std::promise<bool>& ready) {
       todo.swap(commands);
       toShow.swap(frames);
     }
-    if (!toShow.empty()) cv.notify_all();  // a forced present may wait for this
     for (auto& f : todo) f();
     for (const Frame& f : toShow) ShowFrame(f);
     if (!toShow.empty()) {
@@ -210,16 +214,31 @@ void SdlHost::Impl::Draw() {
 }
 
 // The client size is the picture times the largest whole factor that fits
-// the usable desktop.
+// the usable desktop, or the factor asked for when that fits too.
 void SdlHost::Impl::SizeWindowed() {
   SDL_Rect area{0, 0, picW, picH};
   // Neither known: the picture's own size, scale 1.
   if (SDL_GetDisplayUsableBounds(DisplayIndex(), &area) != 0 && SDL_GetDisplayBounds(DisplayIndex(), &area) != 0)
     area = SDL_Rect{0, 0, picW, picH};
-  const int f = windowScale > 0 ? windowScale : WholeFactor(area.w, area.h, picW, picH);
+  const int fits = WholeFactor(area.w, area.h, picW, picH);
+  const int asked = windowScale;
+  int f = asked > 0 ? asked : fits;
+  if (f > fits) {
+    // A window larger than the screen would hide its lower part (the
+    // message line, the command bar) where no one can reach it.
+    SayOnce("scale", "--scale " + std::to_string(asked) + " makes a window of " + std::to_string(picW * asked) +
+                         " x " + std::to_string(picH * asked) + ", larger than the screen's usable " +
+                         std::to_string(area.w) + " x " + std::to_string(area.h) + ": using --scale " +
+                         std::to_string(fits));
+    f = fits;
+  }
   SDL_SetWindowSize(window, picW * f, picH * f);
   const int pos = int(SDL_WINDOWPOS_CENTERED_DISPLAY(DisplayIndex()));
   SDL_SetWindowPosition(window, pos, pos);
+}
+
+void SdlHost::Impl::ShowTitle() {
+  SDL_SetWindowTitle(window, fullScreen && !titleInFullScreen ? "" : title.c_str());
 }
 
 void SdlHost::Impl::ToggleFullScreen() {
@@ -234,13 +253,45 @@ void SdlHost::Impl::ToggleFullScreen() {
   } else if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
     fullScreen = true;
   }
+  ShowTitle();
   UpdateFrameInterval();
   Draw();
 }
 
+namespace {
+
+std::set<pid_t> Threads() {
+  std::set<pid_t> out;
+  if (DIR* d = ::opendir("/proc/self/task")) {
+    while (const dirent* e = ::readdir(d))
+      if (const int tid = std::atoi(e->d_name); tid > 0) out.insert(pid_t(tid));
+    ::closedir(d);
+  }
+  return out;
+}
+
+// The threads a GL driver starts for the renderer (a software one rasterises
+// on several) do work that may wait: when they compete with the game's tick
+// or with the thread that takes the events, those go first. A process may
+// always lower the priority of its own threads (never raise it again).
+void LowerNewThreads(const std::set<pid_t>& before) {
+  errno = 0;
+  const int own = getpriority(PRIO_PROCESS, id_t(gettid()));
+  if (errno != 0) return;
+  const int lower = std::min(own + 10, 19);
+  for (const pid_t tid : Threads())
+    if (!before.count(tid)) setpriority(PRIO_PROCESS, id_t(tid), lower);
+}
+
+}  // namespace
+
 bool SdlHost::Impl::OpenWindow(const WindowSpec& request) {
   const int w = std::max(1, request.width), h = std::max(1, request.height);
   bool created = false;
+  // Only this thread runs while the program's thread waits for the window
+  // to open: threads that appear meanwhile are the renderer's.
+  std::set<pid_t> before;
+  if (!window) before = Threads();
   if (!window) {
     window = SDL_CreateWindow(request.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                               SDL_WINDOW_HIDDEN);
@@ -258,7 +309,8 @@ bool SdlHost::Impl::OpenWindow(const WindowSpec& request) {
     }
     created = true;
   }
-  SDL_SetWindowTitle(window, request.title.c_str());
+  title = request.title;
+  titleInFullScreen = request.titleInFullScreen;
   if (request.icon && !request.icon->Empty())
     if (SDL_Surface* icon = ToArgb(*request.icon)) {
       SDL_SetWindowIcon(window, icon);
@@ -284,10 +336,12 @@ bool SdlHost::Impl::OpenWindow(const WindowSpec& request) {
     fullScreen = false;
     SizeWindowed();
   }
+  ShowTitle();
   SDL_ShowWindow(window);
   SDL_RaiseWindow(window);
   UpdateFrameInterval();
-  Draw();
+  Draw();  // a first present, which starts whatever the driver starts lazily
+  if (created) LowerNewThreads(before);
   return true;
 }
 
