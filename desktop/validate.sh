@@ -12,7 +12,7 @@ done
 out=$(appstreamcli validate --no-net "$dir/org.example.Glinto.metainfo.xml" 2>&1) || fail "appstreamcli: $out"
 if grep -E '^[EW]:' <<<"$out"; then fail "appstreamcli: $out"; fi
 for m in "$dir"/*.6; do
-  out=$(groff -man -ww -z "$m" 2>&1) || fail "groff $m: $out"
+  out=$(groff -t -man -ww -z "$m" 2>&1) || fail "groff $m: $out"
   [[ -z $out ]] || fail "groff $m: $out"
 done
 [[ $(ls "$built"/*.desktop | wc -l) -eq 2 ]] || fail "not two desktop entries in $built"
