@@ -3,14 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
-#include <set>
 #include <vector>
 
-#include <dirent.h>
 #include <pthread.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include "platform/sdl/fit.h"
@@ -82,8 +77,10 @@ void SdlHost::Impl::Post(std::function<void()> f) {
 void SdlHost::Impl::Run(std::promise<bool>& ready) {
   // This thread takes the window system's events (SDL reads them on the
   // window's thread), so it keeps the program's own priority: a key must
-  // reach the game's tick at once on a busy machine. Only the renderer's
-  // workers run lower (OpenWindow).
+  // reach the game's tick at once on a busy machine. The GL driver's worker
+  // threads start from here and keep it too: this thread waits for them in
+  // every present, and lowered they would hold the events up behind them
+  // (measured: twice the delay from a key to the tick, bench/run_input.sh).
   pthread_setname_np(pthread_self(), "display");
   displayTid = gettid();
   // Each driver tried on the way (Wayland without a compositor, say) would
@@ -258,40 +255,9 @@ void SdlHost::Impl::ToggleFullScreen() {
   Draw();
 }
 
-namespace {
-
-std::set<pid_t> Threads() {
-  std::set<pid_t> out;
-  if (DIR* d = ::opendir("/proc/self/task")) {
-    while (const dirent* e = ::readdir(d))
-      if (const int tid = std::atoi(e->d_name); tid > 0) out.insert(pid_t(tid));
-    ::closedir(d);
-  }
-  return out;
-}
-
-// The threads a GL driver starts for the renderer (a software one rasterises
-// on several) do work that may wait: when they compete with the game's tick
-// or with the thread that takes the events, those go first. A process may
-// always lower the priority of its own threads (never raise it again).
-void LowerNewThreads(const std::set<pid_t>& before) {
-  errno = 0;
-  const int own = getpriority(PRIO_PROCESS, id_t(gettid()));
-  if (errno != 0) return;
-  const int lower = std::min(own + 10, 19);
-  for (const pid_t tid : Threads())
-    if (!before.count(tid)) setpriority(PRIO_PROCESS, id_t(tid), lower);
-}
-
-}  // namespace
-
 bool SdlHost::Impl::OpenWindow(const WindowSpec& request) {
   const int w = std::max(1, request.width), h = std::max(1, request.height);
   bool created = false;
-  // Only this thread runs while the program's thread waits for the window
-  // to open: threads that appear meanwhile are the renderer's.
-  std::set<pid_t> before;
-  if (!window) before = Threads();
   if (!window) {
     window = SDL_CreateWindow(request.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                               SDL_WINDOW_HIDDEN);
@@ -340,8 +306,7 @@ bool SdlHost::Impl::OpenWindow(const WindowSpec& request) {
   SDL_ShowWindow(window);
   SDL_RaiseWindow(window);
   UpdateFrameInterval();
-  Draw();  // a first present, which starts whatever the driver starts lazily
-  if (created) LowerNewThreads(before);
+  Draw();
   return true;
 }
 

@@ -2,8 +2,9 @@
 # The game's threads as the scheduler sees them, run as an unprivileged user
 # (a process that lowers a thread's priority cannot raise it again; root could
 # and would hide it): the thread that takes the window system's events
-# ("display") runs at the program's own priority, as do all other threads of
-# ours; only the GL driver's workers (llvmpipe under Xvfb) run lower, by 10.
+# ("display") runs at the program's own priority, and so does every other
+# thread, the GL driver's workers (llvmpipe under Xvfb) included: the display
+# thread waits for them in each present.
 source "$(dirname "$0")/lib.sh"
 dir=$(make_folder)
 chmod a+rx "$WORK"
@@ -29,22 +30,11 @@ threads() {
 }
 threads >"$WORK/threads.txt"
 own=$(sed 's/^.*) //' "/proc/$APP_PID/stat" | awk '{ print $17 }')
-# Driver threads without a name of their own carry the name of the thread
-# that started them: of the threads named "display" one is ours.
-[[ $(grep -c "^display|$own$" "$WORK/threads.txt") -eq 1 ]] ||
-  fail "not one display thread at the program's priority ($own): $(tr '\n' ' ' <"$WORK/threads.txt")"
-lowered=0
 while IFS='|' read -r name nice; do
-  if [[ $name == display && $nice -eq $own ]]; then
-    continue
-  elif [[ $name == llvmpipe* || $name == display ]]; then
-    [[ $nice -eq $((own + 10)) ]] || fail "driver thread $name runs at $nice, not $((own + 10))"
-    lowered=$((lowered + 1))
-  else
-    [[ $nice -eq $own ]] || fail "thread $name runs at $nice, not the program's $own: $(tr "\n" " " <"$WORK/threads.txt")"
-  fi
+  [[ $nice -eq $own ]] || fail "thread $name runs at $nice, not the program's $own: $(tr '\n' ' ' <"$WORK/threads.txt")"
 done <"$WORK/threads.txt"
-echo "threads: $(tr '\n' ' ' <"$WORK/threads.txt") (driver threads lowered: $lowered)"
+grep -q "^display|" "$WORK/threads.txt" || fail "no display thread: $(tr '\n' ' ' <"$WORK/threads.txt")"
+echo "threads: $(tr '\n' ' ' <"$WORK/threads.txt")"
 kill -TERM "$APP_PID"
 wait_exit "$APP_PID" 30 || fail "the game did not end on SIGTERM"
 APP_PID=
