@@ -9,6 +9,8 @@
 # Run as root, the game runs as the unprivileged user nobody: a process that
 # lowers a thread's priority cannot raise it again, and root would hide that.
 #
+# With --check it only checks that everything it needs is there, and says so.
+#
 # Environment:
 #   BUILD_DIR     build tree holding bin/Glinto and bench/input/key_latency
 #                 (default: <repo>/build)
@@ -27,6 +29,11 @@ for tool in Xvfb xdotool xwininfo xdpyinfo python3; do
 done
 [ -x "$build/bin/Glinto" ] || die "no $build/bin/Glinto: build first (cmake --build $build)"
 [ -x "$latency" ] || die "no $latency: install libxtst-dev, configure and build again"
+if [ "${1:-}" = --check ]; then
+  command -v setpriv >/dev/null || [ "$(id -u)" != 0 ] || die "setpriv is missing (util-linux)"
+  echo "run_input: ready ($build/bin/Glinto, $latency)"
+  exit 0
+fi
 
 work=$(mktemp -d /tmp/glinto-input.XXXXXX)
 chmod 777 "$work"

@@ -132,8 +132,8 @@ int Report(const std::string& logPath, const std::string& pressPath) {
   std::printf("presses measured      %zu (%d outside the ticks logged, %d never seen)\n", delays.size(), skipped,
               unseen);
   std::printf("tick spacing          mean %.1f ms, 99th percentile %.1f ms\n", tick, Percentile(gaps, 99));
-  std::printf("key to tick delay     mean %.1f ms, 99th percentile %.1f ms, largest %.1f ms\n", mean, p99,
-              *std::max_element(delays.begin(), delays.end()));
+  std::printf("key to tick delay     mean %.1f ms, 99th percentile %.1f ms (median %.1f, 90th %.1f, largest %.1f)\n",
+              mean, p99, Percentile(delays, 50), Percentile(delays, 90), *std::max_element(delays.begin(), delays.end()));
   std::printf("target                within one tick plus 5 ms (%.1f ms): %s\n", tick + 5,
               p99 <= tick + 5 ? "met" : "NOT met");
   return 0;
