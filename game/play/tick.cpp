@@ -91,9 +91,10 @@ bool WaitForGo(Game& g) {
   g.host.SettleKeys();
   for (;;) {
     const TickInput& in = TakeInput(g);
-    // Leaving needs no start first; the level is simply not played.
-    if (in.quit) return false;
+    // A Down held through the wait starts at once even beside a held Q,
+    // which the next tick then reads; Q alone leaves without a start.
     if (in.go) return true;
+    if (in.quit) return false;
     g.ui.PumpUntil(g.host.Ticks() + 1000);
   }
 }

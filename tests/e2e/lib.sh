@@ -15,19 +15,36 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 
+# The case the next steps belong to; every failure names it.
+E2E_CASE=
+begin_case() {
+  E2E_CASE=$1
+  echo "-- $E2E_CASE"
+}
+
+# Says what failed, in which script and case, with what the program said on
+# stderr (scripts send it to $WORK/out.txt or $WORK/err.txt).
 fail() {
-  echo "FAIL: $*" >&2
-  [[ -f $WORK/shot.png ]] && cp "$WORK/shot.png" "/tmp/glinto-e2e-failure-$(basename "$0" .sh).png" 2>/dev/null || true
+  local name f
+  name=$(basename "$0" .sh)
+  echo "FAIL: $name${E2E_CASE:+: $E2E_CASE}: $*" >&2
+  for f in "$WORK/out.txt" "$WORK/err.txt"; do
+    [[ -s $f ]] || continue
+    echo "--- the program's stderr ($(basename "$f")), last 40 lines:" >&2
+    tail -n 40 "$f" >&2
+  done
+  [[ -f $WORK/shot.png ]] && cp "$WORK/shot.png" "/tmp/glinto-e2e-failure-$name.png" 2>/dev/null || true
   exit 1
 }
 
 # Starts Xvfb on a display it picks itself (-displayfd), so two test runs on
-# one machine never share one; 800 x 600 keeps the window at scale 1.
+# one machine never share one; 800 x 600 keeps the window at scale 1. The
+# server repeats held keys as a desktop does (660 ms, then 25 a second).
 start_x() {
   local size=${1:-800x600x24} fifo n=
   fifo="$WORK/displayfd"
   mkfifo "$fifo"
-  Xvfb -displayfd 7 -screen 0 "$size" -nolisten tcp -ardelay 60000 -arinterval 60000 7>"$fifo" >"$WORK/xvfb.log" 2>&1 &
+  Xvfb -displayfd 7 -screen 0 "$size" -nolisten tcp 7>"$fifo" >"$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
   # The server writes its display number once it is ready for clients.
   read -r -t 60 n <"$fifo" || true
@@ -188,3 +205,29 @@ expect_ends_after_message() {
   done
   return 0
 }
+
+# ---- what the game's window shows (at scale 1), for expect_shot -----------------
+# The menu: the command bar is drawn only there.
+shows_menu() { pixel_is 150 460 404040; }
+# Yellow pixels of the message line (tMessage at 174, 61).
+message_pixels() { count_colour 174 61 292 22 ffff00; }
+# The message line holds one of the game's messages, told apart by how much
+# yellow each one draws.
+shows_message() {
+  local n range
+  n=$(message_pixels)
+  case $1 in
+    start) range=$MSG_START ;;
+    paused) range=$MSG_PAUSED ;;
+    over) range=$MSG_OVER ;;
+    bonus) range=$MSG_BONUS ;;
+    none) range="0 0" ;;
+    *) fail "no message called $1" ;;
+  esac
+  set -- $range
+  ((n >= $1 && n <= $2))
+}
+# The playfield's picture, to tell a moving ball from a still one.
+playfield_sum() { convert "$WORK/shot.png" -crop "256x160+$((WIN_X + 192))+$((WIN_Y + 121))" +repage rgb:- | md5sum; }
+# The high-score table (white names and numbers over its picture).
+shows_table() { colour_above 200 0 0 640 480 ffffff; }
