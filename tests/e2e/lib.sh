@@ -212,7 +212,11 @@ shows_menu() { pixel_is 150 460 404040; }
 # Yellow pixels of the message line (tMessage at 174, 61).
 message_pixels() { count_colour 174 61 292 22 ffff00; }
 # The message line holds one of the game's messages, told apart by how much
-# yellow each one draws.
+# yellow each one draws (measured: 620, 341, 267 and 187 pixels).
+MSG_START="560 680"   # Press <continue> to start
+MSG_PAUSED="310 370"  # Game paused
+MSG_OVER="240 300"    # Game Over
+MSG_BONUS="170 205"   # Bonus!
 shows_message() {
   local n range
   n=$(message_pixels)
@@ -227,7 +231,15 @@ shows_message() {
   set -- $range
   ((n >= $1 && n <= $2))
 }
-# The playfield's picture, to tell a moving ball from a still one.
-playfield_sum() { convert "$WORK/shot.png" -crop "256x160+$((WIN_X + 192))+$((WIN_Y + 121))" +repage rgb:- | md5sum; }
+# A checksum of a rectangle of the last shot (x y w h), to tell a picture
+# that changes from one that holds still.
+region_sum() { convert "$WORK/shot.png" -crop "$3x$4+$((WIN_X + $1))+$((WIN_Y + $2))" +repage rgb:- | md5sum; }
+playfield_sum() { region_sum 192 121 256 160; }
 # The high-score table (white names and numbers over its picture).
 shows_table() { colour_above 200 0 0 640 480 ffffff; }
+# After Enter on the menu: waits until the level asks for Down, which it
+# takes from then on.
+wait_level_start() {
+  shot "$1"
+  expect_shot "no level waiting for Down" shows_message start
+}
