@@ -237,6 +237,22 @@ region_sum() { convert "$WORK/shot.png" -crop "$3x$4+$((WIN_X + $1))+$((WIN_Y + 
 playfield_sum() { region_sum 192 121 256 160; }
 # The high-score table (white names and numbers over its picture).
 shows_table() { colour_above 200 0 0 640 480 ffffff; }
+# Closes the high-score table shown after a game with Enter: a score that
+# entered the table takes a name first (one Enter), then the table closes
+# (another). Each Enter waits for the picture that answers the one before.
+close_table() {
+  local before
+  shot "$1"
+  expect_shot "no high-score table" shows_table
+  before=$(region_sum 0 0 640 480)
+  xdotool key Return
+  answered() { shows_menu || [[ $(region_sum 0 0 640 480) != "$before" ]]; }
+  expect_shot "Enter changed nothing in the high-score table" answered
+  shows_menu && return 0
+  xdotool key Return
+  expect_shot "the second Enter did not close the high-score table" shows_menu
+}
+
 # After Enter on the menu: waits until the level asks for Down, which it
 # takes from then on.
 wait_level_start() {
