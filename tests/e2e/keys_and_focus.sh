@@ -14,12 +14,7 @@ for c in range(8): cells[8 * 0 + c] = 10
 open(sys.argv[1], 'wb').write(bytes(cells) + struct.pack('<hhh', 100, 74, 1))
 PY
 cd "$dir"
-SDL_AUDIODRIVER=dummy ./Glinto >"$WORK/out.txt" 2>&1 &
-APP_PID=$!
-answer_box Return
-main=$(wait_main_window 640x480) || fail "no main window"
-shot "$main"
-expect_shot "no menu at start-up" shows_menu
+start_game_on_menu
 
 focus_game() { xdotool windowfocus --sync "$main" 2>/dev/null || true; }
 

@@ -253,6 +253,17 @@ close_table() {
   expect_shot "the second Enter did not close the high-score table" shows_menu
 }
 
+# Starts the game in the current folder with a window (Enter answers the
+# display question) and waits for its menu; the window is $main.
+start_game_on_menu() {
+  SDL_AUDIODRIVER=dummy ./Glinto "$@" >"$WORK/out.txt" 2>&1 &
+  APP_PID=$!
+  answer_box Return
+  main=$(wait_main_window 640x480) || fail "no main window"
+  shot "$main"
+  expect_shot "no menu at start-up" shows_menu
+}
+
 # After Enter on the menu: waits until the level asks for Down, which it
 # takes from then on.
 wait_level_start() {

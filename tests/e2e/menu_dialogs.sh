@@ -4,12 +4,7 @@ source "$(dirname "$0")/lib.sh"
 start_x
 dir=$(make_folder)
 cd "$dir"
-SDL_AUDIODRIVER=dummy ./Glinto >"$WORK/out.txt" 2>&1 &
-APP_PID=$!
-answer_box Return
-main=$(wait_main_window 640x480) || fail "no main window"
-shot "$main"
-expect_shot "no menu" shows_menu
+start_game_on_menu
 
 begin_case "the practice chooser"
 xdotool key p
