@@ -33,6 +33,10 @@ fail() {
     echo "--- the program's stderr ($(basename "$f")), last 40 lines:" >&2
     tail -n 40 "$f" >&2
   done
+  if [[ -n $XVFB_PID ]] && ! kill -0 "$XVFB_PID" 2>/dev/null; then
+    echo "--- the X server has ended; its log:" >&2
+    tail -n 20 "$WORK/xvfb.log" >&2 2>/dev/null || true
+  fi
   [[ -f $WORK/shot.png ]] && cp "$WORK/shot.png" "/tmp/glinto-e2e-failure-$name.png" 2>/dev/null || true
   exit 1
 }
