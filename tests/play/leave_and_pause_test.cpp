@@ -166,5 +166,25 @@ TEST(FocusLoss, AMessageBoxInAGamePausesItAndClosingItDoesNotContinue) {
   EXPECT_FALSE(g.main.TimerBonus.Enabled());
 }
 
+TEST(HeldKeys, QHeldFromTheGameIntoTheNameBoxTypesNothing) {
+  PlayFixture f;
+  Game& g = f.Play(kFarBrick);
+  g.s.Score = 1230;
+  f.host.SetHeld(Key::Down, false);
+  const std::uint32_t t0 = f.host.now;
+  f.host.PressKey(Key::Q, t0 + 5);
+  // Its repeats, each with the letter it types, as a desktop sends them.
+  for (std::uint32_t t = 665; t < 3000; t += 40) {
+    f.host.RepeatKey(Key::Q, t0 + t);
+    f.host.TypeText("q", t0 + t);
+  }
+  f.host.ReleaseKey(Key::Q, t0 + 3000);
+  f.host.TypeText("ab", t0 + 3500);
+  f.AnswerHiScores(t0 + 3600);
+  RunTicks(g, t0 + 10000);
+  EXPECT_EQ(g.s.Mode, 1);
+  EXPECT_EQ(g.s.HiScoreTable[7], (HiScoreEntry{"ab", 1, 1230}));
+}
+
 }  // namespace
 }  // namespace glinto::testing
