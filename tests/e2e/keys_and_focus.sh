@@ -6,11 +6,15 @@
 source "$(dirname "$0")/lib.sh"
 start_x
 dir=$(make_folder)
-# Level 1: a row of white bricks far above a ball that flies in column 3.
+# Level 1: a ball flying up and down column 3 under a ceiling of bricks that
+# nothing removes; it takes the one white brick in its way (3 points) and
+# never reaches the other, so the level goes on for ever.
 python3 - "$dir/Levels/LEV01.DAT" <<'PY'
 import struct, sys
 cells = [0] * 80
 for c in range(8): cells[8 * 0 + c] = 10
+cells[8 * 2 + 3] = 1
+cells[8 * 6 + 7] = 1
 open(sys.argv[1], 'wb').write(bytes(cells) + struct.pack('<hhh', 100, 74, 1))
 PY
 cd "$dir"
@@ -27,14 +31,10 @@ start_level() {
   expect_shot "Enter did not start a level that waits for Down" shows_message start
 }
 
-# After Q: the game's end, then the high-score table (the score is 0: no
-# name to give), closed with Enter, back on the menu.
+# After Q: the game's end, then the high-score table (with the name box
+# when the game scored), closed with Enter, back on the menu.
 expect_game_over_to_menu() {
-  shot "$main"
-  expect_shot "no high-score table after Q" shows_table
-  xdotool key Return
-  shot "$main"
-  expect_shot "Enter did not close the high-score table" shows_menu
+  close_table "$main"
   kill -0 "$APP_PID" || fail "the game ended"
 }
 
@@ -64,6 +64,35 @@ for _ in 1 2 3 4 5; do
   sleep 0.2
   shot "$main"
 done
+
+begin_case "Q held from the game into the name box types nothing there"
+start_level
+score=$(region_sum 242 319 66 22)
+hold Down 0.2
+scored() { [[ $(region_sum 242 319 66 22) != "$score" ]]; }
+shot "$main"
+expect_shot "the ball took no brick" scored
+xdotool keydown q
+shot "$main"
+expect_shot "no high-score table after Q" shows_table
+sleep 1.5  # the X server repeats Q, and types q, about 20 times meanwhile
+xdotool keyup q
+xdotool type --delay 80 "ab"
+xdotool key Return  # names the entry
+xdotool key Return  # closes the table
+shot "$main"
+expect_shot "Enter did not close the high-score table" shows_menu
+python3 - "$dir/HiScores.DAT" <<'PY' || fail "the entry is not named 'ab'"
+import struct, sys
+data = open(sys.argv[1], 'rb').read()
+pos, entries = 0, []
+for _ in range(12):
+    (n,) = struct.unpack_from('<H', data, pos)
+    entries.append(data[pos + 2:pos + 2 + n])
+    pos += 8 + n
+print('entry 7:', entries[6])
+assert entries[6] == b'ab', entries
+PY
 
 begin_case "Q at 'Press <continue> to start' ends the game"
 start_level
