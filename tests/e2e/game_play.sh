@@ -41,22 +41,10 @@ xdotool key Return  # closes the table
 shot "$main"
 expect_shot "the second Enter did not close the high-score table" shows_menu
 
-# Normal speed is the third group: entry 7 starts after two entries of at
-# least 8 bytes each.
-python3 - "$dir/HiScores.DAT" <<'PY' || fail "HiScores.DAT does not hold the entry"
-import struct, sys
-data = open(sys.argv[1], 'rb').read()
-pos, entries = 0, []
-for _ in range(12):
-    (n,) = struct.unpack_from('<H', data, pos)
-    name = data[pos + 2:pos + 2 + n]
-    level, score = struct.unpack_from('<hi', data, pos + 2 + n)
-    entries.append((name, level, score))
-    pos += 8 + n
-name, level, score = entries[6]
-assert name == b'AB' and level == 1 and score > 0, entries
-print('entry 7:', entries[6])
-PY
+# Normal speed is the third group, entries 7 to 9.
+read -r name level score <<<"$(hiscore_entry "$dir/HiScores.DAT" 7)"
+echo "entry 7: $name $level $score"
+[[ $name == AB && $level == 1 && $score -gt 0 ]] || fail "HiScores.DAT does not hold the entry: $name $level $score"
 
 xdotool key Escape
 wait_exit "$APP_PID" || fail "Esc did not end the program"

@@ -82,17 +82,9 @@ xdotool key Return  # names the entry
 xdotool key Return  # closes the table
 shot "$main"
 expect_shot "Enter did not close the high-score table" shows_menu
-python3 - "$dir/HiScores.DAT" <<'PY' || fail "the entry is not named 'ab'"
-import struct, sys
-data = open(sys.argv[1], 'rb').read()
-pos, entries = 0, []
-for _ in range(12):
-    (n,) = struct.unpack_from('<H', data, pos)
-    entries.append(data[pos + 2:pos + 2 + n])
-    pos += 8 + n
-print('entry 7:', entries[6])
-assert entries[6] == b'ab', entries
-PY
+entry=$(hiscore_entry "$dir/HiScores.DAT" 7)
+echo "entry 7: $entry"
+[[ $entry == "ab 1 3" ]] || fail "entry 7 is '$entry', not 'ab' with its 3 points"
 
 begin_case "Q at 'Press <continue> to start' ends the game"
 start_level

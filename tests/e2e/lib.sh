@@ -268,6 +268,20 @@ start_game_on_menu() {
   expect_shot "no menu at start-up" shows_menu
 }
 
+# Entry N (1..12) of a HiScores.DAT as "name level score".
+hiscore_entry() {
+  python3 - "$1" "$2" <<'PY'
+import struct, sys
+data, pos = open(sys.argv[1], 'rb').read(), 0
+for i in range(int(sys.argv[2])):
+    (n,) = struct.unpack_from('<H', data, pos)
+    name = data[pos + 2:pos + 2 + n].decode('cp1252')
+    level, score = struct.unpack_from('<hi', data, pos + 2 + n)
+    pos += 8 + n
+print(name, level, score)
+PY
+}
+
 # After Enter on the menu: waits until the level asks for Down, which it
 # takes from then on.
 wait_level_start() {
