@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "game/shell/game.h"
+#include "game/shell/level_sets.h"
 
 namespace glinto {
 
@@ -11,6 +12,7 @@ namespace {
 
 constexpr px::Colour kStarColour = px::FromBgr(0xB0B0B0);
 constexpr int kHelpY = 70;
+constexpr px::Colour kSetTitleColour = px::FromBgr(0xE0E0E0);
 constexpr std::int16_t kHelpStartX = 300;
 // The title and its padding: while these have not fully come in, the title pulses.
 constexpr std::size_t kTitleColumns = 40;
@@ -99,6 +101,14 @@ void MenuFrame(Game& g) {
     font->Draw(screen.surface, s.HelpScrollX, kHelpY, HelpText(),
                titleEntering ? px::Rgb(fade, fade, 0) : px::Rgb(255, 255, 0));
     font->Draw(screen.surface, s.HelpScrollX, kHelpY, KeyText(), px::Rgb(fade, fade, fade));
+  }
+
+  // The set that Start plays, under the help.
+  if (const px::Font* small = g.assets.sans.get()) {
+    const int width = screen.surface.Width() - 8;
+    const std::string title = FitText(small, g.set.Title(), width);
+    small->Draw(screen.surface, (screen.surface.Width() - small->TextWidth(title)) / 2,
+                screen.surface.Height() - small->LineHeight() - 4, title, kSetTitleColour);
   }
 
   --s.HelpScrollX;
