@@ -132,7 +132,7 @@ open(os.path.join(out, 'nozip.glinto'), 'wb').write(b'Title=not an archive\n' * 
 PY
 ls -l "$share" >&2
 
-snapshot() { find "$dir" "$HOME/.local/share/glinto" -path "$dir/Sets/duo" -prune -o -print 2>/dev/null | sort; }
+snapshot() { { find "$dir" "$HOME/.local/share/glinto" -path "$dir/Sets/duo" -prune -o -print 2>/dev/null || true; } | sort; }
 before=$(snapshot)
 # Each hostile file: status 1, one line naming the entry and the reason.
 while IFS='|' read -r file reason; do
