@@ -13,6 +13,7 @@ namespace {
 constexpr px::Colour kStarColour = px::FromBgr(0xB0B0B0);
 constexpr int kHelpY = 70;
 constexpr px::Colour kSetTitleColour = px::FromBgr(0xE0E0E0);
+constexpr int kSetTitleY = 90;
 constexpr std::int16_t kHelpStartX = 300;
 // The title and its padding: while these have not fully come in, the title pulses.
 constexpr std::size_t kTitleColumns = 40;
@@ -103,12 +104,14 @@ void MenuFrame(Game& g) {
     font->Draw(screen.surface, s.HelpScrollX, kHelpY, KeyText(), px::Rgb(fade, fade, fade));
   }
 
-  // The set that Start plays, under the help.
+  // The set that Start plays, under the help, outlined in black so that it
+  // reads over the stars.
   if (const px::Font* small = g.assets.sans.get()) {
-    const int width = screen.surface.Width() - 8;
-    const std::string title = FitText(small, g.set.Title(), width);
-    small->Draw(screen.surface, (screen.surface.Width() - small->TextWidth(title)) / 2,
-                screen.surface.Height() - small->LineHeight() - 4, title, kSetTitleColour);
+    const std::string title = FitText(small, g.set.Title(), screen.surface.Width() - 8);
+    const int x = (screen.surface.Width() - small->TextWidth(title)) / 2;
+    for (const auto& [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}})
+      small->Draw(screen.surface, x + dx, kSetTitleY + dy, title, px::kBlack);
+    small->Draw(screen.surface, x, kSetTitleY, title, kSetTitleColour);
   }
 
   --s.HelpScrollX;

@@ -16,7 +16,8 @@ constexpr OptionInfo kOptions[] = {
     {"--help", false, true, true},        {"--version", false, true, true},
     {"--windowed", false, true, false},   {"--fullscreen", false, true, false},
     {"--scale", true, true, true},        {"--data", true, true, true},
-    {"--practice", true, true, false},
+    {"--practice", true, true, false},    {"--set", true, true, false},
+    {"--import", true, true, false},
 };
 
 const OptionInfo* Find(Program program, const std::string& name) {
@@ -58,6 +59,11 @@ Options ParseCommandLine(Program program, const std::vector<std::string>& args) 
     }
     if (name == "-h") name = "--help";
     const OptionInfo* option = Find(program, name);
+    // The game takes one file, a shared level set (as a file manager passes it).
+    if (!option && program == Program::Game && !name.empty() && name[0] != '-' && o.openFile.empty()) {
+      o.openFile = args[i];
+      continue;
+    }
     if (!option) {
       if (name.empty() || name[0] != '-') return Fail("unexpected argument '" + args[i] + "'");
       return Fail("unknown option '" + name + "'");
@@ -84,8 +90,16 @@ Options ParseCommandLine(Program program, const std::vector<std::string>& args) 
     } else if (name == "--practice") {
       if (value.empty()) return Fail("--practice needs a level file");
       o.practiceFile = value;
+    } else if (name == "--set") {
+      if (value.empty()) return Fail("--set needs the name of a level set");
+      o.setName = value;
+    } else if (name == "--import") {
+      if (value.empty()) return Fail("--import needs a file");
+      o.importFile = value;
     }
   }
+  if (!o.openFile.empty() && !o.importFile.empty()) return Fail("a file to play and --import cannot be used together");
+  if (!o.openFile.empty() && !o.setName.empty()) return Fail("a file to play and --set cannot be used together");
   if (help) o.action = Options::Action::Help;
   else if (version) o.action = Options::Action::Version;
   return o;
@@ -95,6 +109,8 @@ std::string UsageText(Program program, const std::string& name) {
   if (program == Program::Game)
     return "Usage: " + name +
            " [--windowed | --fullscreen] [--scale N] [--data DIR] [--practice FILE]\n"
+           "       " + name + " [options] [--set NAME | FILE.glinto]\n"
+           "       " + name + " --import FILE.glinto\n"
            "       " + name + " --help | --version\n"
            "\n"
            "Options:\n"
@@ -107,6 +123,10 @@ std::string UsageText(Program program, const std::string& name) {
            "  --practice FILE  play a practice game on the level file FILE at once,\n"
            "                   without the start-up question and the menu; the\n"
            "                   program ends with that game\n"
+           "  --set NAME       play the level set NAME (remembered for the next runs)\n"
+           "  --import FILE    import the shared level set FILE (NAME.glinto), print\n"
+           "                   the folder it went to, and end\n"
+           "  FILE.glinto      import the shared level set FILE and play it\n"
            "  --help           show this help and end\n"
            "  --version        show the version and end\n";
   return "Usage: " + name + " [--scale N] [--data DIR]\n"
