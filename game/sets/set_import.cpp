@@ -111,7 +111,11 @@ std::string ReadEntries(const std::string& bytes, Entries& out) {
     zip_source_free(src);
     const int code = zip_error_code_zip(&error);
     zip_error_fini(&error);
-    return code == ZIP_ER_NOZIP ? "is not a zip archive" : "is not a zip archive that can be read (damaged)";
+    if (code == ZIP_ER_NOZIP) return "is not a zip archive";
+    // libzip refuses an archive whose directory names one entry twice before
+    // it says which (from memory, no file can be missing here).
+    if (code == ZIP_ER_EXISTS || code == ZIP_ER_NOENT) return "holds two entries of the same name";
+    return "is not a zip archive that can be read (damaged)";
   }
   zip_error_fini(&error);
 
@@ -125,11 +129,11 @@ std::string ReadEntries(const std::string& bytes, Entries& out) {
     if (!raw) return "entry " + std::to_string(i + 1) + " has no readable name";
     const std::string name = raw;
     const std::string shown = "entry '" + name + "' ";
-    if (const std::string p = NameProblem(name); !p.empty()) return shown + p;
     const std::string lower = Lower(name);
     if (lowerNames.count(lower))
       return shown + (lowerNames[lower] == name ? "appears twice" : "differs only in case from '" + lowerNames[lower] + "'");
     lowerNames[lower] = name;
+    if (const std::string p = NameProblem(name); !p.empty()) return shown + p;
 
     zip_uint8_t opsys = 0;
     zip_uint32_t attributes = 0;
