@@ -9,16 +9,17 @@ std::string HelpText(const std::string& name, const files::Layout& layout) {
   t +=
       "\n"
       "Keys in the menu: Enter starts a game, Space changes the speed, P practises\n"
-      "a level, H shows the high scores, C switches the coloured ball, M mutes the\n"
-      "music (remembered), Esc ends the program, F11 switches between window and\n"
-      "full screen.\n"
+      "a level, H shows the high scores, S chooses the level set, C switches the\n"
+      "coloured ball, M mutes the music (remembered), Esc ends the program, F11\n"
+      "switches between window and full screen.\n"
       "During a game: Left/Right steer, Down starts a level and continues, Up\n"
       "pauses, R restarts the level at the cost of a life, Q quits the game.\n"
       "\n"
       "Files of this copy:\n";
   t += "  levels, sounds, pictures  " + layout.data + "\n";
   if (!layout.installed) {
-    t += "  high scores               " + layout.data + "/HiScores.DAT\n";
+    t += "  high scores               " + layout.data + "/HiScores.DAT (a set's: HiScores-NAME.DAT)\n";
+    t += "  level sets                " + layout.data + "/Sets\n";
     t += "  settings                  " + layout.data + "/Settings.txt\n";
     t += "(run in place: everything stays beside the program)\n";
     return t;
@@ -26,7 +27,8 @@ std::string HelpText(const std::string& name, const files::Layout& layout) {
   if (layout.userData.empty()) {
     t += "  high scores, your levels  none: " + layout.userProblem + "\n";
   } else {
-    t += "  high scores               " + layout.userData + "/HiScores.DAT\n";
+    t += "  high scores               " + layout.userData + "/HiScores.DAT (a set's: HiScores-NAME.DAT)\n";
+    t += "  level sets                " + layout.userData + "/Sets\n";
     t += "  your levels               " + layout.userData + "/Levels (played in place of\n"
          "                            the shipped level of the same name; delete\n"
          "                            your copy to play the shipped one again)\n";
