@@ -137,6 +137,7 @@ bool ProofRunner::Busy() {
 }
 
 void ProofRunner::Run() {
+  pthread_setname_np(pthread_self(), "proofs");
   // Below everything the game does: the proofs take only time nobody wants.
   ::setpriority(PRIO_PROCESS, pid_t(::syscall(SYS_gettid)), 19);
   sched_param none{};
