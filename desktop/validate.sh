@@ -12,11 +12,13 @@ done
 out=$(appstreamcli validate --no-net "$dir/org.example.Glinto.metainfo.xml" 2>&1) || fail "appstreamcli: $out"
 if grep -E '^[EW]:' <<<"$out"; then fail "appstreamcli: $out"; fi
 # The level set's type, as shared-mime-info reads it.
-mime=$(mktemp -d)
-trap 'rm -rf "$mime"' EXIT
+share=$(mktemp -d)
+trap 'rm -rf "$share"' EXIT
+mime=$share/mime
 mkdir -p "$mime/packages"
 cp "$dir/org.example.Glinto.mime.xml" "$mime/packages/org.example.Glinto.xml"
-out=$(update-mime-database "$mime" 2>&1) || fail "update-mime-database: $out"
+# Run as the desktop runs it: the folder on the search path, or it says so.
+out=$(XDG_DATA_DIRS=$share update-mime-database "$mime" 2>&1) || fail "update-mime-database: $out"
 [[ -z $out ]] || fail "update-mime-database: $out"
 grep -q '^application/x-glinto-levelset:\*\.glinto$' "$mime/globs" || fail "no *.glinto glob in the MIME database"
 grep -q '^application/x-glinto-levelset application/zip$' "$mime/subclasses" || fail "not a sub-class of application/zip"

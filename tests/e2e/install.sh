@@ -31,7 +31,7 @@ grep -q '^MimeType=application/x-glinto-levelset;$' "$prefix/share/applications/
 out=$(appstreamcli validate --no-net "$prefix/share/metainfo/org.example.Glinto.metainfo.xml" 2>&1) || fail "appstreamcli: $out"
 if grep -E '^[EW]:' <<<"$out"; then fail "appstreamcli: $out"; fi
 cp -r "$prefix/share/mime" "$WORK/mime"
-out=$(update-mime-database "$WORK/mime" 2>&1) || fail "update-mime-database: $out"
+out=$(XDG_DATA_DIRS=$WORK update-mime-database "$WORK/mime" 2>&1) || fail "update-mime-database: $out"
 [[ -z $out ]] || fail "update-mime-database: $out"
 grep -qx 'application/x-glinto-levelset:\*\.glinto' "$WORK/mime/globs" || fail "the MIME database has no *.glinto"
 chmod -R a-w "$stage"
