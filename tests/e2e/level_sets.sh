@@ -168,6 +168,18 @@ out=$(./Glinto --import "$share/castle.glinto") || fail "the second import was r
 [[ $(snapshot) == "$after" ]] || fail "the second import made something new"
 ls -a Sets | grep -q '^\.partial' && fail "an unpacking folder was left behind"
 
+# The file alone, as a file manager passes it: the game opens with that set
+# chosen (and remembers it).
+SDL_AUDIODRIVER=dummy ./Glinto --windowed "$share/castle.glinto" >"$WORK/game.txt" 2>&1 &
+APP_PID=$!
+main=$(wait_main_window 640x480) || fail "no main window for the file"
+sleep 0.5
+xdotool key Escape
+wait_exit "$APP_PID" || fail "Esc did not end the program"
+APP_PID=
+grep -q '^level-set=castle$' Settings.txt || fail "the file's set was not chosen: $(cat Settings.txt)"
+ls Sets | grep -q '^castle-' && fail "opening the same file made another set"
+
 # ---- proofs --------------------------------------------------------------
 checker=$E2E_BIN/../tools/checker/glinto_check
 set +e
