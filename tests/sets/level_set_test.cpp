@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "game/dialogs/set_chooser.h"
 #include "game/levels/level_start.h"
 #include "game/play/play.h"
 #include "game/scores/hiscores.h"
@@ -226,6 +227,49 @@ TEST(Proofs, SummaryAndCacheByContentAndRules) {
   EXPECT_EQ(c.Find(sets::LevelKey(a)), P::Proven);
   EXPECT_EQ(c.Find(sets::LevelKey(b)), P::NotDecided);
   EXPECT_EQ(c.Find(std::string(64, 'f')), P::Unknown) << "a verdict under other rules counts for nothing";
+}
+
+// The set chooser: the shipped set first, a damaged set listed with its
+// reason and never chosen, OK choosing (and remembering) the marked set,
+// Cancel keeping the one played.
+TEST(SetChooserForm, ListsChoosesAndRefusesTheDamaged) {
+  testing::GameFixture f;
+  const char* const rows[10] = {"........", "...1....", "........", "........", "........",
+                                "........", "........", "........", "........", "........"};
+  f.WriteLevel(1, testing::LevelFromRows(rows, 104, 98, -1));
+  const auto bytes = lvl::Encode(testing::LevelFromRows(rows, 104, 98, -1));
+  for (const char* name : {"alpha", "broken"}) {
+    fs::create_directories(f.folder / (std::string("Sets/") + name));
+    WriteBytes(f.folder / (std::string("Sets/") + name + "/set.txt"), std::string("Title=") + name + "\nAuthor=Me\n");
+    WriteBytes(f.folder / (std::string("Sets/") + name + (name[0] == 'a' ? "/LEV01.DAT" : "/LEV02.DAT")),
+               std::string(bytes.begin(), bytes.end()));
+  }
+  Game& g = f.Start();
+  SetChooser c(g);
+  c.Form_Load();
+  ASSERT_EQ(c.Sets().size(), 3u);
+  EXPECT_TRUE(c.Sets()[0].shipped);
+  EXPECT_EQ(c.Selected(), 0) << "the set played is marked";
+  EXPECT_EQ(c.Sets()[2].name, "broken");
+  EXPECT_EQ(c.Sets()[2].problem, "no LEV01.DAT");
+
+  c.Form_KeyDown(ui::Key::End, 0);
+  EXPECT_EQ(c.Selected(), 2);
+  EXPECT_NE(c.tDetails.caption.find("cannot be played: no LEV01.DAT"), std::string::npos) << c.tDetails.caption;
+  c.Command_Click(0);
+  EXPECT_TRUE(g.set.shipped) << "a damaged set cannot be chosen";
+
+  c.Form_KeyDown(ui::Key::Up, 0);
+  c.Command_Click(1);
+  EXPECT_TRUE(g.set.shipped) << "Cancel keeps the set played";
+
+  c.Form_Load();
+  c.Select(1);
+  c.Form_KeyDown(ui::Key::Enter, 0);
+  EXPECT_EQ(g.set.name, "alpha");
+  std::ifstream in(f.folder / "Settings.txt");
+  const std::string settings((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(settings.find("level-set=alpha\n"), std::string::npos) << settings;
 }
 
 }  // namespace
