@@ -1,6 +1,7 @@
 #include "game/sets/proofs.h"
 
 #include "game/levels/level_file.h"
+#include "platform/files/layout.h"
 
 #include <fcntl.h>
 #include <openssl/evp.h>
@@ -90,6 +91,9 @@ bool ProofCache::Store(const std::string& key, Proof p) {
   verdicts_ = merged;
   std::string text = "# Glinto: levels proven completable, by the SHA-256 of their 86 bytes.\n";
   for (const auto& [k, v] : merged) text += std::to_string(kRulesVersion) + " " + k + " " + FileWord(v) + "\n";
+  std::string why;
+  const std::size_t slash = path_.rfind('/');
+  if (slash != std::string::npos && slash > 0 && !files::MakeFolders(path_.substr(0, slash), why)) return false;
   const std::string temp = path_ + ".tmp-" + std::to_string(::getpid());
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;

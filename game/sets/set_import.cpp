@@ -15,6 +15,7 @@
 
 #include "game/levels/level_file.h"
 #include "game/sets/level_set.h"
+#include "platform/files/layout.h"
 
 namespace sets {
 
@@ -284,10 +285,9 @@ ImportResult ImportSet(const std::string& path, const std::string& setsFolder, c
   auto reserved = [&](const std::string& n) {
     return std::any_of(taken.begin(), taken.end(), [&](const std::string& t) { return Lower(t) == Lower(n); });
   };
-  std::string folders = setsFolder;
   std::error_code ec;
-  fs::create_directories(folders, ec);
-  if (ec) return Refuse(shown + ": cannot make " + setsFolder + ": " + ec.message());
+  // New folders private to the player, as the XDG rules ask.
+  if (!files::MakeFolders(setsFolder, why)) return Refuse(shown + ": cannot make " + setsFolder + ": " + why);
   RemoveLeftovers(setsFolder);
 
   std::string unpacked;
