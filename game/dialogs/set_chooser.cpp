@@ -47,6 +47,7 @@ SetChooser::SetChooser(Game& g) : ui::Form(g.ui, "frmSets", 640, 480), TimerProo
   for (ui::Control* c : std::initializer_list<ui::Control*>{&tHeading, &lstSets, &tDetails, &Command[0], &Command[1]})
     Add(*c);
   KeyDown = [this](ui::Key k, int shift) { Form_KeyDown(k, shift); };
+  keyRepeats = true;  // held, Up and Down step through the list
   TimerProofs.Tick = [this] {
     if (!Visible()) {
       TimerProofs.SetEnabled(false);
@@ -135,9 +136,13 @@ void SetChooser::Form_KeyDown(ui::Key key, int) {
     case ui::Key::Home: Select(0); break;
     case ui::Key::End: Select(int(sets_.size()) - 1); break;
     case ui::Key::Enter:
-    case ui::Key::PadA: Command_Click(0); break;
+    case ui::Key::PadA:
+      if (!g_.ui.KeyRepeat()) Command_Click(0);
+      break;
     case ui::Key::Escape:
-    case ui::Key::PadB: Command_Click(1); break;
+    case ui::Key::PadB:
+      if (!g_.ui.KeyRepeat()) Command_Click(1);
+      break;
     default: break;
   }
 }
