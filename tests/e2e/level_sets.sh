@@ -46,56 +46,38 @@ start_x
 SDL_AUDIODRIVER=dummy ./Glinto --windowed --set duo >"$WORK/game.txt" 2>&1 &
 APP_PID=$!
 main=$(wait_main_window 640x480) || fail "no main window"
-sleep 0.5
+shot "$main"
+expect_shot "no menu at start-up" shows_menu
 xdotool key Return
-sleep 0.8
+wait_level_start "$main"
 hold Down 0.2
 # The ball meets the brick in well under a second; the bonus count and the
 # pause after it take about three. Level 2 then waits for Down.
-reached=
-for _ in $(seq 150); do
-  sleep 0.2
+# Level 2 is drawn: its red brick fills the top left cell, empty in level 1.
+level_two() {
   grep -q 'Level file' "$WORK/game.txt" && fail "a level file of the set was not found: $(cat "$WORK/game.txt")"
-  shot "$main"
-  # Level 2 is drawn: its red brick fills the top left cell, empty in level 1.
-  if [[ $(count_colour 192 121 32 16 000000) -lt 100 ]]; then
-    reached=1
-    break
-  fi
-done
-[[ $reached ]] || fail "level 2 was not reached in 30 s"
-hold Down 0.2
-sleep 0.5
-hold q 0.2
-sleep 2.5
+  (($(count_colour 192 121 32 16 000000) < 100))
+}
 shot "$main"
-expect_shot "no high-score table after Q" colour_above 200 0 0 640 480 ffffff
+E2E_PATIENCE=60 expect_shot "level 2 was not reached" level_two
+hold Down 0.2
+hold q 0.2
+shot "$main"
+expect_shot "no high-score table after Q" shows_table
 xdotool type --delay 80 "ZZ"
-sleep 0.3
-xdotool key Return
-sleep 0.5
-xdotool key Return
-sleep 0.8
+xdotool key Return  # names the entry
+xdotool key Return  # closes the table
+shot "$main"
+expect_shot "the second Enter did not close the high-score table" shows_menu
 xdotool key Escape
 wait_exit "$APP_PID" || fail "Esc did not end the program"
 APP_PID=
 
 [[ -f HiScores-duo.DAT ]] || fail "no HiScores-duo.DAT: $(ls)"
-python3 - HiScores-duo.DAT <<'PY' || fail "HiScores-duo.DAT does not hold the entry of level 2"
-import struct, sys
-data = open(sys.argv[1], 'rb').read()
-pos, entries = 0, []
-for _ in range(12):
-    (n,) = struct.unpack_from('<H', data, pos)
-    name = data[pos + 2:pos + 2 + n]
-    level, score = struct.unpack_from('<hi', data, pos + 2 + n)
-    entries.append((name, level, score))
-    pos += 8 + n
-name, level, score = entries[6]
+read -r name level score <<<"$(hiscore_entry HiScores-duo.DAT 7)"
+echo "duo entry 7: $name $level $score"
 # 3 points for the brick and the bonus of a bar that had barely shrunk.
-assert name == b'ZZ' and level == 2 and score > 3, entries
-print('duo entry 7:', entries[6])
-PY
+[[ $name == ZZ && $level == 2 && $score -gt 3 ]] || fail "HiScores-duo.DAT does not hold the entry of level 2: $name $level $score"
 [[ $(md5sum HiScores.DAT) == "$shipped_sum" ]] || fail "HiScores.DAT changed"
 grep -q '^level-set=duo$' Settings.txt || fail "the set was not remembered: $(cat Settings.txt)"
 
