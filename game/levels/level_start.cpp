@@ -20,6 +20,8 @@ bool LoadLevel(Game& g, std::int16_t level) {
   if (!g.practiceFile.empty()) {
     path = g.practiceFile;
     name = std::filesystem::path(path).filename().string();
+  } else if (!g.set.shipped) {
+    path = g.set.folder + "/" + name;
   } else {
     // The player's own copy of a level takes the place of the shipped one,
     // damaged or not: a broken copy is reported, never silently passed over.

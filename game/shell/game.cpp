@@ -32,7 +32,7 @@ Game::Game(ui::Host& h, std::string f) : Game(h, InPlace(f)) {}
 
 Game::Game(ui::Host& h, files::Layout l)
     : host(h), layout(std::move(l)), folder(layout.data), ui(h, 640, 480), assets(LoadAssets(h, folder)),
-      main(*this) {
+      main(*this), set(sets::ShippedSet(folder + "/Levels")) {
   if (const char* log = std::getenv("GLINTO_TICK_LOG"); log && *log) tickLog = std::fopen(log, "w");
 }
 

@@ -11,6 +11,7 @@
 #include "game/play/play.h"
 #include "game/scores/hiscores.h"
 #include "game/shell/game.h"
+#include "game/shell/level_sets.h"
 #include "game/shell/menu.h"
 #include "game/shell/settings.h"
 #include "game/shell/shell.h"
@@ -76,17 +77,31 @@ bool InitGame(Game& g) {
     return false;  // the host has said why
   }
 
-  LoadSettings(g);
+  const Settings remembered = LoadSettings(g);
   g.main.Show();
   PlayEffect(g, kGlintoSound);
   s.Running = -1;
   s.SpeedDelay = 13;
-  LoadHiScores(g);
-  ShowBestOfSpeed(g);
+  ChooseStartSet(g, remembered.levelSet);
   PlaceStars(g);
   s.HelpScrollX = 300;
   s.Mode = 1;
   return true;
+}
+
+void ChooseStartSet(Game& g, const std::string& remembered) {
+  const std::string setsFolder = SetsFolder(g);
+  if (!setsFolder.empty()) sets::RemoveLeftovers(setsFolder);
+  // --set or an imported file is a choice the player makes now: kept.
+  const std::string& name = g.requestedSet.empty() ? remembered : g.requestedSet;
+  if (!ChooseSetByName(g, name) && !name.empty())
+    std::fprintf(stderr, "%s: the level set '%s' cannot be played now; playing the shipped levels\n", kTitle,
+                 name.c_str());
+  if (!g.requestedSet.empty()) SaveSettings(g);
+  std::vector<sets::LevelSet> found = AllSets(g);
+  found.erase(found.begin());  // the shipped set is proven when the list is opened
+  ProveSets(g, found);
+  if (!g.startMessage.empty()) Ask(g, g.startMessage, {"OK"}, 0, ui::MessageIcon::Exclamation);
 }
 
 void StartPracticeFile(Game& g) {
@@ -237,6 +252,9 @@ void Command_Click(Game& g, int index) {
     case 5:
       ShowAbout(g);
       break;
+    case 6:
+      ShowSetChooser(g);
+      break;
     default:
       break;
   }
@@ -261,6 +279,8 @@ void Form_KeyDown(Game& g, ui::Key key, int) {
     case ui::Key::PadShoulderRight: Command_Click(g, 3); break;
     case ui::Key::P:
     case ui::Key::PadY: Command_Click(g, 2); break;
+    case ui::Key::L:
+    case ui::Key::PadBack: Command_Click(g, 6); break;
     default: break;
   }
 }

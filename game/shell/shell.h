@@ -2,6 +2,7 @@
 // display mode.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "platform/keys.h"
 
@@ -19,6 +20,9 @@ bool RunGame(Game& g);
 // The main loop alone, until Running is cleared.
 void MainLoop(Game& g);
 void Shutdown(Game& g);
+// Chooses the set played at start-up: the one asked for on the command
+// line, else the remembered one, else (or when it has gone) the shipped one.
+void ChooseStartSet(Game& g, const std::string& remembered);
 // Starts the practice game on Game::practiceFile, as the chooser's OK does.
 void StartPracticeFile(Game& g);
 

@@ -21,7 +21,8 @@ constexpr OptionInfo kOptions[] = {
     {"--help", false, true, true},        {"--version", false, true, true},
     {"--windowed", false, true, false},   {"--fullscreen", false, true, false},
     {"--scale", true, true, true},        {"--data", true, true, true},
-    {"--practice", true, true, false},
+    {"--practice", true, true, false},    {"--set", true, true, false},
+    {"--import", true, true, false},
 };
 
 const OptionInfo* Find(Program program, const std::string& name) {
@@ -63,6 +64,11 @@ Options ParseCommandLine(Program program, const std::vector<std::string>& args) 
     }
     if (name == "-h") name = "--help";
     const OptionInfo* option = Find(program, name);
+    // The game takes one file, a shared level set (as a file manager passes it).
+    if (!option && program == Program::Game && !name.empty() && name[0] != '-' && o.openFile.empty()) {
+      o.openFile = args[i];
+      continue;
+    }
     if (!option) {
       if (name.empty() || name[0] != '-') return Fail("unexpected argument '" + args[i] + "'");
       return Fail("unknown option '" + name + "'");
@@ -89,8 +95,16 @@ Options ParseCommandLine(Program program, const std::vector<std::string>& args) 
     } else if (name == "--practice") {
       if (value.empty()) return Fail("--practice needs a level file");
       o.practiceFile = value;
+    } else if (name == "--set") {
+      if (value.empty()) return Fail("--set needs the name of a level set");
+      o.setName = value;
+    } else if (name == "--import") {
+      if (value.empty()) return Fail("--import needs a file");
+      o.importFile = value;
     }
   }
+  if (!o.openFile.empty() && !o.importFile.empty()) return Fail("a file to play and --import cannot be used together");
+  if (!o.openFile.empty() && !o.setName.empty()) return Fail("a file to play and --set cannot be used together");
   if (help) o.action = Options::Action::Help;
   else if (version) o.action = Options::Action::Version;
   return o;
@@ -100,6 +114,8 @@ std::string UsageText(Program program, const std::string& name) {
   if (program == Program::Game)
     return "Usage: " + name + " [--windowed | --fullscreen] [--scale N] [--data DIR]\n" +
            std::string(8 + name.size(), ' ') + "[--practice FILE]\n"
+           "       " + name + " [options] [--set NAME | FILE.glinto]\n"
+           "       " + name + " --import FILE.glinto\n"
            "       " + name + " -h | --help | --version\n"
            "\n"
            "Options:\n"
@@ -112,6 +128,10 @@ std::string UsageText(Program program, const std::string& name) {
            "  --practice FILE  play a practice game on the level file FILE at once,\n"
            "                   without the start-up question and the menu; the\n"
            "                   program ends with that game\n"
+           "  --set NAME       play the level set NAME (remembered for the next runs)\n"
+           "  --import FILE    import the shared level set FILE (NAME.glinto), print\n"
+           "                   the folder it went to, and end\n"
+           "  FILE.glinto      import the shared level set FILE and play it\n"
            "  -h, --help       show this help and end\n"
            "  --version        show the version and end\n";
   return "Usage: " + name + " [--scale N] [--data DIR]\n"
@@ -189,9 +209,9 @@ std::string GameHelp(const std::string& name, const Layout& l) {
   t +=
       "\n"
       "Keys in the menu: Enter starts a game, Space changes the speed, P practises\n"
-      "a level, H shows the high scores, C switches the coloured ball, M mutes the\n"
-      "music (remembered), Esc ends the program, F11 switches between window and\n"
-      "full screen.\n"
+      "a level, H shows the high scores, L chooses the level set, C switches the\n"
+      "coloured ball, M mutes the music (remembered), Esc ends the program, F11\n"
+      "switches between window and full screen.\n"
       "During a game: Left/Right steer, Down starts a level and continues, Up\n"
       "pauses, R restarts the level at the cost of a life, Q quits the game.\n"
       "\n"
@@ -204,7 +224,7 @@ std::string GameHelp(const std::string& name, const Layout& l) {
   t += Entry("Y", kPad, Words("menu: Practice (P); game: restart for a life (R)"));
   t += Entry("Shoulder buttons", kPad, Words("menu: Hi-Scores (H)"));
   t += Entry("Start", kPad, Words("game: pause (Up)"));
-  t += Entry("Back", kPad, Words("game: quit the game (Q)"));
+  t += Entry("Back", kPad, Words("menu: Level set (L); game: quit the game (Q)"));
   t += Entry("D-pad, left stick", kPad, Words("game: Left/Right steer; practice chooser: Left/Right the level; "
                                               "high-score name: Up/Down the letter, Left/Right the place"));
   t += "A button held when a game, a wait or a window begins counts once pressed again.\n"
@@ -213,7 +233,8 @@ std::string GameHelp(const std::string& name, const Layout& l) {
   constexpr std::size_t kFiles = 28;
   t += Entry("levels, sounds, pictures", kFiles, PathThen(l.data));
   if (!l.installed) {
-    t += Entry("high scores", kFiles, PathThen(l.data + "/HiScores.DAT"));
+    t += Entry("high scores", kFiles, PathThen(l.data + "/HiScores.DAT", "(a set's: HiScores-NAME.DAT)"));
+    t += Entry("level sets", kFiles, PathThen(l.data + "/Sets"));
     t += Entry("settings", kFiles, PathThen(l.data + "/Settings.txt"));
     t += "(run in place: everything stays beside the program)\n";
     return t;
@@ -221,7 +242,8 @@ std::string GameHelp(const std::string& name, const Layout& l) {
   if (l.userData.empty()) {
     t += Entry("high scores, your levels", kFiles, Words("none: " + l.userProblem));
   } else {
-    t += Entry("high scores", kFiles, PathThen(l.userData + "/HiScores.DAT"));
+    t += Entry("high scores", kFiles, PathThen(l.userData + "/HiScores.DAT", "(a set's: HiScores-NAME.DAT)"));
+    t += Entry("level sets", kFiles, PathThen(l.userData + "/Sets"));
     t += Entry("your levels", kFiles,
                PathThen(l.userData + "/Levels", "(played in place of the shipped level of the same name; "
                                                  "delete your copy to play the shipped one again)"));

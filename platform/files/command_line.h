@@ -17,6 +17,9 @@ struct Options {
   int scale = 0;             // 0: the largest whole factor that fits
   std::string dataFolder;    // --data: another read-only data folder
   std::string practiceFile;  // --practice: play this level file, then end
+  std::string setName;       // --set: play this level set
+  std::string importFile;    // --import: import this shared set, then end
+  std::string openFile;      // a shared set named alone: import it and play it
   std::string error;         // one line, for Action::Error
 };
 

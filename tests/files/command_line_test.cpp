@@ -51,7 +51,13 @@ TEST(CommandLine, MistakesAreOneLineErrors) {
   const Case cases[] = {
       {Program::Game, {"--bogus"}, "unknown option '--bogus'"},
       {Program::Game, {"-x"}, "unknown option '-x'"},
-      {Program::Game, {"level.dat"}, "unexpected argument 'level.dat'"},
+      {Program::Game, {"a.glinto", "b.glinto"}, "unexpected argument 'b.glinto'"},
+      {Program::Game, {"a.glinto", "--import", "b.glinto"}, "a file to play and --import cannot be used together"},
+      {Program::Game, {"a.glinto", "--set", "castle"}, "a file to play and --set cannot be used together"},
+      {Program::Game, {"--set="}, "--set needs the name of a level set"},
+      {Program::Game, {"--import"}, "option '--import' needs a value"},
+      {Program::Editor, {"--set", "castle"}, "unknown option '--set'"},
+      {Program::Editor, {"a.glinto"}, "unexpected argument 'a.glinto'"},
       {Program::Game, {"--help", "--nope"}, "unknown option '--nope'"},
       {Program::Game, {"--scale"}, "option '--scale' needs a value"},
       {Program::Game, {"--scale", "0"}, "--scale needs a whole number from 1 to 16, not '0'"},
@@ -74,6 +80,18 @@ TEST(CommandLine, MistakesAreOneLineErrors) {
   }
 }
 
+TEST(CommandLine, LevelSetsByNameFileOrImport) {
+  Options o = ParseCommandLine(Program::Game, {"--set", "castle", "--windowed"});
+  EXPECT_EQ(o.action, Options::Action::Run) << o.error;
+  EXPECT_EQ(o.setName, "castle");
+  o = ParseCommandLine(Program::Game, {"--import=/tmp/My Castle.glinto"});
+  EXPECT_EQ(o.importFile, "/tmp/My Castle.glinto");
+  // As a file manager starts it: the file alone.
+  o = ParseCommandLine(Program::Game, {"/home/me/Downloads/castle.glinto"});
+  EXPECT_EQ(o.action, Options::Action::Run) << o.error;
+  EXPECT_EQ(o.openFile, "/home/me/Downloads/castle.glinto");
+}
+
 TEST(CommandLine, EditorTakesDataAndScale) {
   const Options o = ParseCommandLine(Program::Editor, {"--data", "/d", "--scale", "2"});
   EXPECT_EQ(o.action, Options::Action::Run) << o.error;
@@ -83,7 +101,8 @@ TEST(CommandLine, EditorTakesDataAndScale) {
 
 TEST(CommandLine, UsageNamesEveryOptionOfItsProgram) {
   const std::string game = files::UsageText(Program::Game, "glinto");
-  for (const char* opt : {"--windowed", "--fullscreen", "--scale N", "--data DIR", "--practice FILE", "--help", "--version"})
+  for (const char* opt : {"--windowed", "--fullscreen", "--scale N", "--data DIR", "--practice FILE", "--set NAME",
+                          "--import FILE", "FILE.glinto", "--help", "--version"})
     EXPECT_NE(game.find(opt), std::string::npos) << opt;
   const std::string editor = files::UsageText(Program::Editor, "glinto-editor");
   EXPECT_EQ(editor.find("--practice"), std::string::npos);

@@ -13,6 +13,10 @@
 //                       and the timing slack of the way found there
 //     --time-limit S    seconds each search may take (default: none)
 //     --max-states N    give up beyond N moments (default 8000000)
+//   glinto_check --set DIR [--pictures DIR] [--time-limit S] [--max-states N]
+//     proves every level of the level set in DIR at the pace of the later
+//     stages (each input held at least 8 ticks), within the limits the game
+//     keeps (8 s and 1500000 moments a level, unless given), a line a level
 //
 // Exit status: 0 when every level was proven completable, 1 otherwise.
 #include <cstdio>
@@ -23,7 +27,9 @@
 
 #include "tools/checker/measure.h"
 #include "tools/checker/replay.h"
+#include "game/sets/level_set.h"
 #include "tools/checker/search.h"
+#include "tools/checker/set_proof.h"
 #include "tools/checker/stages.h"
 
 namespace fs = std::filesystem;
@@ -32,7 +38,8 @@ namespace {
 
 int Usage() {
   std::cerr << "usage: glinto_check [--replays DIR] [--pictures DIR] [--hold N|stage] [--largest-pace]\n"
-               "                    [--time-limit S] [--max-states N] LEVEL.DAT...\n";
+               "                    [--time-limit S] [--max-states N] LEVEL.DAT...\n"
+               "       glinto_check --set DIR [--pictures DIR] [--time-limit S] [--max-states N]\n";
   return 2;
 }
 
@@ -60,13 +67,57 @@ int NumberOf(const std::string& path) {
   return 0;
 }
 
+// Proves each level of a set; 0 only when every one is proven.
+int CheckSet(const std::string& dir, const std::string& pictures, double timeLimit, std::size_t maxStates) {
+  std::error_code ec;
+  const fs::path folder = fs::absolute(dir, ec).lexically_normal();
+  std::string name = folder.filename().string();
+  if (name.empty()) name = folder.parent_path().filename().string();
+  const sets::LevelSet set = sets::ReadSet(folder.string(), name);
+  if (!set.Playable()) {
+    std::printf("%s: not a level set: %s\n", dir.c_str(), set.problem.c_str());
+    return 1;
+  }
+  std::printf("%s: \"%s\", %d levels, proven at pace %d (each input held at least %d ticks)\n", name.c_str(),
+              set.Title().c_str(), set.levels, check::kSetPace, check::kSetPace);
+  std::string notProven;
+  int proven = 0;
+  for (int n = 1; n <= set.levels; ++n) {
+    const std::string file = lvl::LevelFileName(n);
+    const std::string path = (folder / file).string();
+    std::string shown = file;
+    if (!set.LevelTitle(n).empty()) shown += " \"" + set.LevelTitle(n) + "\"";
+    lvl::LevelRecord level;
+    const lvl::ReadResult read = lvl::ReadLevelFile(path, level);
+    check::SearchResult r;
+    if (read.ok()) r = check::ProveForSet(level, PicturesFor(path, pictures), timeLimit, maxStates, nullptr);
+    const sets::Proof p = read.ok() ? check::ProofOf(r) : sets::Proof::NotDecided;
+    if (!read.ok()) std::printf("%s: cannot read: %s\n", shown.c_str(), read.reason.c_str());
+    else if (p == sets::Proof::Proven)
+      std::printf("%s: proven in %zu ticks (%zu states, %.2f s)\n", shown.c_str(), r.inputs.size(), r.states, r.seconds);
+    else
+      std::printf("%s: %s: %s (%zu states, %.2f s)\n", shown.c_str(), sets::ProofWord(p), r.reason.c_str(), r.states,
+                  r.seconds);
+    std::fflush(stdout);
+    if (p == sets::Proof::Proven) ++proven;
+    else notProven += (notProven.empty() ? "" : ", ") + file;
+  }
+  if (notProven.empty()) {
+    std::printf("all %d levels proven\n", set.levels);
+    return 0;
+  }
+  std::printf("not proven (%d of %d): %s\n", set.levels - proven, set.levels, notProven.c_str());
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   check::SearchOptions options;
   std::string replays, pictures;
   std::vector<std::string> files;
-  bool stagePace = false, largest = false;
+  bool stagePace = false, largest = false, timeGiven = false, statesGiven = false;
+  std::string setDir;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
@@ -82,13 +133,22 @@ int main(int argc, char** argv) {
           if (used != v.size()) return Usage();
         }
       } else if (a == "--largest-pace") largest = true;
-      else if (a == "--time-limit") options.timeLimit = std::stod(value());
-      else if (a == "--max-states") options.maxStates = std::stoull(value());
+      else if (a == "--time-limit") options.timeLimit = std::stod(value()), timeGiven = true;
+      else if (a == "--max-states") options.maxStates = std::stoull(value()), statesGiven = true;
+      else if (a == "--set") {
+        setDir = value();
+        if (setDir.empty()) return Usage();
+      }
       else if (!a.empty() && a[0] == '-') return Usage();
       else files.push_back(a);
     } catch (...) {
       return Usage();
     }
+  }
+  if (!setDir.empty()) {
+    if (!files.empty() || options.timeLimit < 0) return Usage();
+    return CheckSet(setDir, pictures, timeGiven ? options.timeLimit : check::kSetTimeLimit,
+                    statesGiven ? options.maxStates : check::kSetMaxStates);
   }
   if (files.empty() || options.holdTicks < 1 || options.holdTicks > check::kMaxHold || options.timeLimit < 0)
     return Usage();
