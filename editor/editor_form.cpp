@@ -159,6 +159,7 @@ EditorForm::EditorForm(ui::Ui& u, std::string programFolder, const EditorPicture
   for (ui::Image* i : {&BallDir, &BallUp, &BallDown}) Add(*i);
 
   KeyDown = [this](ui::Key k, int shift) { Form_KeyDown(k, shift); };
+  keyRepeats = true;  // nudges and list steps go on while the arrow is held
   PollTimer.Tick = [this] { PollTimer_Timer(); };
 }
 
@@ -264,6 +265,8 @@ void EditorForm::Form_KeyDown(ui::Key key, int shift) {
   // Ctrl+Up/Down, so a nudge can never also move the selection and send the
   // next Save into another file.
   TakeKey();
+  const bool arrow = key == ui::Key::Left || key == ui::Key::Right || key == ui::Key::Up || key == ui::Key::Down;
+  if (ui.KeyRepeat() && !arrow) return;  // a command acts once per press
   const bool ctrlAlone = shift == ui::kCtrl;
   const int i = lstLevels.ListIndex();
   switch (key) {

@@ -107,8 +107,12 @@ void StartLevel(Game& g, std::int16_t level) {
   w.iKey.visible = false;
   w.tMessage.caption = "Press <continue> to start";
   g.ui.RefreshNow();
-  WaitForGo(g);
+  const bool go = WaitForGo(g);
   w.tMessage.caption.clear();
+  if (!go) {
+    GameOver(g);
+    return;
+  }
   w.TimerBonus.SetEnabled(true);
   g.ui.Refresh();
 }

@@ -431,8 +431,9 @@ int SdlHost::MessageBox(const MessageBoxSpec& request) {
     hit = escape;
   }
   if (hit < 0 || hit >= n) hit = escape;
-  // Whatever was held went to the box, and its releases may never reach us.
-  d.keys.ReleaseAll();
+  // Whatever was held went to the box, and its releases may never reach us;
+  // a running game pauses as for any other window taking the keyboard.
+  d.keys.LoseFocus();
   return hit;
 }
 

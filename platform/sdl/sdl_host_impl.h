@@ -44,11 +44,9 @@
 
 namespace ui {
 
-// An event on its way to the program, with what the held-key state needs.
+// An event on its way to the program.
 struct QueuedEvent {
   Event ev;
-  bool repeat = false;      // a key repeat: no fresh press
-  bool releaseAll = false;  // focus went elsewhere; not an event of its own
 };
 
 // Runs f with the process's stderr silenced, for libraries that print their

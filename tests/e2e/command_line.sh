@@ -34,6 +34,7 @@ done
 
 start_x 1400x1100x24
 
+begin_case "--practice with files that are not levels"
 # Files that are not levels: one line on stderr, status 1, no window.
 head -c 40 Levels/LEV01.DAT >"$WORK/short.dat"
 for bad in "$WORK/short.dat" "$WORK/missing.dat" "$WORK"; do
@@ -48,21 +49,19 @@ done
 [[ -z $(windows | while read -r w; do window_size "$w"; done | grep -E '^(640x480|1280x960)$') ]] ||
   fail "a window was shown for a file that is not a level"
 
+begin_case "--windowed --scale 1"
 # --windowed --scale 1: no question, a window of the picture's own size on a
 # screen where the default would double it.
 SDL_AUDIODRIVER=dummy ./Glinto --windowed --scale 1 >"$WORK/out.txt" 2>&1 &
 APP_PID=$!
 main=$(wait_main_window 640x480) || fail "no 640 x 480 window with --windowed --scale 1"
-for _ in $(seq 100); do
-  shot "$main"
-  [[ $(pixel 150 460) == 404040 ]] && break  # the menu's command bar
-  sleep 0.2
-done
-xdotool windowfocus --sync "$main" 2>/dev/null || true
+shot "$main"
+expect_shot "no menu" shows_menu
 xdotool key Escape
 wait_exit "$APP_PID" 30 || fail "Esc did not end the program"
 APP_PID=
 
+begin_case "--practice with a level"
 # --practice: a level of one white brick straight above the ball.
 python3 - "$WORK/practice level.dat" <<'PY'
 import struct, sys
@@ -74,35 +73,20 @@ SDL_AUDIODRIVER=dummy ./Glinto --practice "$WORK/practice level.dat" --scale 1 >
 APP_PID=$!
 main=$(wait_main_window 640x480) || fail "no window for --practice (a question was asked?)"
 # The level waits for Down with the brick drawn.
-for _ in $(seq 100); do
-  shot "$main"
-  [[ $(count_colour 288 153 32 16 000000) -lt 100 ]] && break
-  sleep 0.2
-done
-[[ $(count_colour 288 153 32 16 000000) -lt 100 ]] || fail "the practice level's brick is not drawn"
+brick_drawn() { colour_below 100 288 153 32 16 000000; }
+shot "$main"
+expect_shot "the practice level's brick is not drawn" brick_drawn
+expect_shot "the practice level does not wait for Down" shows_message start
 hold Down 0.3
-# The ball goes up and takes the brick; the same level then starts again.
-for _ in $(seq 100); do
-  shot "$main"
-  [[ $(count_colour 174 61 292 22 ffff00) -gt 50 ]] && break  # "Bonus!" / the restart's message
-  sleep 0.2
-done
+# The ball goes up and takes the brick; the bonus is counted.
+shot "$main"
+expect_shot "the practice level was not cleared" shows_message bonus
 kill -0 "$APP_PID" || fail "the game ended when the practice level was cleared"
-# The level starts again and waits for Down; Q then ends the game, and with
-# it the program.
-for _ in $(seq 100); do
-  shot "$main"
-  [[ $(count_colour 288 153 32 16 000000) -lt 100 && $(count_colour 174 61 292 22 ffff00) -gt 50 ]] && break
-  sleep 0.2
-done
-# A tap the game has not read within a moment is forgotten, and a busy
-# machine can take that long: tap again until the program has ended.
-ended=
-for _ in $(seq 20); do
-  hold Down 0.3
-  hold q 0.3
-  if wait_exit "$APP_PID" 2; then ended=1; break; fi
-done
-[[ -n $ended ]] || fail "Q did not end the program after a practice game"
+# The same level starts again and waits for Down; Q there ends the game,
+# and with it the program.
+expect_shot "the practice level did not start again" brick_drawn
+expect_shot "the practice level did not wait again" shows_message start
+hold q 0.3
+wait_exit "$APP_PID" 30 || fail "Q did not end the program after a practice game"
 APP_PID=
 echo "PASS"
