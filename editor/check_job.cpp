@@ -11,6 +11,12 @@ namespace ed {
 CheckVerdict CheckJob::Run(const lvl::LevelRecord& level, const std::string& pictures, double timeLimit,
                            const std::atomic<bool>* cancel, const std::function<void(std::size_t, double)>& progress) {
   CheckVerdict v;
+  // The game's own verdict: it will not play the file at all.
+  if (const lvl::NoBrick bad = lvl::FindNoBrick(level); bad.count > 0) {
+    v.kind = CheckVerdict::Kind::Damaged;
+    v.reason = lvl::NoBrickText(bad);
+    return v;
+  }
   double spent = 0;
   for (int pace : {kHumanPace, 1}) {
     check::SearchOptions o;

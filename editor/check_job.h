@@ -14,7 +14,8 @@
 namespace ed {
 
 struct CheckVerdict {
-  enum class Kind { Clearable, NotClearable, Undecided, Cancelled, Failed };
+  // Damaged: the game refuses the level (a cell code that is no brick).
+  enum class Kind { Clearable, NotClearable, Damaged, Undecided, Cancelled, Failed };
   Kind kind = Kind::Undecided;
   int ticks = 0;      // length of the way found
   int pace = 0;       // ticks each input of that way is held at least

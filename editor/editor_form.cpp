@@ -34,12 +34,14 @@ void SetText(ui::Label& l, const TextDef& def, const px::FontPtr& font) {
 // The cell that holds pixel (x, y) of the edit area.
 Cell CellAt(double x, double y) { return {int(std::floor(x / 32)), int(std::floor(y / 16))}; }
 
-// The name with its middle replaced by an ellipsis, `keep` characters kept.
-std::string Shortened(const std::string& name, std::size_t keep) {
-  const std::u32string n = px::DecodeUtf8(name);
-  if (keep >= n.size()) return name;
-  const std::size_t head = (keep + 1) / 2, tail = keep - head;
-  return px::EncodeUtf8(n.substr(0, head)) + "\u2026" + px::EncodeUtf8(n.substr(n.size() - tail));
+// What a level maker must hear of cells the game will not play: the first
+// one, in the game's words, and how many more there are.
+std::string NoBrickNote(const lvl::LevelRecord& level) {
+  const lvl::NoBrick bad = lvl::FindNoBrick(level);
+  if (bad.count == 0) return {};
+  std::string note = ": " + lvl::NoBrickText(bad);
+  if (bad.count > 1) note += " (and " + std::to_string(bad.count - 1) + " more)";
+  return note;
 }
 
 }  // namespace
@@ -61,7 +63,7 @@ FittedMessage FitMessage(const px::Font& font, const px::Font& narrow, int width
   const std::size_t length = px::DecodeUtf8(name).size();
   FittedMessage m{whole, true, 2};
   for (std::size_t keep = length; keep + 1 > 0; --keep) {
-    m.text = before + Shortened(name, keep) + after;
+    m.text = before + px::ElideMiddle(name, keep) + after;
     if (LinesNeeded(narrow, m.text, width) <= 2) return m;
     if (keep < 4) break;
   }
@@ -213,6 +215,7 @@ void EditorForm::ShowReadProblem(const std::string& name, const lvl::ReadResult&
 }
 
 void EditorForm::ShowMessage(const std::string& before, const std::string& name, const std::string& after) {
+  verdictShown_ = false;
   const FittedMessage m = FitMessage(*font_, *narrowFont_, kLblMsg.rect.w, before, name, after);
   lblMsg.caption = m.text;
   lblMsg.font = m.narrow ? narrowFont_ : font_;
@@ -227,7 +230,7 @@ void EditorForm::lstLevels_Click() {
   if (name.empty()) return;
   LevelPath = levelFolders_.ReadPath(name);
   const lvl::ReadResult r = LoadPreview();
-  if (r.ok()) ShowMessage("", name, " selected");
+  if (r.ok()) ShowMessage("", name, " selected" + NoBrickNote(PreviewLevel));
   else ShowReadProblem(name, r);
   SetFocus(&EditScreen);
 }
@@ -308,7 +311,14 @@ const px::Surface& EditorForm::BrickPicture(int code) const {
 }
 
 void EditorForm::DrawCell(int column, int row) {
-  EditScreen.surface.Blit(32 * column, 16 * row, BrickPicture(EditLevel.Cell(column, row)), 0, 0, 32, 16);
+  const std::uint8_t code = EditLevel.Cell(column, row);
+  EditScreen.surface.Blit(32 * column, 16 * row, BrickPicture(code), 0, 0, 32, 16);
+  if (code > lvl::kGem) {
+    // Crossed out: the game refuses the level while this cell holds its code.
+    const int x = 32 * column, y = 16 * row;
+    EditScreen.surface.Line(x + 1, y + 1, x + 30, y + 14, kPressedRed);
+    EditScreen.surface.Line(x + 1, y + 14, x + 30, y + 1, kPressedRed);
+  }
   // A shown trail stays whole when the hover frame leaves a cell.
   const px::Rect cell{32 * column, 16 * row, 32, 16};
   for (auto [x, y] : trail_)
@@ -440,9 +450,16 @@ void EditorForm::Edited(const EditState& before) {
   const EditState now = Current();
   if (now == before) return;
   history.Record(before, now);
+  LevelChanged();
+}
+
+void EditorForm::LevelChanged() {
   if (check_.Running()) {
     check_.Stop();
     ShowMessage("Check cancelled: the level changed");
+  } else if (verdictShown_) {
+    // A verdict speaks of the level it was given, which is gone.
+    ShowMessage("Check no longer holds: the level changed");
   }
   HideTrail();
 }
@@ -461,20 +478,14 @@ void EditorForm::Undo() {
   EditState st = Current();
   if (!history.Undo(st)) return;
   Apply(st);
-  if (check_.Running()) {
-    check_.Stop();
-    ShowMessage("Check cancelled: the level changed");
-  }
+  LevelChanged();
 }
 
 void EditorForm::Redo() {
   EditState st = Current();
   if (!history.Redo(st)) return;
   Apply(st);
-  if (check_.Running()) {
-    check_.Stop();
-    ShowMessage("Check cancelled: the level changed");
-  }
+  LevelChanged();
 }
 
 // ---- commands ----------------------------------------------------------------
@@ -518,7 +529,7 @@ void EditorForm::LoadCommand() {
   DrawEditScreen();
   Edited(before);
   history.MarkSaved(Current());
-  ShowMessage("", name, " loaded");
+  ShowMessage("", name, " loaded" + NoBrickNote(EditLevel));
 }
 
 bool EditorForm::SaveCommand() {
@@ -572,6 +583,9 @@ void EditorForm::ExitCommand() {
   if (!QueryExit()) return;
   running_ = false;
   check_.Stop();
+  // The game started by Play goes with the editor.
+  game_.Stop();
+  gameActive_ = false;
   Hide();
 }
 
@@ -652,6 +666,7 @@ void EditorForm::PollTimer_Timer() {
 
 void EditorForm::ShowVerdict(const CheckVerdict& v) {
   switch (v.kind) {
+    case CheckVerdict::Kind::Damaged: ShowMessage("The game refuses it as damaged: " + v.reason); break;
     case CheckVerdict::Kind::Clearable:
       ShowMessage("Can be cleared: " + std::to_string(v.ticks) + " ticks, pace " + std::to_string(v.pace));
       ShowTrail(v.trail);
@@ -665,9 +680,10 @@ void EditorForm::ShowVerdict(const CheckVerdict& v) {
       ShowMessage(text);
       break;
     }
-    case CheckVerdict::Kind::Cancelled: ShowMessage("Check cancelled"); break;
-    case CheckVerdict::Kind::Failed: ShowMessage("Check could not run: " + v.reason); break;
+    case CheckVerdict::Kind::Cancelled: ShowMessage("Check cancelled"); return;
+    case CheckVerdict::Kind::Failed: ShowMessage("Check could not run: " + v.reason); return;
   }
+  verdictShown_ = true;
 }
 
 void EditorForm::ShowTrail(const std::vector<std::pair<int, int>>& centres) {

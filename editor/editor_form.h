@@ -96,6 +96,8 @@ class EditorForm : public ui::Form {
   bool TrailShown() const { return !trail_.empty(); }
   const std::vector<std::pair<int, int>>& TrailPixels() const { return trail_; }
   bool Checking() const { return check_.Running(); }
+  // A verdict of Check is in lblMsg.
+  bool VerdictShown() const { return verdictShown_; }
   bool Playing() const { return gameActive_; }
 
   // ---- controls ------------------------------------------------------------------
@@ -135,6 +137,8 @@ class EditorForm : public ui::Form {
   // After an action on the edit area: a step for undo, and a running check
   // or a shown trail no longer belongs to the level.
   void Edited(const EditState& before);
+  // The edit area changed by an edit, an undo or a redo.
+  void LevelChanged();
   void Apply(const EditState& s);
   void ShowVerdict(const CheckVerdict& v);
   void ShowTrail(const std::vector<std::pair<int, int>>& centres);
@@ -148,6 +152,7 @@ class EditorForm : public ui::Form {
   px::FontPtr font_, narrowFont_;
   CheckJob check_;
   std::string progress_;
+  bool verdictShown_ = false;
   GameRun game_;
   bool gameActive_ = false;
   std::vector<std::pair<int, int>> trail_;  // pixels of the shown trail

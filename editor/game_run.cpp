@@ -1,8 +1,11 @@
 #include "editor/game_run.h"
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +23,84 @@ namespace {
 // against a game that writes without end.
 constexpr std::size_t kMaxErrors = 16 * 1024;
 
+// How long the game has to close when asked before it is killed.
+constexpr int kGraceMs = 3000;
+
+void Say(int fd, const char* text) {
+  std::size_t n = 0;
+  while (text[n]) ++n;
+  while (n > 0) {
+    const ssize_t w = ::write(fd, text, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return;
+    text += w;
+    n -= std::size_t(w);
+  }
+}
+
+// Ends the keeper as the game ended: its status, or killed for a game that
+// was killed (the editor only tells "stopped by a signal" from a status).
+[[noreturn]] void EndAs(int st) {
+  if (WIFEXITED(st)) ::_exit(WEXITSTATUS(st));
+  ::kill(::getpid(), SIGKILL);
+  ::_exit(127);
+}
+
+// The keeper: the child of fork, so only async-signal-safe calls. The
+// signals the editor's host holds blocked stay blocked here: a Ctrl+C meant
+// for the editor's terminal does not end the keeper behind its back.
+[[noreturn]] void Keep(const char* game, char* const argv[], const char* file, int errFd, int lifeFd) {
+  // The two descriptors go to 3 and 4, and every other one the editor had
+  // open (its display connection among them) is closed.
+  const int err = ::fcntl(errFd, F_DUPFD, 5), life = ::fcntl(lifeFd, F_DUPFD, 5);
+  if (err < 0 || life < 0 || ::dup2(life, 3) != 3 || ::dup2(err, 4) != 4) ::_exit(127);
+  if (::syscall(SYS_close_range, 5u, ~0u, 0u) != 0)
+    for (int fd = 5; fd < 4096; ++fd) ::close(fd);
+  const pid_t keeper = ::getpid();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(4, STDERR_FILENO);
+    ::close(3);
+    ::close(4);
+    // The game ends with its keeper, even one that is killed.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != keeper) ::_exit(127);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::execve(game, argv, environ);
+    Say(STDERR_FILENO, "the game program could not be run\n");
+    ::_exit(127);
+  }
+  ::close(4);
+  if (child < 0) {
+    ::unlink(file);
+    ::_exit(127);
+  }
+  int st = 0;
+  for (;;) {
+    const pid_t r = ::waitpid(child, &st, WNOHANG);
+    if (r == child || (r < 0 && errno != EINTR)) break;
+    // Nothing is ever written to the pipe: readable means the editor let go.
+    pollfd p{3, POLLIN, 0};
+    if (::poll(&p, 1, 100) > 0) {
+      ::kill(child, SIGTERM);
+      bool ended = false;
+      for (int waited = 0; !ended && waited < kGraceMs; waited += 20) {
+        ended = ::waitpid(child, &st, WNOHANG) == child;
+        if (!ended) ::poll(nullptr, 0, 20);
+      }
+      if (!ended) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &st, 0);
+      }
+      break;
+    }
+  }
+  ::unlink(file);
+  EndAs(st);
+}
+
 std::string ErrnoText(int err) {
   std::string r = std::strerror(err);
   if (!r.empty() && r[0] >= 'A' && r[0] <= 'Z') r[0] = char(r[0] - 'A' + 'a');
@@ -32,10 +113,6 @@ std::string TemporaryFolder() {
   struct stat st {};
   if (t && *t == '/' && ::stat(t, &st) == 0 && S_ISDIR(st.st_mode)) return t;
   return "/tmp";
-}
-
-GameRun::~GameRun() {
-  if (errFd_ >= 0) ::close(errFd_);
 }
 
 bool GameRun::Start(const std::string& game, const lvl::LevelRecord& level, std::string& problem) {
@@ -71,32 +148,40 @@ bool GameRun::Start(const std::string& game, const lvl::LevelRecord& level, std:
     return false;
   }
 
-  int pipeFds[2];
-  if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
+  int errPipe[2], lifePipe[2];
+  if (::pipe2(errPipe, O_CLOEXEC) != 0) {
     problem = "the game could not be started: " + ErrnoText(errno);
     ::unlink(path.c_str());
     return false;
   }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
+  if (::pipe2(lifePipe, O_CLOEXEC) != 0) {
+    problem = "the game could not be started: " + ErrnoText(errno);
+    for (int fd : errPipe) ::close(fd);
+    ::unlink(path.c_str());
+    return false;
+  }
+  // Everything the keeper needs is made now: after fork, in a process with
+  // threads, it may make only async-signal-safe calls.
   std::vector<std::string> args{game, "--practice", path};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  pid_t pid = -1;
-  const int err = ::posix_spawn(&pid, game.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(pipeFds[1]);
-  if (err != 0) {
-    ::close(pipeFds[0]);
+  const pid_t pid = ::fork();
+  if (pid == 0) Keep(game.c_str(), argv.data(), path.c_str(), errPipe[1], lifePipe[0]);
+  const int forkErr = errno;
+  ::close(errPipe[1]);
+  ::close(lifePipe[0]);
+  if (pid < 0) {
+    ::close(errPipe[0]);
+    ::close(lifePipe[1]);
     ::unlink(path.c_str());
-    problem = "the game could not be started: " + ErrnoText(err);
+    problem = "the game could not be started: " + ErrnoText(forkErr);
     return false;
   }
-  ::fcntl(pipeFds[0], F_SETFL, ::fcntl(pipeFds[0], F_GETFL) | O_NONBLOCK);
+  ::fcntl(errPipe[0], F_SETFL, ::fcntl(errPipe[0], F_GETFL) | O_NONBLOCK);
   pid_ = pid;
-  errFd_ = pipeFds[0];
+  errFd_ = errPipe[0];
+  lifeFd_ = lifePipe[1];
   file_ = path;
   errors_.clear();
   status_ = 0;
@@ -133,13 +218,36 @@ bool GameRun::Running() {
   return false;
 }
 
+void GameRun::Stop() {
+  if (pid_ <= 0) return;
+  // The keeper sees its pipe close, ends the game and removes the file.
+  ::close(lifeFd_);
+  lifeFd_ = -1;
+  int st = 0;
+  pid_t r = 0;
+  // It takes at most the game's grace time; a keeper that takes longer is
+  // left to finish on its own.
+  for (int waited = 0; waited < kGraceMs + 2000; waited += 20) {
+    r = ::waitpid(pid_, &st, WNOHANG);
+    if (r != 0) break;
+    ::poll(nullptr, 0, 20);
+  }
+  status_ = r == pid_ && WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  Finish();
+}
+
 void GameRun::Finish() {
   Drain();
   if (errFd_ >= 0) {
     ::close(errFd_);
     errFd_ = -1;
   }
+  if (lifeFd_ >= 0) {
+    ::close(lifeFd_);
+    lifeFd_ = -1;
+  }
   pid_ = -1;
+  // The keeper has removed it, unless it was killed first.
   ::unlink(file_.c_str());
 }
 

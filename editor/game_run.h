@@ -1,5 +1,11 @@
 // Play: the game program started on a temporary copy of the edit area, in
 // its own process and window. The editor polls it and stays usable meanwhile.
+//
+// A small keeper process (a fork of the editor) starts the game and waits
+// for it. It holds the read end of a pipe that only the editor writes to:
+// when the editor ends, however it ends, the pipe closes, and the keeper
+// ends the game. Whichever way the game ends, the keeper removes its level
+// file. The game is also told to end if its keeper is killed.
 #pragma once
 #include <sys/types.h>
 
@@ -12,8 +18,8 @@ namespace ed {
 class GameRun {
  public:
   GameRun() = default;
-  // A game still running keeps its level file; the editor does not wait.
-  ~GameRun();
+  // Ends a game still running (see Stop).
+  ~GameRun() { Stop(); }
   GameRun(const GameRun&) = delete;
   GameRun& operator=(const GameRun&) = delete;
 
@@ -24,6 +30,11 @@ class GameRun {
   // Whether the game still runs; once it has ended, its file is removed and
   // ExitStatus and Errors tell how it went.
   bool Running();
+  // Ends a running game (asked to close, killed if it has not within a few
+  // seconds) and waits until it has gone and its file with it.
+  void Stop();
+  // The keeper's process id while the game runs, else -1.
+  pid_t KeeperPid() const { return pid_; }
   // The exit status (-1: ended by a signal).
   int ExitStatus() const { return status_; }
   // What the game wrote on stderr, last line first worth showing.
@@ -34,8 +45,9 @@ class GameRun {
  private:
   void Drain();
   void Finish();
-  pid_t pid_ = -1;
+  pid_t pid_ = -1;  // the keeper
   int errFd_ = -1;
+  int lifeFd_ = -1;  // the editor's end of the keeper's pipe
   int status_ = 0;
   std::string errors_;
   std::string file_;

@@ -138,6 +138,26 @@ bool WriteLevelFile(const std::string& path, const LevelRecord& level, std::stri
   return true;
 }
 
+NoBrick FindNoBrick(const LevelRecord& level) {
+  NoBrick n;
+  for (int row = 0; row < kRows; ++row)
+    for (int col = 0; col < kColumns; ++col) {
+      const std::uint8_t code = level.Cell(col, row);
+      if (code <= kGem) continue;
+      if (n.count++ == 0) {
+        n.column = col;
+        n.row = row;
+        n.code = code;
+      }
+    }
+  return n;
+}
+
+std::string NoBrickText(const NoBrick& cell) {
+  return "cell " + std::to_string(cell.column) + ", " + std::to_string(cell.row) + " holds code " +
+         std::to_string(cell.code) + ", which is no brick";
+}
+
 std::string FindFile(const std::string& folder, const std::string& name) {
   namespace fs = std::filesystem;
   std::error_code ec;

@@ -42,6 +42,17 @@ struct LevelRecord {
 std::array<std::uint8_t, kFileSize> Encode(const LevelRecord& level);
 LevelRecord Decode(const std::array<std::uint8_t, kFileSize>& bytes);
 
+// Cells whose code is no brick (above kGem). The editor never paints one;
+// the game refuses a file that holds one as damaged.
+struct NoBrick {
+  int column = -1, row = -1;  // the first such cell in the file's order
+  std::uint8_t code = 0;
+  int count = 0;              // how many cells hold such a code
+};
+NoBrick FindNoBrick(const LevelRecord& level);
+// "cell 3, 4 holds code 200, which is no brick": the game's words.
+std::string NoBrickText(const NoBrick& cell);
+
 // "LEV07.DAT" for level 7.
 std::string LevelFileName(int level);
 

@@ -58,11 +58,8 @@ std::string PracticeFileProblem(const std::string& path) {
   }
   // The editor never writes a code without a palette brick: such a file is
   // damaged, and the game would only guess at it.
-  for (int row = 0; row < lvl::kRows; ++row)
-    for (int col = 0; col < lvl::kColumns; ++col)
-      if (rec.Cell(col, row) > lvl::kGem)
-        return path + " is damaged: cell " + std::to_string(col) + ", " + std::to_string(row) + " holds code " +
-               std::to_string(rec.Cell(col, row)) + ", which is no brick";
+  const lvl::NoBrick bad = lvl::FindNoBrick(rec);
+  if (bad.count > 0) return path + " is damaged: " + lvl::NoBrickText(bad);
   return {};
 }
 
@@ -72,9 +69,10 @@ void DrawBrick(const Game& g, px::Surface& target, int x, int y, std::uint8_t co
 }
 
 namespace {
-// The walls are met by equality, so the ball must start on even pixels one
-// step inside 0..246 x 0..150: a first step away from a wall it stands on
-// would pass the test and take the ball out of the playfield for good.
+// The top and bottom edges are met by equality, so the ball must start on
+// even pixels one step inside 0..150, or its first step away from an edge
+// would take it out of the playfield for good; 0..246 across likewise, so
+// that a start never begins with a throw from a wall.
 std::int16_t EvenInside(std::int16_t v, std::int16_t high) {
   const std::int16_t c = std::clamp<std::int16_t>(v, 2, std::int16_t(high - 2));
   return std::int16_t(c - (c & 1));

@@ -133,11 +133,15 @@ void GameTick(Game& g, const TickInput& in) {
   } else {
     if (g.input.left) s.BallX = Add16(s.BallX, -s.BallStepX);
     if (g.input.right) s.BallX = Add16(s.BallX, s.BallStepX);
-    if (s.BallX == 0) {
+    // A push may have carried the ball onto or past a wall untested: the
+    // wall takes it back to its edge and throws it, wherever it stands.
+    if (s.BallX <= 0) {
+      s.BallX = 0;
       PlayEffect(g, kBounce);
       s.PushDX = 2;
       s.PushTicks = kPushTicks;
-    } else if (s.BallX == kRightWall) {
+    } else if (s.BallX >= kRightWall) {
+      s.BallX = kRightWall;
       PlayEffect(g, kBounce);
       s.PushDX = -2;
       s.PushTicks = kPushTicks;

@@ -375,7 +375,9 @@ void FileList::SetListIndex(int i) {
   if (Changed) Changed();
 }
 
-int FileList::RowHeight() const { return font ? font->LineHeight() : 13; }
+// A pixel more than the font's line: its underscore lies just below the
+// line, and the row's own highlight and focus frame must not hide it.
+int FileList::RowHeight() const { return (font ? font->LineHeight() : 13) + 1; }
 
 int FileList::VisibleRows() const { return std::max(1, (rect.h - 4) / RowHeight()); }
 
@@ -419,8 +421,9 @@ void FileList::OnMouseDown(const MouseArgs& a) {
     else if (y >= thumbY + thumbH) ScrollTo(top_ + rows);
     else thumbGrab_ = y - thumbY;
   } else if (a.button == MouseButton::Left) {
-    const int row = top_ + (int(a.y) - 2) / RowHeight();
-    if (a.y >= 2 && row < int(items_.size())) SetListIndex(row);
+    // The strip under the last whole row shows no entry and selects none.
+    const int r = (int(a.y) - 2) / RowHeight();
+    if (a.y >= 2 && r < VisibleRows() && top_ + r < int(items_.size())) SetListIndex(top_ + r);
   }
   Control::OnMouseDown(a);
 }
@@ -454,7 +457,10 @@ void FileList::Paint(px::Surface& target, int x, int y) {
       ink = backColor;
       if (focused) box.RectOutline(0, ry, textW - 1, ry + RowHeight() - 1, ink);
     }
-    if (font) font->Draw(box, 3, ry, items_[std::size_t(i)], ink);
+    // The line's top pixel is blank in the font, so the text goes one up
+    // and its lowest ink stays clear of the focus frame; a name too long
+    // for the row gives way in its middle.
+    if (font) font->Draw(box, 3, ry - 1, px::FitWidth(*font, items_[std::size_t(i)], textW - 5), ink);
   }
   target.Blit(x, y, box);
   if (bar) {

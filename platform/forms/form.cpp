@@ -40,6 +40,7 @@ void Form::Show() {
 }
 
 void Form::ShowModal() {
+  modal_ = true;
   Show();
   while (visible_) ui.PumpUntil(ui.host.Ticks() + 1000);
 }
@@ -47,6 +48,8 @@ void Form::ShowModal() {
 void Form::Hide() {
   if (!visible_) return;
   visible_ = false;
+  if (modal_) ui.modalClosed_ = true;
+  modal_ = false;
   auto& shown = ui.shown_;
   shown.erase(std::remove(shown.begin(), shown.end(), this), shown.end());
   ui.capture_ = nullptr;

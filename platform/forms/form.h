@@ -61,6 +61,7 @@ class Form {
   std::vector<Control*> controls_;
   Control* focus_ = nullptr;
   bool visible_ = false;
+  bool modal_ = false;
   bool keyTaken_ = false;
   friend class Ui;
 };

@@ -37,12 +37,14 @@ std::uint32_t Ui::NextWake(std::uint32_t until) const {
 
 void Ui::PumpUntil(std::uint32_t until) {
   bool any = false;  // an event waited for counts too: return once its batch is taken
+  modalClosed_ = false;
   for (;;) {
     Event ev;
     while (host.WaitEvent(ev, host.Ticks())) {
       Dispatch(ev);
       any = true;
     }
+    modalClosed_ = false;
     FireTimers();
     PresentIfDue();
     if (any || Reached(host.Ticks(), until)) return;
@@ -136,6 +138,9 @@ void Ui::Compose(px::Surface& out) const {
 void Ui::Dispatch(const Event& ev) {
   dirty_ = true;
   Form* f = TopForm();
+  const bool press = ev.type == Event::Type::KeyDown || ev.type == Event::Type::Text ||
+                     ev.type == Event::Type::MouseDown || ev.type == Event::Type::Wheel;
+  if (modalClosed_ && press) return;
   switch (ev.type) {
     case Event::Type::Quit:
       throw QuitRequested{};

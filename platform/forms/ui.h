@@ -91,6 +91,10 @@ class Ui {
   int width_, height_;
   std::vector<Form*> shown_;
   std::vector<Timer*> timers_;
+  // A modal form closed during the batch of events being handled: the
+  // presses left in that batch were made while it was on the screen, aimed
+  // at it or at a window behind it, and are dropped.
+  bool modalClosed_ = false;
   bool dirty_ = true;
   std::uint32_t lastPresent_ = 0;
   bool presentedOnce_ = false;

@@ -40,4 +40,12 @@ using FontPtr = std::shared_ptr<const Font>;
 std::u32string DecodeUtf8(std::string_view s);
 std::string EncodeUtf8(std::u32string_view s);
 
+// The text with its middle replaced by an ellipsis, `keep` characters kept
+// (the one more at the start when they do not split evenly); the text itself
+// when it has no more than `keep`.
+std::string ElideMiddle(const std::string& text, std::size_t keep);
+// The text as it is when it fits `width` pixels, else elided in its middle
+// until it does (down to its first and last character).
+std::string FitWidth(const Font& font, const std::string& text, int width);
+
 }  // namespace px

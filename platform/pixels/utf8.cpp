@@ -50,4 +50,24 @@ std::string EncodeUtf8(std::u32string_view s) {
   return out;
 }
 
+std::string ElideMiddle(const std::string& text, std::size_t keep) {
+  const std::u32string t = DecodeUtf8(text);
+  if (keep >= t.size()) return text;
+  const std::size_t head = (keep + 1) / 2, tail = keep - head;
+  return EncodeUtf8(t.substr(0, head)) + "\u2026" + EncodeUtf8(t.substr(t.size() - tail));
+}
+
+std::string FitWidth(const Font& font, const std::string& text, int width) {
+  if (font.TextWidth(text) <= width) return text;
+  // The most characters kept that fit, found by halving.
+  std::size_t fits = 2, tooMany = DecodeUtf8(text).size();
+  if (tooMany <= fits) return text;
+  while (tooMany - fits > 1) {
+    const std::size_t mid = (fits + tooMany) / 2;
+    if (font.TextWidth(ElideMiddle(text, mid)) <= width) fits = mid;
+    else tooMany = mid;
+  }
+  return ElideMiddle(text, fits);
+}
+
 }  // namespace px

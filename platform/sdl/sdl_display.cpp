@@ -107,10 +107,8 @@ void SdlHost::Impl::Run(std::promise<bool>& ready) {
     SDL_Event e;
     // The timeout only bounds how late a signal's quit request is noticed.
     if (SDL_WaitEventTimeout(&e, 100)) {
-      do {
-        if (e.type == wakeType) wakePosted = false;
-        else Handle(e);
-      } while (SDL_PollEvent(&e));
+      HandleOne(e);
+      HandlePending();
     }
     std::deque<std::function<void()>> todo;
     std::deque<Frame> toShow;
@@ -427,8 +425,14 @@ int SdlHost::MessageBox(const MessageBoxSpec& request) {
       d.boxOpen = true;
       d.boxEnded = false;
     }
+    // What came before the box is the program's; what comes while it is
+    // open was aimed at the box, or past it at a window it holds back.
+    d.HandlePending();
     const SDL_MessageBoxData data{flags, d.window, request.title.c_str(), request.text.c_str(), n, buttons.data(), nullptr};
     const int rc = SDL_ShowMessageBox(&data, &hit);
+    d.dropPresses = true;
+    d.HandlePending();
+    d.dropPresses = false;
     std::lock_guard<std::mutex> g(d.boxMutex);
     d.boxOpen = false;
     ended = d.boxEnded;

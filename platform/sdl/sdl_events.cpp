@@ -46,11 +46,38 @@ PicturePoint SdlHost::Impl::MapMouse(int x, int y) const {
   return WindowToPicture(FitPicture(ow, oh, picW, picH), x, y, ww, wh, ow, oh);
 }
 
+void SdlHost::Impl::HandleOne(const SDL_Event& e) {
+  if (e.type == wakeType) wakePosted = false;
+  else Handle(e);
+}
+
+void SdlHost::Impl::HandlePending() {
+  SDL_PumpEvents();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) HandleOne(e);
+}
+
 // Translates one SDL event and queues what the program needs of it.
 void SdlHost::Impl::Handle(const SDL_Event& e) {
   QueuedEvent it;
   Event& ev = it.ev;
+  if (dropPresses) {
+    switch (e.type) {
+      case SDL_KEYDOWN:
+        // Its repeats go too, until the key is let go.
+        if (e.key.keysym.scancode >= 0 && e.key.keysym.scancode < SDL_NUM_SCANCODES)
+          droppedKeys.set(std::size_t(e.key.keysym.scancode));
+        return;
+      case SDL_TEXTINPUT:
+      case SDL_TEXTEDITING:
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEWHEEL:
+        return;
+      default: break;
+    }
+  }
   const bool padEvent = pads.Handle(e, [this](Key k, bool down) {
+    if (down && dropPresses) return;
     QueuedEvent pad;
     pad.ev.type = down ? Event::Type::KeyDown : Event::Type::KeyUp;
     pad.ev.key = k;
@@ -66,6 +93,10 @@ void SdlHost::Impl::Handle(const SDL_Event& e) {
       const bool down = e.type == SDL_KEYDOWN;
       const int sc = e.key.keysym.scancode;
       if (sc < 0 || sc >= SDL_NUM_SCANCODES) return;
+      if (droppedKeys[std::size_t(sc)]) {
+        if (down) return;
+        droppedKeys.reset(std::size_t(sc));
+      }
       Key k = keyOfScancode[std::size_t(sc)];
       if (down && !e.key.repeat) k = KeyFromSdl(sc, e.key.keysym.sym, LayoutTypes);
       else if (k == Key::None) k = KeyFromSdl(sc, e.key.keysym.sym, LayoutTypes);

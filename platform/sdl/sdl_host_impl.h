@@ -23,6 +23,7 @@
 
 #include <array>
 #include <atomic>
+#include <bitset>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -150,6 +151,10 @@ struct SdlHost::Impl {
   // The key each held scancode went down as, so that its release lets go of
   // that key even if the layout changed meanwhile.
   std::array<Key, SDL_NUM_SCANCODES> keyOfScancode{};
+  // Set while the events that came in during a message box are taken: the
+  // presses among them are dropped, and so are the repeats of those keys.
+  bool dropPresses = false;
+  std::bitset<SDL_NUM_SCANCODES> droppedKeys;
 
   // ---- program's thread only ----------------------------------------------------------
   KeyState keys;                     // sdl_events.cpp
@@ -194,6 +199,8 @@ struct SdlHost::Impl {
 
   // sdl_events.cpp: the display thread's side.
   void Handle(const SDL_Event& e);
+  void HandleOne(const SDL_Event& e);  // also notes a wake
+  void HandlePending();               // everything SDL has now
   PicturePoint MapMouse(int x, int y) const;
   void Queue(QueuedEvent it);
 

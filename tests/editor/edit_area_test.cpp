@@ -301,14 +301,20 @@ TEST_F(EditorEdit, ClickingTheDirectionTogglesItsPicture) {
   EXPECT_TRUE(form->BallDirShowsDown());
 }
 
-TEST_F(EditorEdit, LoadedCodesAbove15LookIndestructibleAndStayAsTheyAre) {
+TEST_F(EditorEdit, LoadedCodesAbove15LookIndestructibleCrossedOutAndStayAsTheyAre) {
   WriteLevel("LEV01.DAT", MakeLevel(8, 2, 1, {{0, 16}, {9, 200}, {79, 255}, {3, lvl::kGem}}));
   Start();
   SelectEntry(0);
   ClickCommand(L::kLoad);
-  EXPECT_TRUE(CellIs(form->EditScreen.surface, 0, 0, BrickColour(lvl::kIndestructible)));
-  EXPECT_TRUE(CellIs(form->EditScreen.surface, 1, 1, BrickColour(lvl::kIndestructible)));
-  EXPECT_TRUE(CellIs(form->EditScreen.surface, 7, 9, BrickColour(lvl::kIndestructible)));
+  // Stone, crossed out in red from corner to corner.
+  for (auto [column, row] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{7, 9}}) {
+    SCOPED_TRACE(std::to_string(column) + "," + std::to_string(row));
+    const int x = 32 * column, y = 16 * row;
+    EXPECT_EQ(EditPixel(x + 16, y + 2), std::int32_t(BrickColour(lvl::kIndestructible)));
+    EXPECT_EQ(EditPixel(x, y), std::int32_t(BrickColour(lvl::kIndestructible)));
+    for (auto [px_, py] : {std::pair{1, 1}, std::pair{30, 14}, std::pair{1, 14}, std::pair{30, 1}})
+      EXPECT_EQ(EditPixel(x + px_, y + py), std::int32_t(L::kPressedRed));
+  }
   EXPECT_TRUE(CellIs(form->EditScreen.surface, 3, 0, BrickColour(lvl::kGem)));
   // The preview draws them the same way, at half size.
   EXPECT_EQ(form->ScreenPreview.surface.GetPixel(6 + 16 + 3, 6 + 8 + 3), std::int32_t(BrickColour(10)));

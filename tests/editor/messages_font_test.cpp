@@ -10,6 +10,9 @@
 
 #include "editor/editor_form.h"
 #include "editor/editor_layout.h"
+#include "platform/forms/form.h"
+#include "platform/forms/ui.h"
+#include "platform/headless/test_host.h"
 #include "platform/sdl/sdl_font.h"
 
 namespace {
@@ -55,6 +58,9 @@ TEST(EditorMessagesRealFont, EveryMessageFitsLblMsgWhole) {
   std::vector<Kind> kinds;
   for (const std::string& n : names) {
     for (const char* done : {" selected", " loaded", " saved"}) kinds.push_back({n, done});
+    // A cell the game will not play, named when the file is selected or loaded.
+    for (const char* done : {" selected", " loaded"})
+      kinds.push_back({n, std::string(done) + ": cell 7, 9 holds code 255, which is no brick (and 79 more)"});
     for (int got = 0; got < 86; got += 17) kinds.push_back({n, " is damaged: " + std::to_string(got) + " of 86 bytes"});
     for (const std::string& r : reasons) kinds.push_back({n, " could not be read: " + r});
     for (const std::string& r : saveReasons) kinds.push_back({n, " could not be saved: " + r});
@@ -64,7 +70,8 @@ TEST(EditorMessagesRealFont, EveryMessageFitsLblMsgWhole) {
         "Can be cleared: 999999 ticks, pace 12", "Cannot be cleared", "Cannot be cleared: no colour brick and no gem: the level never ends",
         "Cannot be cleared: yellow bricks but no yellow selector",
         "Cannot be cleared: every moment reachable from the start was tried", "Not decided in 8 s", "Check could not run: cannot make a temporary folder",
-        "Check cancelled", "Check cancelled: the level changed", "The game is running", "The game is already running",
+        "Check cancelled", "Check cancelled: the level changed", "Check no longer holds: the level changed",
+        "The game refuses it as damaged: cell 7, 9 holds code 255, which is no brick", "The game is running", "The game is already running",
         "Back from the game", "The game stopped", "The game stopped with status 255",
         "Play: the game program is not beside the editor", "Play: no temporary file: no space left on device",
         "Play: the game could not be started: argument list too long"})
@@ -91,6 +98,50 @@ TEST(EditorMessagesRealFont, EveryMessageFitsLblMsgWhole) {
     EXPECT_FALSE(m.narrow) << usual;
     EXPECT_EQ(m.lines, 1) << usual;
   }
+}
+
+// The list with the real font: an underscore shows in every row, the
+// selected one (with its focus frame) and the one above it included, and a
+// name too long for the row ends before the scroll bar, shortened.
+TEST(EditorListRealFont, UnderscoresShowAndLongNamesStopBeforeTheScrollBar) {
+  ui::FontShelf shelf(std::string(GLINTO_BIN_DIR) + "/Fonts", [](const std::string&) {});
+  ui::TestHost host;
+  ui::Ui ui(host, L::kWidth, L::kHeight);
+  ui::Form form(ui, "frm", L::kWidth, L::kHeight);
+  ui::FileList list("lstLevels", {0, 0, L::kLevelList.w, L::kLevelList.h});
+  list.font = shelf.Open({px::FontFace::Sans, 8.25, true});
+  list.foreColor = L::kYellow;
+  list.backColor = px::kBlack;
+  form.Add(list);
+  form.SetFocus(&list);
+  const std::string longName = "A_LEVEL_WITH_A_VERY_LONG_NAME.DAT";
+  auto paint = [&](const char* gap) {
+    std::vector<std::string> items;
+    for (int i = 1; i <= 9; ++i) items.push_back(std::string("LEV") + gap + "0" + std::to_string(i) + ".DAT");
+    items[2] = longName;
+    list.SetItems(items);
+    list.SetListIndex(1);
+    px::Surface s(list.rect.w, list.rect.h, px::kBlack);
+    list.Paint(s, 0, 0);
+    return s;
+  };
+  const px::Surface under = paint("_"), space = paint(" ");
+  ASSERT_TRUE(list.HasScrollBar());
+  const int h = list.RowHeight();
+  for (int row = 0; row < 2; ++row) {
+    bool differs = false;
+    for (int y = 2 + row * h; y < 2 + (row + 1) * h; ++y)
+      for (int x = 0; x < list.rect.w; ++x) differs = differs || under.GetPixel(x, y) != space.GetPixel(x, y);
+    EXPECT_TRUE(differs) << "no underscore to be seen in row " << row << (row == 1 ? ", the selected one" : "");
+  }
+  // Row 2 holds the long name: its ink ends short of the bar, 12 pixels wide.
+  const int barLeft = list.rect.w - 12;
+  for (int y = 2 + 2 * h; y < 2 + 3 * h; ++y)
+    for (int x = barLeft - 2; x < barLeft; ++x) EXPECT_EQ(under.GetPixel(x, y), std::int32_t(px::kBlack)) << x << "," << y;
+  const std::string shown = px::FitWidth(*list.font, longName, barLeft - 5);
+  EXPECT_NE(shown, longName);
+  EXPECT_NE(shown.find("\u2026"), std::string::npos);
+  EXPECT_EQ(shown.substr(shown.size() - 4), ".DAT") << "the end of the name stays";
 }
 
 }  // namespace

@@ -1,8 +1,13 @@
 // Play and Check: the game started on the edit area, the level checker run
 // on it in the background, and how lblMsg fits what they say.
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "platform/headless/test_host.h"
@@ -122,6 +127,92 @@ TEST_F(EditorRuns, CheckShowsProgressAndAnEditCancelsIt) {
   EXPECT_FALSE(form->TrailShown());
 }
 
+// A verdict speaks of the level it was given: any change of the edit area
+// replaces it with a message that says it no longer holds.
+TEST_F(EditorRuns, AVerdictOnScreenGivesWayWhenTheLevelChanges) {
+  struct Change {
+    const char* name;
+    std::function<void()> before;  // made before the check
+    std::function<void()> change;
+  };
+  const Change changes[] = {
+      {"a brick painted", {}, [this] { ClickEdit(250, 5); }},
+      {"a brick erased", [this] { ClickEdit(250, 5); }, [this] { ClickEdit(250, 5, MouseButton::Right); }},
+      {"the ball dragged", {}, [this] { form->EditScreen_DragDrop(form->Ball, 200, 20); }},
+      {"the ball nudged", {}, [this] { PressKey(Key::Left); }},
+      {"the direction turned", {}, [this] { form->BallDir_Click(); }},
+      {"Clear", {}, [this] { ClickCommand(L::kClear); }},
+      {"undo", [this] { ClickEdit(250, 5); }, [this] { PressKey(Key::Z, ui::kCtrl); }},
+      {"redo",
+       [this] {
+         ClickEdit(250, 5);
+         PressKey(Key::Z, ui::kCtrl);
+       },
+       [this] { PressKey(Key::Y, ui::kCtrl); }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.name);
+    form.reset();
+    LoadLevel(MakeLevel(104, 50, 1, {{3 + 8 * 8, lvl::kGem}}));
+    if (c.before) c.before();
+    PressKey(Key::K, ui::kCtrl);
+    ASSERT_TRUE(PumpUntil([&] { return !form->Checking(); }));
+    ASSERT_EQ(form->lblMsg.caption.rfind("Can be cleared: ", 0), 0u) << form->lblMsg.caption;
+    ASSERT_TRUE(form->VerdictShown());
+    // Painting a cell with what it holds already changes nothing.
+    ClickEdit(5, 5, MouseButton::Right);
+    EXPECT_TRUE(form->VerdictShown());
+    c.change();
+    EXPECT_EQ(form->lblMsg.caption, "Check no longer holds: the level changed");
+    EXPECT_FALSE(form->VerdictShown());
+    EXPECT_FALSE(form->TrailShown());
+  }
+}
+
+// A cell code above 15 is named on select and on Load; Check gives the
+// game's verdict on it; Save keeps it while the cell is left alone.
+TEST_F(EditorRuns, ACodeThatIsNoBrickIsNamedAndTheGameRefusesIt) {
+  const lvl::LevelRecord damaged = MakeLevel(104, 50, 1, {{3 + 8 * 8, lvl::kGem}, {3 + 8 * 4, 200}, {7 + 8 * 9, 16}});
+  WriteLevel("LEV01.DAT", damaged);
+  WriteLevel("LEV02.DAT", MakeLevel(104, 50, 1, {{3 + 8 * 8, lvl::kGem}}));
+  LoadLevel(damaged);
+  const std::string cell = "cell 3, 4 holds code 200, which is no brick (and 1 more)";
+  EXPECT_EQ(form->lblMsg.caption, "LEV01.DAT loaded: " + cell);
+  SelectEntry(1);
+  EXPECT_EQ(form->lblMsg.caption, "LEV02.DAT selected");
+  SelectEntry(0);
+  EXPECT_EQ(form->lblMsg.caption, "LEV01.DAT selected: " + cell);
+  // The cell is crossed out in the edit area.
+  EXPECT_EQ(EditPixel(32 * 3 + 1, 16 * 4 + 1), std::int32_t(L::kPressedRed));
+  EXPECT_EQ(EditPixel(32 * 3 + 16, 16 * 4 + 2), std::int32_t(BrickColour(lvl::kIndestructible)));
+  EXPECT_EQ(EditPixel(32 * 4 + 1, 16 * 4 + 1), std::int32_t(px::kBlack));
+
+  PressKey(Key::K, ui::kCtrl);
+  ASSERT_TRUE(PumpUntil([&] { return !form->Checking(); }));
+  EXPECT_EQ(form->lblMsg.caption, "The game refuses it as damaged: cell 3, 4 holds code 200, which is no brick");
+  EXPECT_FALSE(form->TrailShown());
+
+  // The game itself, where the build has it: it refuses the file too.
+  const fs::path game = fs::path(GLINTO_PICTURES_DIR).parent_path() / "Glinto";
+  if (fs::exists(game)) {
+    form->gamePath = game.string();
+    PressKey(Key::P, ui::kCtrl);
+    ASSERT_TRUE(PumpUntil([&] { return !form->Playing(); }));
+    const std::string& m = form->lblMsg.caption;
+    EXPECT_EQ(m.rfind("Game: Glinto: ", 0), 0u) << m;
+    EXPECT_NE(m.find(" is damaged: cell 3, 4 holds code 200, which is no brick"), std::string::npos) << m;
+  }
+
+  // Painting over the other cell and saving keeps the untouched one.
+  ClickBrick(lvl::kWhite);
+  ClickEdit(32 * 7 + 5, 16 * 9 + 5);
+  ClickCommand(L::kSave);
+  lvl::LevelRecord saved = damaged;
+  saved.SetCell(7, 9, lvl::kWhite);
+  EXPECT_EQ(ReadFile("LEV01.DAT"), LevelBytes(saved));
+  EXPECT_EQ(form->lblMsg.caption, "LEV01.DAT saved");
+}
+
 TEST_F(EditorRuns, CheckAndPlayRefuseABallOnABrickAsSaveDoes) {
   LoadLevel(MakeLevel(104, 50, 1, {{3 + 8 * 3, lvl::kGem}}));
   for (int command : {L::kCheck, L::kPlay}) {
@@ -203,6 +294,91 @@ TEST_F(EditorPlay, PlayStartsTheGameOnTheEditAreaAndTidiesUp) {
   // Saved nothing, changed nothing.
   EXPECT_EQ(ReadFile("LEV01.DAT"), LevelBytes(MakeLevel(8, 2, 1, {{5, lvl::kGem}})));
   EXPECT_TRUE(form->Unsaved());
+}
+
+// The game a stand-in: it notes its process id, then waits; with `stubborn`
+// it ignores the request to close.
+std::string WaitingGame(const std::string& folder, bool stubborn) {
+  return std::string(stubborn ? "trap '' TERM; " : "") + "echo $$ > '" + folder + "/pid'; exec sleep 600";
+}
+
+bool Gone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
+
+pid_t ReadPid(const std::string& path) {
+  std::ifstream f(path);
+  pid_t pid = -1;
+  f >> pid;
+  return pid;
+}
+
+// Ending the editor, by Exit or by its window going with the program, ends
+// its game at once, or after a grace time if it will not close; the game's
+// level file goes with it.
+TEST_F(EditorPlay, EndingTheEditorEndsItsGameAndRemovesItsFile) {
+  const std::string tmp = folder + "/tmp";
+  fs::create_directory(tmp);
+  struct Case {
+    const char* name;
+    bool stubborn;
+    bool byExit;
+  };
+  for (const Case& c : {Case{"Exit", false, true}, Case{"the window destroyed", false, false},
+                        Case{"a game that ignores the request", true, false}}) {
+    SCOPED_TRACE(c.name);
+    fs::remove(folder + "/pid");
+    form.reset();
+    ::setenv("TMPDIR", tmp.c_str(), 1);
+    LoadLevel(MakeLevel(8, 2, 1, {{5, lvl::kGem}}));
+    MakeGame(WaitingGame(folder, c.stubborn));
+    PressKey(Key::P, ui::kCtrl);
+    ::unsetenv("TMPDIR");
+    ASSERT_TRUE(form->Playing());
+    ASSERT_TRUE(PumpUntil([&] { return ReadPid(folder + "/pid") > 0; }));
+    const pid_t pid = ReadPid(folder + "/pid");
+    ASSERT_FALSE(fs::is_empty(tmp));
+    const auto t0 = std::chrono::steady_clock::now();
+    if (c.byExit) {
+      ClickCommand(L::kExit);
+      EXPECT_FALSE(form->Running());
+    } else {
+      form.reset();
+    }
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    EXPECT_TRUE(Gone(pid)) << "the game runs on";
+    EXPECT_TRUE(fs::is_empty(tmp)) << "the level file stays";
+    if (c.stubborn) {
+      EXPECT_GE(took, 2.5) << "the game had its grace time";
+    }
+  }
+}
+
+// The editor killed outright can clean up nothing itself: its game still
+// ends, and the level file goes.
+TEST_F(EditorPlay, AKilledEditorStillEndsItsGame) {
+  const std::string tmp = folder + "/tmp";
+  fs::create_directory(tmp);
+  Start();
+  MakeGame(WaitingGame(folder, false));
+  const pid_t editor = ::fork();
+  ASSERT_GE(editor, 0);
+  if (editor == 0) {
+    ::setenv("TMPDIR", tmp.c_str(), 1);
+    ed::GameRun run;
+    std::string problem;
+    if (!run.Start(game, MakeLevel(8, 2, 1, {{5, lvl::kGem}}), problem)) ::_exit(1);
+    for (int i = 0; i < 6000 && ReadPid(folder + "/pid") <= 0; ++i) ::usleep(10000);
+    ::kill(::getpid(), SIGKILL);
+  }
+  int st = 0;
+  ASSERT_EQ(::waitpid(editor, &st, 0), editor);
+  ASSERT_TRUE(WIFSIGNALED(st)) << "the stand-in editor did not start its game";
+  const pid_t pid = ReadPid(folder + "/pid");
+  ASSERT_GT(pid, 0);
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while ((!Gone(pid) || !fs::is_empty(tmp)) && std::chrono::steady_clock::now() < limit)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(Gone(pid)) << "the game runs on";
+  EXPECT_TRUE(fs::is_empty(tmp)) << "the level file stays";
 }
 
 struct FailCase {

@@ -65,7 +65,14 @@ TEST(Checker, RefusesLevelsThatCannotBeCleared) {
     lvl::LevelRecord level;
     const char* reason;
   };
+  // A cell code that is no brick: the game refuses the file, whatever else
+  // the level holds.
+  lvl::LevelRecord damaged = Level({"........", "........", "........", "........", "...v....", "........",
+                                    "...W....", "........", "........", "........"});
+  damaged.SetCell(3, 4, 200);
+  damaged.SetCell(5, 8, 16);
   const Case cases[] = {
+      {damaged, "the game refuses it as damaged: cell 3, 4 holds code 200, which is no brick"},
       // going up, the ball turns yellow before it can reach the white brick
       {Shaft("^"), "the white brick at column 1, row 9 is never reached"},
       // the only way to the white brick is through a death brick
@@ -212,6 +219,25 @@ TEST(LevelPlayer, ARestoredMomentPlaysOnAsTheOriginal) {
   EXPECT_EQ(std::tie(again.x, again.y, again.dy, again.stepX, again.pushDX, again.pushTicks, again.colour, again.key),
             std::tie(endBall.x, endBall.y, endBall.dy, endBall.stepX, endBall.pushDX, endBall.pushTicks,
                      endBall.colour, endBall.key));
+}
+
+// The checker plays the game's own tick: a stone beside the right wall
+// pushes the ball onto it, and Right held never takes it out of the field.
+TEST(LevelPlayer, AStonesPushOntoTheWallKeepsTheBallInside) {
+  lvl::LevelRecord level;
+  level.SetCell(7, 6, lvl::kIndestructible);
+  level.SetCell(0, 0, lvl::kGem);  // something to clear, far away
+  level.start = {238, 112, -1};
+  LevelPlayer player(level, kPictures);
+  bool onWall = false;
+  for (int t = 0; t < 2000; ++t) {
+    ASSERT_EQ(player.Tick(Input::Right), Outcome::Playing) << t;
+    const BallState b = player.Ball();
+    ASSERT_GE(b.x, 0) << t;
+    ASSERT_LE(b.x, 246) << t;
+    onWall = onWall || b.x == 246;
+  }
+  EXPECT_TRUE(onWall);
 }
 
 TEST(LevelPlayer, TellsADeathFromAClearAndStartsAgainOnlyWhenPlayedOn) {

@@ -286,6 +286,39 @@ TEST(Pump, ModalFormTakesAllInputUntilHidden) {
   EXPECT_GE(f.host.now, 1200u);
 }
 
+// A click and a key that came in with the click that closes a dialog were
+// made while it was on the screen: they are not handed to the form behind.
+TEST(Pump, PressesQueuedWithTheCloseOfAModalFormAreDropped) {
+  Fixture f;
+  f.form.Show();
+  Label behind("behind", {10, 10, 40, 20});
+  f.form.Add(behind);
+  int mainClicks = 0, mainKeys = 0, mainReleases = 0;
+  behind.Click = [&] { ++mainClicks; };
+  f.form.KeyDown = [&](Key, int) { ++mainKeys; };
+  f.form.KeyUp = [&](Key, int) { ++mainReleases; };
+  Form dialog(f.ui, "dlg", 320, 200);
+  Label ok("ok", {10, 10, 50, 15});
+  dialog.Add(ok);
+  ok.Click = [&] { dialog.Hide(); };
+  const std::uint32_t t = f.host.now + 100;
+  f.host.Click(160 + 20, 140 + 15, t);  // OK, the dialog being centred at 160, 140
+  f.host.Click(20, 20, t);
+  f.host.PressKey(Key::A, t);
+  f.host.ReleaseKey(Key::A, t);
+  dialog.ShowModal();
+  EXPECT_FALSE(dialog.Visible());
+  EXPECT_EQ(mainClicks, 0);
+  EXPECT_EQ(mainKeys, 0);
+  EXPECT_EQ(mainReleases, 1) << "releases still pass, so that nothing stays held";
+  // What comes after the dialog has gone reaches the form as ever.
+  f.host.Click(20, 20, f.host.now + 50);
+  f.host.PressKey(Key::A, f.host.now + 60);
+  while (f.host.Pending() > 0) f.ui.PumpUntil(f.host.now + 100);
+  EXPECT_EQ(mainClicks, 1);
+  EXPECT_EQ(mainKeys, 1);
+}
+
 TEST(FileList, ListsMatchingNamesInAnyCaseSorted) {
   const auto dir = std::filesystem::temp_directory_path() / "glinto-filelist-test";
   std::filesystem::remove_all(dir);
@@ -304,6 +337,42 @@ TEST(FileList, ListsMatchingNamesInAnyCaseSorted) {
   EXPECT_EQ(changes, 2);
   EXPECT_FALSE(list.Open((dir / "missing").string(), "*.dat"));
   std::filesystem::remove_all(dir);
+}
+
+TEST(FileList, ANameTooLongGivesWayInItsMiddle) {
+  const BlockFont font(px::FontSpec{px::FontFace::Sans, 8.25, true});
+  ASSERT_EQ(font.Advance(), 6);
+  struct Case {
+    std::string text;
+    int width;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"LEV01.DAT", 54, "LEV01.DAT"},
+      {"A_VERY_LONG_LEVEL_NAME.DAT", 60, "A_VER\u2026.DAT"},
+      {"A_VERY_LONG_LEVEL_NAME.DAT", 65, "A_VER\u2026.DAT"},
+      {"A_VERY_LONG_LEVEL_NAME.DAT", 5, "A\u2026T"},  // never less than its two ends
+      {"AB", 5, "AB"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(px::FitWidth(font, c.text, c.width), c.shown) << c.text << " in " << c.width;
+}
+
+TEST(FileList, TheStripUnderTheLastWholeRowSelectsNothing) {
+  FileList list("lst", {0, 0, 101, 93});
+  list.font = std::make_shared<BlockFont>(px::FontSpec{px::FontFace::Sans, 8.25, true});
+  std::vector<std::string> names;
+  for (int i = 0; i < 12; ++i) names.push_back("L" + std::to_string(i));
+  list.SetItems(names);
+  const int rows = list.VisibleRows(), h = list.RowHeight();
+  const int strip = 2 + rows * h;
+  ASSERT_LT(strip, list.rect.h) << "this list has a strip under its rows";
+  auto press = [&](int y) { list.OnMouseDown({MouseButton::Left, 0, 20, double(y)}); };
+  press(strip);
+  press(list.rect.h - 1);
+  EXPECT_EQ(list.ListIndex(), -1) << "the hidden entry below was selected";
+  press(strip - 1);
+  EXPECT_EQ(list.ListIndex(), rows - 1);
+  EXPECT_EQ(list.TopIndex(), 0);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The game tick: steering, walls, pushes, the frame, pause and restart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/play/play_fixture.h"
 
 namespace glinto::testing {
@@ -24,10 +26,16 @@ TEST(Motion, WallsAndPushes) {
        1},
       {"swapped steering: Left goes right", 242, 80, 2, -2, 0, 0, true, false,
        {244, 246, 244, 242, 240, 242}, {82, 84, 86, 88, 90, 92}, 1},
-      {"a push runs past the wall untested", 2, 80, 2, 2, -2, 3, true, false,
-       {0, -2, -4, -6}, {82, 84, 86, 88}, 0},
-      {"steering back onto the wall rebounds", -4, 80, 2, 2, 0, 0, false, true, {-2, 0, 2, 4, 6}, {82, 84, 86, 88, 90},
+      {"a push runs past the wall untested; the next wall test takes the ball back to it", 2, 80, 2, 2, -2, 3,
+       true, false, {0, -2, -4, 0, 2, 4, 6}, {82, 84, 86, 88, 90, 92, 94}, 1},
+      {"beyond the left wall, steering back still meets it at its edge", -4, 80, 2, 2, 0, 0, false, true,
+       {0, 2, 4, 6, 8}, {82, 84, 86, 88, 90}, 1},
+      {"beyond the left wall with no key held", -4, 80, 2, 2, 0, 0, false, false, {0, 2, 4, 6, 6}, {82, 84, 86, 88, 90},
        1},
+      {"a push ends on the right wall; the next step out is taken back", 244, 80, 2, 2, 2, 1, false, true,
+       {246, 246, 244, 242, 240, 242}, {82, 84, 86, 88, 90, 92}, 1},
+      {"beyond the right wall with swapped steering", 250, 80, 2, -2, 0, 0, true, false, {246, 244, 242, 240, 242},
+       {82, 84, 86, 88, 90}, 1},
       {"top edge", 100, 4, -2, 2, 0, 0, false, false, {100, 100, 100}, {2, 0, 2}, 1},
       {"bottom edge is not deadly", 100, 146, 2, 2, 0, 0, false, false, {100, 100, 100}, {148, 150, 148}, 1},
   };
@@ -52,6 +60,35 @@ TEST(Motion, WallsAndPushes) {
     EXPECT_EQ(f.Count(kBounce), c.bounces) << c.what;
     EXPECT_EQ(int(f.host.effects.size()), c.bounces) << c.what;
   }
+}
+
+// A stone beside the right wall pushes the ball onto it untested; the next
+// step out used to leave the playfield for as long as Right was held.
+TEST(Motion, AStonesPushOntoTheRightWallNeverLetsTheBallOut) {
+  PlayFixture f;
+  Game& g = f.Play(Layout({{7, 6, 'A'}}, 238, 112, -1));
+  f.host.SetHeld(ui::Key::Right, true);
+  int onWall = 0, lowest = 1000, highest = -1000;
+  for (int tick = 0; tick < 2000 && g.s.Mode == 2; ++tick) {
+    const bool pushedOntoWall = g.s.PushTicks == 1 && g.s.PushDX == 2 && g.s.BallX == 244;
+    GameTick(g, TakeInput(g));
+    if (pushedOntoWall) {
+      ++onWall;
+      EXPECT_EQ(g.s.BallX, 246) << "the push ends on the wall";
+      f.host.effects.clear();
+      g.s.SoundBusy = 0;
+      GameTick(g, TakeInput(g));
+      EXPECT_EQ(g.s.BallX, 246) << "the step out is taken back to the wall";
+      EXPECT_EQ(g.s.PushDX, -2);
+      EXPECT_EQ(g.s.PushTicks, 3);
+      EXPECT_EQ(f.Count(kBounce), 1) << "the wall is heard";
+    }
+    lowest = std::min<int>(lowest, g.s.BallX);
+    highest = std::max<int>(highest, g.s.BallX);
+  }
+  EXPECT_GT(onWall, 0) << "the stone never pushed the ball onto the wall";
+  EXPECT_GE(lowest, 0);
+  EXPECT_LE(highest, 246);
 }
 
 TEST(Motion, FrameIsTheBackBufferWithTheBallOredOver) {

@@ -82,8 +82,8 @@ bool Pack(std::uint32_t cellsId, const BallState& b, int input, int run, std::ui
   // The game keeps the ball on even pixels; anything else cannot be packed.
   if ((b.x | b.y) & 1) return false;
   const int x = b.x / 2 + 64, y = b.y / 2;
-  // A push can carry the ball past a side wall, where only steering brings
-  // it back; far beyond that it is lost to the level.
+  // A push can carry the ball a few pixels past a side wall, until the
+  // next wall test takes it back; far beyond that it is lost to the level.
   if (x < 0 || x > 255 || y < 0 || y > 127 || cellsId >= kMaxCellsIds) return false;
   std::uint64_t k = 1ull << 63;
   k |= std::uint64_t(cellsId) << 39;
@@ -292,6 +292,9 @@ const char* VerdictName(SearchResult::Verdict v) {
 }
 
 std::string StaticReason(const lvl::LevelRecord& level) {
+  // The game's own verdict comes first: it does not play such a file at all.
+  if (const lvl::NoBrick bad = lvl::FindNoBrick(level); bad.count > 0)
+    return "the game refuses it as damaged: " + lvl::NoBrickText(bad);
   bool selector[16] = {};
   int goals = 0;
   for (std::uint8_t code : level.cells) {

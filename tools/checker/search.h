@@ -57,8 +57,9 @@ struct SearchResult {
   double seconds = 0;
 };
 
-// Reasons a level can never be cleared that show without playing it: no
-// colour brick and no gem, or colour bricks with no selector of their colour.
+// Reasons a level can never be cleared that show without playing it: a cell
+// code that is no brick (the game refuses the file), no colour brick and no
+// gem, or colour bricks with no selector of their colour.
 std::string StaticReason(const lvl::LevelRecord& level);
 
 SearchResult Search(const lvl::LevelRecord& level, const std::string& pictures, const SearchOptions& options = {});
