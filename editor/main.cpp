@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
                    files::UsageText(files::Program::Editor, name).c_str());
       return 2;
     case files::Options::Action::Version:
-      std::printf("%s %s\n", name.c_str(), files::Version());
+      std::printf("%s", files::VersionText(name).c_str());
       return 0;
     case files::Options::Action::Help:
       std::printf("%s", HelpText(name, layout).c_str());
@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
   }
 
   const std::string& folder = layout.data;
-  ui::SdlHost host("Editor", folder);
+  ui::SdlHost host("Editor", folder, GLINTO_APP_ID);
   if (!host.HasDisplay()) return 1;  // the host has said why
   if (opt.scale > 0) host.SetWindowScale(opt.scale);
   ui::Ui ui(host, ed::layout::kWidth, ed::layout::kHeight);

@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s: %s\n%s", name.c_str(), opt.error.c_str(), files::UsageText(files::Program::Game, name).c_str());
       return 2;
     case files::Options::Action::Version:
-      std::printf("%s %s\n", name.c_str(), files::Version());
+      std::printf("%s", files::VersionText(name).c_str());
       return 0;
     case files::Options::Action::Help:
       std::printf("%s", glinto::HelpText(name, layout).c_str());
@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: %s: high scores and settings will not be kept\n", glinto::kTitle,
                  layout.userProblem.c_str());
 
-  ui::SdlHost host(glinto::kTitle, layout.data);
+  ui::SdlHost host(glinto::kTitle, layout.data, GLINTO_APP_ID);
   if (!host.HasDisplay()) return 1;  // the host has said why
   if (opt.scale > 0) host.SetWindowScale(opt.scale);
   glinto::Game game(host, layout);

@@ -5,7 +5,7 @@
 set -euo pipefail
 play=(
   cmake g++ make pkg-config
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libfontconfig-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev zlib1g-dev
   fonts-liberation fonts-dejavu-core timgm6mb-soundfont xdg-utils
 )
 test=(

@@ -28,4 +28,8 @@ std::string UsageText(Program program, const std::string& name);
 
 const char* Version();
 
+// What --version prints: the name and version, then who holds the copyright
+// and under which licence, and where its text is.
+std::string VersionText(const std::string& name);
+
 }  // namespace files
