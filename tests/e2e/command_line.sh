@@ -22,10 +22,10 @@ for program in Glinto Editor; do
   grep -q "^Usage: $program" "$WORK/err.txt" || fail "$program: no usage after a wrong option"
 done
 grep -q -- "--practice FILE" "$WORK/help.txt" && fail "the editor offers --practice"
-./Glinto --help | grep -q -- "--practice FILE" || fail "--practice is not in the game's --help"
+[[ $(./Glinto --help) == *"--practice FILE"* ]] || fail "--practice is not in the game's --help"
 # Each option --help names is in the program's manual page.
 man_dir=$(cd "$(dirname "$0")/../../desktop" && pwd)
-for pair in "Glinto glinto.6" "Editor glinto-editor.6"; do
+for pair in "Glinto glinto.6.in" "Editor glinto-editor.6.in"; do
   read -r program page <<<"$pair"
   for opt in $(./$program --help | grep -oE -- '--[a-z]+' | sort -u); do
     grep -qF -- "\\-\\-${opt#--}" "$man_dir/$page" || fail "$page does not describe $opt"

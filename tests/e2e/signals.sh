@@ -76,7 +76,8 @@ about_y=$(((480 - 201) / 2))
 xdotool mousemove --window "$main" $((about_x + 96 + 64)) $((about_y + 128 + 6)) click 1  # the mail link
 box=""
 for _ in $(seq 100); do
-  box=$(xwininfo -root -tree | awk '/^     0x/ && /"Glinto": \(\)/ {print $1; exit}')
+  # awk reads to the end: leaving early would break xwininfo's pipe.
+  box=$(xwininfo -root -tree | awk '/^     0x/ && /"Glinto": \(\)/ && !box {box = $1} END {print box}')
   [[ -n $box ]] && break
   sleep 0.1
 done

@@ -70,7 +70,7 @@ close_now() {
   echo "$case: ended in $ms ms, status $status"
   [[ $status -eq 0 ]] || fail "$case: status $status (killed by the signal, not shut down)"
   cmp -s "$WORK/table-before" "$dir/HiScores.DAT" || fail "$case: HiScores.DAT changed"
-  ls "$dir" | grep -q tmp && fail "$case: a temporary file was left"
+  [[ $(ls "$dir") == *tmp* ]] && fail "$case: a temporary file was left"
   rm -rf "$dir"
 }
 
