@@ -35,8 +35,10 @@ mkdir "$home"
 chown nobody:nogroup "$home"
 
 # As nobody, in a clean environment: only HOME, the display and a dummy audio.
+# The program takes the place of the shell that runs this (always in the
+# background or in $(...)), so that $! is the program itself.
 as_player() {
-  setpriv --reuid=nobody --regid=nogroup --clear-groups \
+  exec setpriv --reuid=nobody --regid=nogroup --clear-groups \
     env -i HOME="$home" DISPLAY="$DISPLAY" SDL_AUDIODRIVER=dummy PATH=/usr/bin:/bin "$@"
 }
 
@@ -221,8 +223,12 @@ run_entry "$opt/share/applications/org.example.Glinto.desktop" "$opt/bin/glinto"
 run_entry "$opt/share/applications/org.example.Glinto.Editor.desktop" "$opt/bin/glinto-editor" 523x387 ""
 
 # ---- a build for a packager's folders: games/ and share/games/ ----------------------
+# Built with the tested build's own compiler and settings (the programs once
+# more: the slow part of this test).
 games=$WORK/build-games
-cmake -S "$(dirname "$0")/../.." -B "$games" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
+setting() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
+cmake -S "$(dirname "$0")/../.." -B "$games" -DCMAKE_BUILD_TYPE="$(setting CMAKE_BUILD_TYPE)" -DBUILD_TESTING=OFF \
+  -DGLINTO_WERROR="$(setting GLINTO_WERROR)" -DCMAKE_CXX_COMPILER="$(setting CMAKE_CXX_COMPILER)" \
   -DCMAKE_INSTALL_BINDIR=games -DCMAKE_INSTALL_DATADIR=share/games >"$WORK/games.txt" 2>&1 ||
   fail "configuring with share/games failed: $(tail -n 5 "$WORK/games.txt")"
 cmake --build "$games" -j"$(nproc)" >>"$WORK/games.txt" 2>&1 || fail "building with share/games failed: $(tail -n 5 "$WORK/games.txt")"
