@@ -4,15 +4,18 @@
 # checks them: the files the .deb installs (dpkg-deb --contents) and
 # lintian --pedantic on the .deb, the .dsc and the .changes, which must
 # report no error and no warning. Prints both. Run as an ordinary user or root.
+# With --no-build it checks the packages already in build-deb/ again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=$PWD/build-deb
-rm -rf "$out"
-mkdir -p "$out/glinto"
-# The source as a fresh clone holds it: no build folders, no repository.
-tar --exclude='./build*' --exclude=./.git -cf - . | tar -xf - -C "$out/glinto"
-(cd "$out/glinto" && dpkg-buildpackage -us -uc -j"$(nproc)" >"$out/build.log" 2>&1) ||
-  { tail -n 40 "$out/build.log"; echo "FAIL: dpkg-buildpackage (see $out/build.log)" >&2; exit 1; }
+if [[ ${1:-} != --no-build ]]; then
+  rm -rf "$out"
+  mkdir -p "$out/glinto"
+  # The source as a fresh clone holds it: no build folders, no repository.
+  tar --exclude='./build*' --exclude=./.git -cf - . | tar -xf - -C "$out/glinto"
+  (cd "$out/glinto" && dpkg-buildpackage -us -uc -j"$(nproc)" >"$out/build.log" 2>&1) ||
+    { tail -n 40 "$out/build.log"; echo "FAIL: dpkg-buildpackage (see $out/build.log)" >&2; exit 1; }
+fi
 deb=$(ls "$out"/glinto_*.deb)
 dsc=$(ls "$out"/glinto_*.dsc)
 changes=$(ls "$out"/glinto_*.changes)
@@ -48,8 +51,9 @@ dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/applications/org.example
 [[ $(sed -n 's/^Exec=//p' "$out/entry.txt") == /usr/games/glinto ]] || fail "the game's entry: $(cat "$out/entry.txt")"
 
 echo "== lintian --pedantic"
-# lintian refuses to run as root without --allow-root.
-lintian_args=(--pedantic --info --display-experimental)
+# Every tag is shown (informational ones too); only E: and W: fail. lintian
+# refuses to run as root without --allow-root.
+lintian_args=(--pedantic --display-info --display-experimental --show-overrides)
 [[ $(id -u) -eq 0 ]] && lintian_args+=(--allow-root)
 lintian "${lintian_args[@]}" "$deb" "$dsc" "$changes" >"$out/lintian.txt" 2>&1 || true
 cat "$out/lintian.txt"
