@@ -23,7 +23,7 @@ for id in "$game" "$editor"; do
   [[ $keys == "$metakeys" ]] || fail "$id: keywords differ: entry $(echo $keys), metainfo $(echo $metakeys)"
 done
 for m in "$dir"/*.6; do
-  out=$(groff -man -ww -z "$m" 2>&1) || fail "groff $m: $out"
+  out=$(groff -t -man -ww -z "$m" 2>&1) || fail "groff $m: $out"
   [[ -z $out ]] || fail "groff $m: $out"
 done
 [[ $(ls "$dir"/*.desktop | wc -l) -eq 2 ]] || fail "not two desktop entries in $dir"

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/files/command_line.h"
+
 namespace ed {
 
 using namespace layout;
@@ -157,6 +159,7 @@ EditorForm::EditorForm(ui::Ui& u, std::string programFolder, const EditorPicture
   for (ui::Image* i : {&BallDir, &BallUp, &BallDown}) Add(*i);
 
   KeyDown = [this](ui::Key k, int shift) { Form_KeyDown(k, shift); };
+  keyRepeats = true;  // nudges and list steps go on while the arrow is held
   PollTimer.Tick = [this] { PollTimer_Timer(); };
 }
 
@@ -177,6 +180,9 @@ void EditorForm::PaintDecoration() {
 
 bool EditorForm::Form_Load() {
   if (!levelFolders_.Fill(lstLevels)) {
+    // One line on stderr too, for whoever started the editor.
+    std::fprintf(stderr, "%s: Folder not found: 'Levels' (%s)\n", files::ProgramName(),
+                 levelFolders_.ShippedFolder().c_str());
     ui::MessageBoxSpec box;
     box.title = kTitle;
     box.text = "Folder not found: 'Levels'";
@@ -185,8 +191,7 @@ bool EditorForm::Form_Load() {
     return false;
   }
   if (!ui.host.OpenWindow({kCaption, kWidth, kHeight, &pictures_.icon, false})) {
-    std::fprintf(stderr, "Editor: the window could not be opened\n");
-    return false;
+    return false;  // the host has said why
   }
   running_ = true;
   Show();
@@ -261,6 +266,8 @@ void EditorForm::Form_KeyDown(ui::Key key, int shift) {
   // Ctrl+Up/Down, so a nudge can never also move the selection and send the
   // next Save into another file.
   TakeKey();
+  const bool arrow = key == ui::Key::Left || key == ui::Key::Right || key == ui::Key::Up || key == ui::Key::Down;
+  if (ui.KeyRepeat() && !arrow) return;  // a command acts once per press
   const bool ctrlAlone = shift == ui::kCtrl;
   const int i = lstLevels.ListIndex();
   switch (key) {

@@ -26,9 +26,12 @@ struct Event {
     MouseMove,
     Wheel,       // wheel: lines, positive away from the user
     Expose,      // the window needs drawing again
+    FocusLost,   // the keyboard went to another window: every key is let go
   };
   Type type = Type::None;
   Key key = Key::None;
+  // A KeyDown made by the key repeat of a key held down: never a new press.
+  bool repeat = false;
   int mods = 0;  // kShift | kCtrl | kAlt
   std::string text;
   // Mouse position in pixels of the program's screen (640 x 480 for the game);
@@ -59,6 +62,9 @@ struct WindowSpec {
   int width = 640, height = 480;   // the picture the program draws
   const px::Surface* icon = nullptr;
   bool fullScreen = false;
+  // False: the title is empty while the window is full screen (however it
+  // got there) and comes back when it leaves.
+  bool titleInFullScreen = true;
 };
 
 struct DisplayMode {
@@ -98,7 +104,8 @@ class Host {
   virtual int FrameInterval() = 0;
   virtual void SetCursor(const Cursor* cursor) = 0;  // nullptr: the usual arrow
 
-  // Modal message box; returns the index of the button chosen.
+  // Modal message box; returns the index of the button chosen. The box takes
+  // the keyboard: the next key sample says the focus was lost.
   virtual int MessageBox(const MessageBoxSpec& request) = 0;
   // The desktop's clipboard as UTF-8; empty when it holds no text.
   virtual std::string ClipboardText() = 0;

@@ -28,9 +28,11 @@ enum : int { kShift = 1, kCtrl = 2, kAlt = 4 };
 
 using KeySet = std::bitset<static_cast<std::size_t>(Key::Count)>;
 
-// One look at the keys: those held now and those pressed since the last look.
+// One look at the keys: those held now and those pressed since the last look,
+// and whether the window lost the keyboard since then.
 struct KeySample {
   KeySet down;
+  bool focusLost = false;
   bool operator[](Key k) const { return down[static_cast<std::size_t>(k)]; }
 };
 
@@ -59,13 +61,22 @@ class KeyState {
     pressed_.reset();
     stale_.reset();
   }
+  // The keyboard went to another window (or a message box): nothing stays
+  // held, and the next look says so once.
+  void LoseFocus() {
+    ReleaseAll();
+    focusLost_ = true;
+  }
   KeySample Take() {
-    KeySample s{(held_ & ~stale_) | pressed_};
+    KeySample s{(held_ & ~stale_) | pressed_, focusLost_};
     pressed_.reset();
+    focusLost_ = false;
     return s;
   }
   void Settle() {
     pressed_.reset();
+    // A wait holds the game anyway; a focus lost before it is no news after it.
+    focusLost_ = false;
     for (std::size_t i = Index(Key::PadA); i <= Index(Key::PadRight); ++i)
       if (held_[i]) stale_.set(i);
   }
@@ -74,6 +85,7 @@ class KeyState {
  private:
   static std::size_t Index(Key k) { return static_cast<std::size_t>(k); }
   KeySet held_, pressed_, stale_;
+  bool focusLost_ = false;
 };
 
 }  // namespace ui

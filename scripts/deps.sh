@@ -10,7 +10,7 @@ play=(
 )
 test=(
   libgtest-dev libgmock-dev
-  xvfb xdotool imagemagick x11-utils x11-xkb-utils python3
+  xvfb xdotool imagemagick x11-utils x11-xkb-utils openbox libxtst-dev python3
   clang-14 libclang-rt-14-dev
   dpkg-dev debhelper lintian desktop-file-utils appstream groff-base
 )

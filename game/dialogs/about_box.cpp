@@ -45,9 +45,10 @@ AboutBox::AboutBox(Game& g) : ui::Form(g.ui, "frmAbout", 320, 201), g_(g) {
   Command.releasedColour = backColor;
   for (ui::Control* c : std::initializer_list<ui::Control*>{&Shape1, &Label1, &Label2, &Label4, &Email, &Command})
     Add(*c);
-  // The keyboard has no key here; a pad has no mouse, so A or B closes.
+  // OK without the mouse: Enter or Esc, and the pad's A or B.
   KeyDown = [this](ui::Key k, int) {
-    if (k == ui::Key::PadA || k == ui::Key::PadB) Command_Click();
+    if (k == ui::Key::Enter || k == ui::Key::Escape || k == ui::Key::PadA || k == ui::Key::PadB)
+      Command_Click();
   };
   Centre();
 }

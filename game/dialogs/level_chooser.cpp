@@ -47,6 +47,7 @@ LevelChooser::LevelChooser(Game& g) : ui::Form(g.ui, "frmLevel", 640, 480), g_(g
                                                             &scrLevel[0], &scrLevel[1], &Command[0], &Command[1]})
     Add(*c);
   KeyDown = [this](ui::Key k, int shift) { Form_KeyDown(k, shift); };
+  keyRepeats = true;  // held, Left and Right step through the levels
   // It covers the main window exactly.
   left = 0;
   top = 0;
@@ -100,11 +101,11 @@ void LevelChooser::Form_KeyDown(ui::Key key, int) {
       break;
     case ui::Key::Enter:
     case ui::Key::PadA:
-      Command_Click(0);
+      if (!g_.ui.KeyRepeat()) Command_Click(0);
       return;
     case ui::Key::Escape:
     case ui::Key::PadB:
-      Command_Click(1);
+      if (!g_.ui.KeyRepeat()) Command_Click(1);
       return;
     default:
       return;

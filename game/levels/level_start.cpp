@@ -9,6 +9,7 @@
 #include "game/scores/hiscores.h"
 #include "game/shell/game.h"
 #include "game/shell/shell.h"
+#include "platform/files/command_line.h"
 
 namespace glinto {
 
@@ -33,7 +34,7 @@ bool LoadLevel(Game& g, std::int16_t level) {
     g.main.tMessage.caption =
         (r.status == lvl::ReadStatus::Missing ? "Level file missing: " : "Level file damaged: ") + name;
     // The message line is gone with the next game; stderr keeps the reason.
-    std::fprintf(stderr, "%s: %s (%s%s)\n", kTitle, g.main.tMessage.caption.c_str(),
+    std::fprintf(stderr, "%s: %s (%s%s)\n", files::ProgramName(), g.main.tMessage.caption.c_str(),
                  path.empty() ? "" : (path + ": ").c_str(), r.reason.c_str());
     g.ui.Refresh();
     return false;
@@ -109,8 +110,12 @@ void StartLevel(Game& g, std::int16_t level) {
   w.iKey.visible = false;
   w.tMessage.caption = "Press <continue> to start";
   g.ui.RefreshNow();
-  WaitForGo(g);
+  const bool go = WaitForGo(g);
   w.tMessage.caption.clear();
+  if (!go) {
+    GameOver(g);
+    return;
+  }
   w.TimerBonus.SetEnabled(true);
   g.ui.Refresh();
 }

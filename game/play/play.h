@@ -17,15 +17,17 @@ struct TickInput {
   bool pause = false;                // Up, the pad's Start
   bool go = false;                   // Down, the pad's A: starts a level, ends a pause
   bool restart = false;              // R, the pad's Y: the level again, for a life
-  bool quit = false;                 // Q, the pad's Back
+  bool quit = false;                 // Q, the pad's Back: also from the waits for go
+  bool focusLost = false;            // the window lost the keyboard: pauses as Up does
   bool operator==(const TickInput&) const = default;
 };
 TickInput InputFromKeys(const ui::KeySample& keys);
 // Takes the sample of this moment from the host and keeps it in g.input.
 const TickInput& TakeInput(Game& g);
-// Waits, handling events, until go is held or tapped; a tap from before the
-// wait began does not count, a key held since then does.
-void WaitForGo(Game& g);
+// Waits, handling events, until go or quit is held or tapped; a tap from
+// before the wait began does not count, a key held since then does. Returns
+// false for quit: the caller ends the game.
+bool WaitForGo(Game& g);
 
 // Sound effects by number.
 enum Effect : std::int32_t {

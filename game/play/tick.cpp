@@ -78,6 +78,7 @@ TickInput InputFromKeys(const ui::KeySample& k) {
   in.go = k[Key::Down] || k[Key::PadA];
   in.restart = k[Key::R] || k[Key::PadY];
   in.quit = k[Key::Q] || k[Key::PadBack];
+  in.focusLost = k.focusLost;
   return in;
 }
 
@@ -86,9 +87,16 @@ const TickInput& TakeInput(Game& g) {
   return g.input;
 }
 
-void WaitForGo(Game& g) {
+bool WaitForGo(Game& g) {
   g.host.SettleKeys();
-  while (!TakeInput(g).go) g.ui.PumpUntil(g.host.Ticks() + 1000);
+  for (;;) {
+    const TickInput& in = TakeInput(g);
+    // A Down held through the wait starts at once even beside a held Q,
+    // which the next tick then reads; Q alone leaves without a start.
+    if (in.go) return true;
+    if (in.quit) return false;
+    g.ui.PumpUntil(g.host.Ticks() + 1000);
+  }
 }
 
 void GameTick(Game& g, const TickInput& in) {
@@ -105,12 +113,17 @@ void GameTick(Game& g, const TickInput& in) {
     return;
   }
 
-  if (g.input.pause) {
+  // Another window in front holds the game as Up does, until Down.
+  if (g.input.pause || g.input.focusLost) {
     w.tMessage.caption = "Game paused";
     w.TimerBonus.SetEnabled(false);
     g.ui.Refresh();
-    WaitForGo(g);
+    const bool go = WaitForGo(g);
     w.tMessage.caption.clear();
+    if (!go) {
+      GameOver(g);
+      return;
+    }
     w.TimerBonus.SetEnabled(true);
   }
 

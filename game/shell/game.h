@@ -54,8 +54,8 @@ class Game {
   // -1: ask at start-up; 0: a window; 1: full screen (--windowed, --fullscreen).
   int fullScreenChoice = -1;
 
-  // One line per game tick with the clock, for the timing benchmark; only
-  // when GLINTO_TICK_LOG names a file.
+  // One line per game tick with the clock and the steering keys it saw, for
+  // the timing benchmarks; only when GLINTO_TICK_LOG names a file.
   std::FILE* tickLog = nullptr;
 
  private:

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "game/shell/game.h"
+#include "platform/files/command_line.h"
 
 namespace glinto {
 
@@ -55,7 +56,7 @@ void LoadSettings(Game& g) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     if (errno != ENOENT)
-      std::fprintf(stderr, "%s: cannot read %s (%s): using the default settings\n", kTitle, path.c_str(),
+      std::fprintf(stderr, "%s: cannot read %s (%s): using the default settings\n", files::ProgramName(), path.c_str(),
                    files::Reason(errno).c_str());
     return;
   }
@@ -80,7 +81,7 @@ void LoadSettings(Game& g) {
     g.host.SetMusicMuted(s.musicMuted);
     return;
   }
-  std::fprintf(stderr, "%s: %s is damaged (%s): using the default settings\n", kTitle, path.c_str(), why.c_str());
+  std::fprintf(stderr, "%s: %s is damaged (%s): using the default settings\n", files::ProgramName(), path.c_str(), why.c_str());
 }
 
 void SaveSettings(Game& g) {
@@ -110,7 +111,7 @@ void SaveSettings(Game& g) {
   }
   if (ok || told) return;
   told = true;
-  std::fprintf(stderr, "%s: cannot save the settings in %s: %s\n", kTitle, path.c_str(), why.c_str());
+  std::fprintf(stderr, "%s: cannot save the settings in %s: %s\n", files::ProgramName(), path.c_str(), why.c_str());
 }
 
 }  // namespace glinto

@@ -10,10 +10,12 @@ namespace glinto {
 class Game;
 
 // Start-up. Returns false when the program must end at once (no Levels
-// folder, or the display mode could not be read or set).
+// folder, the display mode could not be read or set, no window); each of
+// these has been said on stderr.
 bool InitGame(Game& g);
 // The whole life of the program: start-up, theme, main loop, shutdown.
-void RunGame(Game& g);
+// False when start-up failed.
+bool RunGame(Game& g);
 // The main loop alone, until Running is cleared.
 void MainLoop(Game& g);
 void Shutdown(Game& g);

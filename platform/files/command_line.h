@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/layout.h"
+
 namespace files {
 
 enum class Program { Game, Editor };
@@ -31,5 +33,22 @@ const char* Version();
 // What --version prints: the name and version, then who holds the copyright
 // and under which licence, and where its text is.
 std::string VersionText(const std::string& name);
+
+// The name the program was started as (argv[0]'s base name: `glinto`
+// installed, `Glinto` in place). Every line on stderr begins with it.
+const char* ProgramName();
+
+// What --help prints: the usage, the keys (and the game's pad buttons) and
+// where this copy keeps its files, in lines that fit 80 columns without
+// breaking a word or a path.
+std::string HelpText(Program program, const std::string& name, const Layout& layout);
+
+// What both programs answer before any window: --help and --version (status
+// 0), a mistake on the command line or a --data folder that cannot be read
+// (one line and the usage on stderr, status 2). -1: start the program.
+int AnswerCommandLine(Program program, const Options& options, const Layout& layout);
+
+// argv as ParseCommandLine takes it.
+std::vector<std::string> Arguments(int argc, char** argv);
 
 }  // namespace files

@@ -283,9 +283,12 @@ void TextBox::KeyDown(Key key, int mods) {
       break;
     }
     case Key::Enter:
-    case Key::PadA:
-      if ((key == Key::Enter || pad) && Enter) Enter();
+    case Key::PadA: {
+      // Text repeats; the command that takes it does not.
+      const Form* f = OwnerForm();
+      if ((key == Key::Enter || pad) && Enter && !(f && f->ui.KeyRepeat())) Enter();
       return;
+    }
     default:
       return;
   }

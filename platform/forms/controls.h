@@ -56,6 +56,8 @@ class Control {
   virtual bool Focusable() const { return false; }
   // Keys and typed text reach the control that has the focus, after its form.
   virtual void KeyDown(Key, int) {}
+  // Whether key repeats reach KeyDown (text, list steps): a command never repeats.
+  virtual bool TakesRepeats() const { return false; }
   virtual void TextInput(std::string_view) {}
   virtual void Wheel(int) {}
 
@@ -185,6 +187,7 @@ class TextBox : public Control {
   // Replaces the text and puts the caret after it.
   void SetText(std::string utf8);
   bool Focusable() const override { return true; }
+  bool TakesRepeats() const override { return true; }
   void KeyDown(Key key, int mods) override;
   void TextInput(std::string_view utf8) override;
   void Paint(px::Surface& target, int x, int y) override;
@@ -211,6 +214,7 @@ class FileList : public Control {
   int TopIndex() const { return top_; }
   bool HasScrollBar() const { return int(items_.size()) > VisibleRows(); }
   bool Focusable() const override { return true; }
+  bool TakesRepeats() const override { return true; }
   void KeyDown(Key key, int mods) override;
   void Wheel(int lines) override;
   void Paint(px::Surface& target, int x, int y) override;

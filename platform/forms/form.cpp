@@ -34,6 +34,7 @@ void Form::Show() {
   visible_ = true;
   ui.capture_ = nullptr;
   ui.drag_ = nullptr;
+  ui.KeysHeldGoStale();
   ui.Refresh();
   if (Activate) Activate();
 }
@@ -50,6 +51,7 @@ void Form::Hide() {
   shown.erase(std::remove(shown.begin(), shown.end(), this), shown.end());
   ui.capture_ = nullptr;
   ui.drag_ = nullptr;
+  ui.KeysHeldGoStale();
   ui.Refresh();
 }
 

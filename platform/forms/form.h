@@ -30,6 +30,9 @@ class Form {
   std::function<void(Key key, int mods)> KeyDown;
   void TakeKey() { keyTaken_ = true; }
   std::function<void(Key key, int mods)> KeyUp;
+  // Key repeats reach KeyDown only when this is set (nudges, list steps);
+  // ui.KeyRepeat() tells them from presses.
+  bool keyRepeats = false;
   std::function<void()> Activate;  // each time the form is shown
 
   void Add(Control& control);

@@ -140,19 +140,21 @@ void Ui::Dispatch(const Event& ev) {
     case Event::Type::Quit:
       throw QuitRequested{};
     case Event::Type::KeyDown:
-      if (!f) return;
-      f->keyTaken_ = false;
-      if (f->KeyDown) f->KeyDown(ev.key, ev.mods);
-      // The form may have hidden itself or opened another one.
-      if (!f->keyTaken_ && f == TopForm() && f->Visible() && f->Focus() && f->Focus()->visible &&
-          f->Focus()->enabled)
-        f->Focus()->KeyDown(ev.key, ev.mods);
+      if (f) KeyDownEvent(*f, ev);
       return;
     case Event::Type::KeyUp:
+      held_.reset(std::size_t(ev.key));
+      stale_.reset(std::size_t(ev.key));
+      dropText_ = false;
       if (f && f->KeyUp) f->KeyUp(ev.key, ev.mods);
       return;
     case Event::Type::Text:
+      if (dropText_) return;
       if (f && f->Focus() && f->Focus()->visible && f->Focus()->enabled) f->Focus()->TextInput(ev.text);
+      return;
+    case Event::Type::FocusLost:
+      held_.reset();
+      stale_.reset();
       return;
     case Event::Type::MouseDown:
     case Event::Type::MouseUp:
@@ -164,6 +166,27 @@ void Ui::Dispatch(const Event& ev) {
     case Event::Type::None:
       return;
   }
+}
+
+void Ui::KeyDownEvent(Form& f, const Event& ev) {
+  const std::size_t k = std::size_t(ev.key);
+  if (!ev.repeat) {
+    held_.set(k);
+    stale_.reset(k);
+  }
+  // A repeat of a key held before this form came up (or pressed while
+  // nothing was handled) needs a fresh press, and its typed text goes too.
+  dropText_ = ev.repeat && (stale_[k] || !held_[k]);
+  if (dropText_) return;
+  repeat_ = ev.repeat;
+  f.keyTaken_ = false;
+  if (f.KeyDown && (!ev.repeat || f.keyRepeats)) f.KeyDown(ev.key, ev.mods);
+  // The form may have hidden itself or opened another one.
+  Control* c = f.Focus();
+  if (!f.keyTaken_ && &f == TopForm() && f.Visible() && c && c->visible && c->enabled &&
+      (!ev.repeat || c->TakesRepeats()))
+    c->KeyDown(ev.key, ev.mods);
+  repeat_ = false;
 }
 
 namespace {

@@ -70,6 +70,10 @@ class Ui {
   // The control being dragged, and its outline's top-left on the screen.
   Control* Dragging() const { return drag_; }
 
+  // True while a key handler runs for a key repeat (only forms and controls
+  // that take repeats see one): a command acts on a fresh press alone.
+  bool KeyRepeat() const { return repeat_; }
+
  private:
   friend class Form;
   friend class Timer;
@@ -80,6 +84,9 @@ class Ui {
   void PresentIfDue(bool forced = false);
   std::uint32_t NextWake(std::uint32_t until) const;
   void UpdateCursor(int x, int y);
+  void KeyDownEvent(Form& f, const Event& ev);
+  // The form on top changed: keys held now act there only when pressed again.
+  void KeysHeldGoStale() { stale_ = held_; }
 
   int width_, height_;
   std::vector<Form*> shown_;
@@ -95,6 +102,10 @@ class Ui {
   bool cursorSet_ = false;
   int mouseX_ = -1, mouseY_ = -1;
   px::Surface frame_;
+  KeySet held_;   // as the dispatched key events say
+  KeySet stale_;  // held since before the top form came up
+  bool repeat_ = false;
+  bool dropText_ = false;  // the text of a repeat that was dropped
 };
 
 }  // namespace ui

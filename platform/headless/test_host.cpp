@@ -30,6 +30,27 @@ void TestHost::HoldKey(Key k, std::uint32_t from, std::uint32_t ms) {
   ReleaseKey(k, from + ms);
 }
 
+void TestHost::HoldKeyRepeating(Key k, std::uint32_t from, std::uint32_t ms) {
+  PressKey(k, from);
+  for (std::uint32_t t = 660; t < ms; t += 40) RepeatKey(k, from + t);
+  ReleaseKey(k, from + ms);
+}
+
+void TestHost::RepeatKey(Key k, std::uint32_t at, int mods) {
+  Event e;
+  e.type = Event::Type::KeyDown;
+  e.key = k;
+  e.mods = mods;
+  e.repeat = true;
+  Post(e, at);
+}
+
+void TestHost::LoseFocus(std::uint32_t at) {
+  Event e;
+  e.type = Event::Type::FocusLost;
+  Post(e, at);
+}
+
 void TestHost::TypeText(const std::string& utf8, std::uint32_t at) {
   Event e;
   e.type = Event::Type::Text;
@@ -76,8 +97,9 @@ bool TestHost::WaitEvent(Event& ev, std::uint32_t until) {
   Advance(it->first);
   ev = std::move(it->second);
   queue_.erase(it);
-  if (ev.type == Event::Type::KeyDown) keys_.Press(ev.key);
+  if (ev.type == Event::Type::KeyDown && !ev.repeat) keys_.Press(ev.key);
   if (ev.type == Event::Type::KeyUp) keys_.Release(ev.key);
+  if (ev.type == Event::Type::FocusLost) keys_.LoseFocus();
   return true;
 }
 
@@ -111,6 +133,7 @@ void TestHost::Present(const px::Surface& frame, bool forced) {
 
 int TestHost::MessageBox(const MessageBoxSpec& request) {
   messages.push_back(request);
+  keys_.LoseFocus();  // as a real box takes the keyboard
   if (messageAnswers.empty()) return request.defaultButton;
   const int a = messageAnswers.front();
   messageAnswers.pop_front();

@@ -38,6 +38,13 @@ class TestHost : public Host {
   void ReleaseKey(Key k, std::uint32_t at);
   // Holds a key from `from` for `ms` milliseconds.
   void HoldKey(Key k, std::uint32_t from, std::uint32_t ms);
+  // The same with the key repeat of a desktop: a repeat after 660 ms, then
+  // one every 40 ms while the key is down.
+  void HoldKeyRepeating(Key k, std::uint32_t from, std::uint32_t ms);
+  // One key repeat of a key held down.
+  void RepeatKey(Key k, std::uint32_t at, int mods = 0);
+  // The keyboard goes to another window.
+  void LoseFocus(std::uint32_t at);
   void TypeText(const std::string& utf8, std::uint32_t at);
   void Click(int x, int y, std::uint32_t at, MouseButton b = MouseButton::Left);
   void Quit(std::uint32_t at);

@@ -75,8 +75,8 @@ void SdlHost::Impl::Handle(const SDL_Event& e) {
         if (down && !e.key.repeat) ToggleFullScreen();
         return;
       }
-      // Repeats reach the handlers (nudges, list scrolling) but are no new press.
-      it.repeat = down && e.key.repeat;
+      // Repeats reach the forms (text, nudges, list steps) but are no new press.
+      ev.repeat = down && e.key.repeat;
       ev.type = down ? Event::Type::KeyDown : Event::Type::KeyUp;
       ev.key = k;
       ev.mods = ModsFromSdl(e.key.keysym.mod);
@@ -123,7 +123,7 @@ void SdlHost::Impl::Handle(const SDL_Event& e) {
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           // Key releases go to whoever has the focus now; nothing may stick.
-          it.releaseAll = true;
+          ev.type = Event::Type::FocusLost;
           break;
         case SDL_WINDOWEVENT_MOVED:
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
@@ -155,11 +155,8 @@ bool SdlHost::WaitEvent(Event& ev, std::uint32_t until) {
     while (!d.events.empty()) {
       QueuedEvent it = std::move(d.events.front());
       d.events.pop_front();
-      if (it.releaseAll) {
-        d.keys.ReleaseAll();
-        continue;
-      }
-      if (it.ev.type == Event::Type::KeyDown && !it.repeat) d.keys.Press(it.ev.key);
+      if (it.ev.type == Event::Type::FocusLost) d.keys.LoseFocus();
+      if (it.ev.type == Event::Type::KeyDown && !it.ev.repeat) d.keys.Press(it.ev.key);
       if (it.ev.type == Event::Type::KeyUp) d.keys.Release(it.ev.key);
       if (it.ev.type == Event::Type::Quit) --d.quitsQueued;
       ev = std::move(it.ev);

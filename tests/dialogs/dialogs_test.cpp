@@ -350,18 +350,24 @@ TEST(AboutBox, MailLinkOpensAMailOrSaysItCannot) {
   }
 }
 
-TEST(AboutBox, HasNoKeysOfItsOwnAndLetsNoneThrough) {
-  GameFixture f;
-  Game& g = f.Start();
-  const std::uint32_t t = f.host.now;
-  ScriptKeys(f.host, {Key::Escape, Key::Enter, Key::Space, Key::P});
-  f.host.Click(kOkX, kOkY, t + 500);
-  ShowAbout(g);
-  EXPECT_EQ(f.host.now, t + 500);
-  EXPECT_EQ(g.s.Running, -1);
-  EXPECT_EQ(g.s.Mode, 1);
-  EXPECT_EQ(g.s.SpeedDelay, 13);
-  EXPECT_FALSE(g.frmLevel);
+TEST(AboutBox, EscEnterAOrBCloseItAndNoKeyGoesThrough) {
+  for (Key close : {Key::Escape, Key::Enter, Key::PadA, Key::PadB}) {
+    SCOPED_TRACE(int(close));
+    GameFixture f;
+    Game& g = StartWithLevels(f);  // a game started by a repeat would wait for Down
+    const std::uint32_t t = f.host.now;
+    ScriptKeys(f.host, {Key::Space, Key::P, Key::H, Key::Down});
+    f.host.HoldKeyRepeating(close, t + 500, 1500);  // held on: the menu must not see it
+    ShowAbout(g);
+    EXPECT_EQ(f.host.now, t + 500);
+    while (f.host.Pending()) g.ui.PumpUntil(f.host.now + 1000);
+    EXPECT_FALSE(About(g).Visible());
+    EXPECT_EQ(g.s.Running, -1);
+    EXPECT_EQ(g.s.Mode, 1);
+    EXPECT_EQ(g.s.SpeedDelay, 13);
+    EXPECT_FALSE(g.frmLevel);
+    EXPECT_FALSE(g.frmHiScores);
+  }
 }
 
 TEST(AboutBox, OkPressedLookIsAOnePixelFrameThatReleaseErases) {

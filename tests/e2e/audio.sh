@@ -24,6 +24,7 @@ print(int(math.sqrt(sum(x * x for x in a) / max(1, len(a)))) if a else 0)
 PY
 }
 
+begin_case "the theme on the menu"
 record "$WORK/menu.raw"
 sleep 6
 xdotool key Escape
@@ -33,10 +34,11 @@ theme=$(rms "$WORK/menu.raw" 2)
 echo "theme RMS after the start-up sound: $theme"
 [[ $theme -gt 100 ]] || fail "the theme is silent ($theme)"
 
+begin_case "the effects of a game"
 record "$WORK/game.raw"
 xdotool key m  # the theme muted, the effects alone
 xdotool key Return
-sleep 0.5
+wait_level_start "$main"
 hold Down 0.2
 hold Left 2
 hold Right 2

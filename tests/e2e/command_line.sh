@@ -32,8 +32,71 @@ for pair in "Glinto glinto.6.in" "Editor glinto-editor.6.in"; do
   done
 done
 
+# -h is --help; the help's lines fit 80 columns.
+for program in Glinto Editor; do
+  cmp -s <(./$program -h) <(./$program --help) || fail "$program -h is not --help"
+  [[ $(./$program --help) == *"-h, --help"* ]] || fail "$program --help does not list -h"
+  awk -v p="$program" 'length($0) > 79 { print p ": too wide: " $0; bad = 1 } END { exit bad }' <(./$program --help) ||
+    fail "$program --help has lines wider than 79 columns"
+done
+# The pad's buttons, as the README's table names them, are in the game's
+# --help and in its manual page.
+readme=$(cd "$(dirname "$0")/../.." && pwd)/README.md
+buttons=$(awk -F'|' '/^\| Pad \|/ { on = 1; next } on && /^\|---/ { next } on && /^\|/ { gsub(/^ +| +$/, "", $2); print $2; next } on { exit }' "$readme")
+[[ $(wc -l <<<"$buttons") -ge 8 ]] || fail "the README's pad table was not found: $buttons"
+while read -r button; do
+  [[ $(./Glinto --help) == *"  $button "* ]] || fail "--help does not name the pad's $button"
+  # A row of the table begins with the button, alone on its line when the
+  # cell is a text block.
+  sed -n '/^\.TS/,/^\.TE/p' "$man_dir/glinto.6.in" | awk -F'|' -v b="$button" '$1 == b { found = 1 } END { exit !found }' ||
+    fail "glinto.6 has no row for the pad's $button"
+done <<<"$buttons"
+
+# --data naming what is no readable folder: a usage error, one line on
+# stderr and status 2, before any window (there is no X server yet: a window
+# tried would end with status 1).
+touch "$WORK/a-file"
+for program in Glinto Editor; do
+  for bad in "$WORK/no-such-folder" "$WORK/a-file"; do
+    set +e
+    env -u DISPLAY -u WAYLAND_DISPLAY ./$program --data "$bad" >"$WORK/out.txt" 2>"$WORK/err.txt"
+    status=$?
+    set -e
+    [[ $status -eq 2 ]] || fail "$program --data $bad ended with $status, not 2: $(cat "$WORK/err.txt")"
+    [[ $(wc -l <"$WORK/err.txt") -eq 1 ]] || fail "$program --data $bad: not one line: $(cat "$WORK/err.txt")"
+    grep -qF "$program: --data: cannot read the folder '$bad'" "$WORK/err.txt" ||
+      fail "$program --data $bad: $(cat "$WORK/err.txt")"
+  done
+done
+# Lines on stderr begin with the name the program was started as.
+ln -s Glinto glinto
+set +e
+env -u DISPLAY -u WAYLAND_DISPLAY ./glinto --data "$WORK/no-such-folder" 2>"$WORK/err.txt"
+set -e
+grep -q "^glinto: --data" "$WORK/err.txt" || fail "started as glinto, it says: $(cat "$WORK/err.txt")"
+[[ $(./glinto --version) == "glinto "* ]] || fail "started as glinto, --version says: $(./glinto --version)"
+rm glinto
+
 start_x 1400x1100x24
 
+begin_case "--scale larger than the screen"
+# A --scale whose window would not fit the screen: the largest that fits,
+# and one line that says so.
+for run in "Glinto 1280x960 2 --windowed --scale 3" "Editor 1046x774 2 --scale 16"; do
+  read -r program size fits rest <<<"$run"
+  read -ra args <<<"$rest"
+  SDL_AUDIODRIVER=dummy ./$program "${args[@]}" >"$WORK/out.txt" 2>"$WORK/err.txt" &
+  APP_PID=$!
+  wait_main_window "$size" >/dev/null || fail "$program ${args[*]} on 1400 x 1100: no $size window: $(cat "$WORK/err.txt")"
+  kill -TERM "$APP_PID"
+  wait_exit "$APP_PID" 30 || fail "$program did not end on SIGTERM"
+  APP_PID=
+  [[ $(grep -c -- "--scale" "$WORK/err.txt") -eq 1 ]] || fail "$program ${args[*]}: $(cat "$WORK/err.txt")"
+  grep -qE -- "^$program: --scale [0-9]+ .*larger than the screen.*: using --scale $fits$" "$WORK/err.txt" ||
+    fail "$program ${args[*]}: $(cat "$WORK/err.txt")"
+done
+
+begin_case "--practice with files that are not levels"
 # Files that are not levels: one line on stderr, status 1, no window.
 head -c 40 Levels/LEV01.DAT >"$WORK/short.dat"
 for bad in "$WORK/short.dat" "$WORK/missing.dat" "$WORK"; do
@@ -48,21 +111,19 @@ done
 [[ -z $(windows | while read -r w; do window_size "$w"; done | grep -E '^(640x480|1280x960)$') ]] ||
   fail "a window was shown for a file that is not a level"
 
+begin_case "--windowed --scale 1"
 # --windowed --scale 1: no question, a window of the picture's own size on a
 # screen where the default would double it.
 SDL_AUDIODRIVER=dummy ./Glinto --windowed --scale 1 >"$WORK/out.txt" 2>&1 &
 APP_PID=$!
 main=$(wait_main_window 640x480) || fail "no 640 x 480 window with --windowed --scale 1"
-for _ in $(seq 100); do
-  shot "$main"
-  [[ $(pixel 150 460) == 404040 ]] && break  # the menu's command bar
-  sleep 0.2
-done
-xdotool windowfocus --sync "$main" 2>/dev/null || true
+shot "$main"
+expect_shot "no menu" shows_menu
 xdotool key Escape
 wait_exit "$APP_PID" 30 || fail "Esc did not end the program"
 APP_PID=
 
+begin_case "--practice with a level"
 # --practice: a level of one white brick straight above the ball.
 python3 - "$WORK/practice level.dat" <<'PY'
 import struct, sys
@@ -74,35 +135,20 @@ SDL_AUDIODRIVER=dummy ./Glinto --practice "$WORK/practice level.dat" --scale 1 >
 APP_PID=$!
 main=$(wait_main_window 640x480) || fail "no window for --practice (a question was asked?)"
 # The level waits for Down with the brick drawn.
-for _ in $(seq 100); do
-  shot "$main"
-  [[ $(count_colour 288 153 32 16 000000) -lt 100 ]] && break
-  sleep 0.2
-done
-[[ $(count_colour 288 153 32 16 000000) -lt 100 ]] || fail "the practice level's brick is not drawn"
+brick_drawn() { colour_below 100 288 153 32 16 000000; }
+shot "$main"
+expect_shot "the practice level's brick is not drawn" brick_drawn
+expect_shot "the practice level does not wait for Down" shows_message start
 hold Down 0.3
-# The ball goes up and takes the brick; the same level then starts again.
-for _ in $(seq 100); do
-  shot "$main"
-  [[ $(count_colour 174 61 292 22 ffff00) -gt 50 ]] && break  # "Bonus!" / the restart's message
-  sleep 0.2
-done
+# The ball goes up and takes the brick; the bonus is counted.
+shot "$main"
+expect_shot "the practice level was not cleared" shows_message bonus
 kill -0 "$APP_PID" || fail "the game ended when the practice level was cleared"
-# The level starts again and waits for Down; Q then ends the game, and with
-# it the program.
-for _ in $(seq 100); do
-  shot "$main"
-  [[ $(count_colour 288 153 32 16 000000) -lt 100 && $(count_colour 174 61 292 22 ffff00) -gt 50 ]] && break
-  sleep 0.2
-done
-# A tap the game has not read within a moment is forgotten, and a busy
-# machine can take that long: tap again until the program has ended.
-ended=
-for _ in $(seq 20); do
-  hold Down 0.3
-  hold q 0.3
-  if wait_exit "$APP_PID" 2; then ended=1; break; fi
-done
-[[ -n $ended ]] || fail "Q did not end the program after a practice game"
+# The same level starts again and waits for Down; Q there ends the game,
+# and with it the program.
+expect_shot "the practice level did not start again" brick_drawn
+expect_shot "the practice level did not wait again" shows_message start
+hold q 0.3
+wait_exit "$APP_PID" 30 || fail "Q did not end the program after a practice game"
 APP_PID=
 echo "PASS"

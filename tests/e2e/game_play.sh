@@ -12,12 +12,14 @@ start_game_program() {
   APP_PID=$!
   answer_box Return
   main=$(wait_main_window 640x480) || fail "no main window"
-  sleep 0.5
+  shot "$main"
+  expect_shot "no menu" shows_menu
 }
 
+begin_case "a game to a named high score"
 start_game_program
 xdotool key Return
-sleep 0.8
+wait_level_start "$main"
 hold Down 0.2
 shot "$main"
 expect_shot "no score shown" colour_above 5 242 319 66 22 ffff00
@@ -31,48 +33,32 @@ done
 [[ -n $scored ]] || fail "no brick was removed in 16 s of play"
 
 hold q 0.2
-sleep 2.5  # the closing wipe and its sound
 shot "$main"
-expect_shot "no high-score table after Q" colour_above 200 0 0 640 480 ffffff
+expect_shot "no high-score table after Q" shows_table
 xdotool type --delay 80 "AB"
-sleep 0.3
-xdotool key Return
-sleep 0.5
-xdotool key Return
-sleep 0.8
+xdotool key Return  # names the entry
+xdotool key Return  # closes the table
 shot "$main"
-expect_shot "the second Enter did not close the high-score table" pixel_is 150 460 404040
+expect_shot "the second Enter did not close the high-score table" shows_menu
 
-# Normal speed is the third group: entry 7 starts after two entries of at
-# least 8 bytes each.
-python3 - "$dir/HiScores.DAT" <<'PY' || fail "HiScores.DAT does not hold the entry"
-import struct, sys
-data = open(sys.argv[1], 'rb').read()
-pos, entries = 0, []
-for _ in range(12):
-    (n,) = struct.unpack_from('<H', data, pos)
-    name = data[pos + 2:pos + 2 + n]
-    level, score = struct.unpack_from('<hi', data, pos + 2 + n)
-    entries.append((name, level, score))
-    pos += 8 + n
-name, level, score = entries[6]
-assert name == b'AB' and level == 1 and score > 0, entries
-print('entry 7:', entries[6])
-PY
+# Normal speed is the third group, entries 7 to 9.
+read -r name level score <<<"$(hiscore_entry "$dir/HiScores.DAT" 7)"
+echo "entry 7: $name $level $score"
+[[ $name == AB && $level == 1 && $score -gt 0 ]] || fail "HiScores.DAT does not hold the entry: $name $level $score"
 
 xdotool key Escape
 wait_exit "$APP_PID" || fail "Esc did not end the program"
 APP_PID=
 
-# A second run shows the entry: Hi-Scores from the menu.
+begin_case "a second run shows the entry"
 start_game_program
 xdotool key h
-sleep 0.8
 shot "$main"
 # The name of entry 7 is drawn in white around x 209 + 38, y 50 + 209.
 expect_shot "the second run does not show the name" colour_above 10 211 259 71 15 ffffff
 xdotool key Return
-sleep 0.5
+shot "$main"
+expect_shot "Enter did not close the high-score table" shows_menu
 xdotool key Escape
 wait_exit "$APP_PID" || fail "the second run did not end"
 APP_PID=

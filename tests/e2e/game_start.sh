@@ -18,7 +18,7 @@ SDL_AUDIODRIVER=dummy ./Glinto >"$WORK/out.txt" 2>&1 &
 APP_PID=$!
 answer_box Return   # Enter answers No: a window, not full screen
 main=$(wait_main_window 640x480) || fail "no 640 x 480 main window"
-sleep 0.5
+begin_case "the menu"
 shot "$main"
 expect_pixel 173 60 808080 "Shape3, the grey frame of the message line"
 expect_pixel 300 72 244e8c "tMessage's blue"
@@ -28,50 +28,26 @@ expect_pixel 176 458 808080 "Start's face"
 expect_pixel 10 460 ffffff "the coloured-ball check box"
 expect_shot "no yellow digits in tScore" colour_above 5 242 319 66 22 ffff00
 
+begin_case "a level start"
 xdotool key Return  # Start
-sleep 0.8
 shot "$main"
 expect_shot "the white bricks of row 1 are not in the playfield" colour_below 800 192 137 256 16 000000
 expect_shot "no message while waiting for Down" colour_above 50 174 61 292 22 ffff00
 hold Down 0.3
-sleep 0.5
 shot "$main"
 expect_shot "the message line did not clear after Down" colour_below 1 174 61 292 22 ffff00
 kill -0 "$APP_PID" || fail "the game ended"
 
+begin_case "Q, then Esc on the menu"
 # Q ends the game; Esc on the menu ends the program through its shutdown.
-# Enter until the menu is back: a score in the table takes a name first
-# (one Enter), then closes (another). Each Enter waits for the picture that
-# answers it, as one Enter too many would start a game on the menu.
-picture_changed() { [[ $(md5sum <"$WORK/shot.png") != "$1" ]]; }
-settle() {  # until two shots half a second apart agree
-  local last
-  for _ in $(seq 60); do
-    last=$(md5sum <"$WORK/shot.png")
-    sleep 0.5
-    shot "$main"
-    [[ $(md5sum <"$WORK/shot.png") == "$last" ]] && return 0
-  done
-  pixel_is 150 460 404040 || fail "the picture never settled"
-}
 hold q 0.2
-shot "$main"
-expect_shot "no high-score table after Q" colour_above 200 0 0 640 480 ffffff
-for _ in 1 2 3; do
-  pixel_is 150 460 404040 && break  # the menu's stars never settle
-  settle
-  pixel_is 150 460 404040 && break
-  before=$(md5sum <"$WORK/shot.png")
-  xdotool key Return
-  shot "$main"
-  expect_shot "Enter changed nothing in the high-score window" picture_changed "$before"
-done
-expect_shot "no menu after Q" pixel_is 150 460 404040
+close_table "$main"
 xdotool key Escape
 wait_exit "$APP_PID" || fail "Esc did not end the program"
 APP_PID=
 
+begin_case "no Levels folder"
 # Without a Levels folder: only the message, then the end.
 cd "$(make_folder nolevels)"
-expect_ends_after_message Glinto 640x480 "no Levels folder"
+expect_ends_after_message Glinto 640x480 "no Levels folder" Glinto "Folder not found: 'Levels'"
 echo "PASS"

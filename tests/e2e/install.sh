@@ -46,20 +46,15 @@ start_x
 data=$home/.local/share/glinto
 
 # ---- a game to a named high score ---------------------------------------------
+begin_case "a game to a named high score"
 as_player "$prefix/bin/glinto" --windowed >>"$WORK/out.txt" 2>&1 &
 APP_PID=$!
 main=$(wait_main_window 640x480) || fail "no main window (asked a question?)"
-sleep 0.5
+shot "$main"
+expect_shot "no menu" shows_menu
 [[ ! -e $data ]] || fail "the data folder was made before anything was saved"
-# Start, and wait for the level to ask for Down.
-started=
-for _ in $(seq 20); do
-  xdotool key Return
-  sleep 0.8
-  shot "$main"
-  if [[ $(count_colour 174 61 292 22 ffff00) -gt 50 && $(pixel 150 460) != 404040 ]]; then started=1; break; fi
-done
-[[ -n $started ]] || fail "Enter did not start a game"
+xdotool key Return
+wait_level_start "$main"
 hold Down 0.2
 shot "$main"
 baseline=$(count_colour 242 319 66 22 ffff00)
@@ -70,22 +65,15 @@ for i in $(seq 40); do
   if [[ $(count_colour 242 319 66 22 ffff00) != "$baseline" ]]; then scored=1; break; fi
 done
 [[ -n $scored ]] || fail "no brick was removed in 16 s of play"
-# Q again while no table shows: a busy machine may forget a tap.
-for _ in $(seq 10); do
-  hold q 0.3
-  for _ in $(seq 75); do
-    shot "$main"
-    [[ $(count_colour 0 0 640 480 ffffff) -gt 200 ]] && break 2
-    sleep 0.2
-  done
-done
-[[ $(count_colour 0 0 640 480 ffffff) -gt 200 ]] || fail "no high-score table after Q"
+hold q 0.3
+shot "$main"
+expect_shot "no high-score table after Q" shows_table
 xdotool type --delay 80 "NB"
-sleep 0.3
 xdotool key Return
 for _ in $(seq 100); do [[ -f $data/HiScores.DAT ]] && break; sleep 0.2; done
 xdotool key Return
-sleep 0.8
+shot "$main"
+expect_shot "the second Enter did not close the high-score table" shows_menu
 xdotool key Escape
 wait_exit "$APP_PID" 20 || fail "Esc did not end the game"
 APP_PID=
@@ -108,6 +96,7 @@ PY
 grep -i "font" "$WORK/out.txt" && fail "the installed game could not load its fonts"
 
 # ---- the editor saves a changed level into the player's folder ----------------------
+begin_case "the editor saves into the player's folder"
 shipped=$prefix/share/glinto/Levels/LEV01.DAT
 cp "$shipped" "$WORK/shipped.dat"
 # An empty cell clear of the ball's start, to paint a gem into.
@@ -172,10 +161,12 @@ wait_exit "$APP_PID" 20 || fail "Esc did not end the editor"
 APP_PID=
 
 # ---- the installed game's chooser shows the player's level ---------------------------
+begin_case "the chooser shows the player's level"
 as_player "$prefix/bin/glinto" --windowed >>"$WORK/out.txt" 2>&1 &
 APP_PID=$!
 main=$(wait_main_window 640x480) || fail "no main window"
-sleep 0.5
+shot "$main"
+expect_shot "no menu" shows_menu
 # The chooser's preview of level 1 at (192, 121).
 xdotool key p
 shown=
@@ -192,7 +183,8 @@ for _ in $(seq 100); do
 done
 [[ -n $shown ]] || fail "the chooser shows the shipped level 1, not the player's"
 xdotool key Escape
-sleep 0.5
+shot "$main"
+expect_shot "Esc did not close the chooser" shows_menu
 xdotool key Escape
 wait_exit "$APP_PID" 20 || fail "Esc did not end the game"
 APP_PID=

@@ -24,18 +24,12 @@ start_recording() {
   APP_PID=$!
   answer_box Return
   main=$(wait_main_window 640x480) || fail "no main window"
-  sleep 0.5
 }
 
 in_game() { [[ $(pixel 150 460) != 404040 ]]; }  # the command bar is hidden
 
 leave() {  # closes the high-score table, then the program
-  for _ in $(seq 20); do
-    xdotool key Return
-    sleep 0.5
-    shot "$main"
-    [[ $(pixel 150 460) == 404040 ]] && break
-  done
+  close_table "$main"
   xdotool key Escape
   wait_exit "$APP_PID" 10 || fail "the game did not end ($1)"
   APP_PID=
@@ -58,20 +52,19 @@ echo "theme RMS before M: $before, after: $after"
 [[ $before -gt 100 ]] || fail "the theme is silent before M ($before)"
 [[ $after -lt $((before / 10)) ]] || fail "M by its label did not mute the theme ($after)"
 
+begin_case "letters by their label on a French layout"
 xdotool key Return
-sleep 0.8
+wait_level_start "$main"
 hold Down 0.2
-sleep 0.3
 shot "$main"
-in_game || fail "no game started"
+expect_shot "Down did not start the level" shows_message none
 hold a 0.3   # the key at the US place of Q
 sleep 1
 shot "$main"
 in_game || fail "the key labelled A ended the game"
 hold q 0.3   # the key labelled Q, at the US place of A
-sleep 3      # the closing wipe and its sound
 shot "$main"
-[[ $(count_colour 0 0 640 480 ffffff) -gt 200 ]] || fail "the key labelled Q did not end the game"
+expect_shot "the key labelled Q did not end the game" shows_table
 leave French
 
 # The server is our own, but leave it as it was found.

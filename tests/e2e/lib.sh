@@ -15,19 +15,40 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 
+# The case the next steps belong to; every failure names it.
+E2E_CASE=
+begin_case() {
+  E2E_CASE=$1
+  echo "-- $E2E_CASE"
+}
+
+# Says what failed, in which script and case, with what the program said on
+# stderr (scripts send it to $WORK/out.txt or $WORK/err.txt).
 fail() {
-  echo "FAIL: $*" >&2
-  [[ -f $WORK/shot.png ]] && cp "$WORK/shot.png" "/tmp/glinto-e2e-failure-$(basename "$0" .sh).png" 2>/dev/null || true
+  local name f
+  name=$(basename "$0" .sh)
+  echo "FAIL: $name${E2E_CASE:+: $E2E_CASE}: $*" >&2
+  for f in "$WORK/out.txt" "$WORK/err.txt"; do
+    [[ -s $f ]] || continue
+    echo "--- the program's stderr ($(basename "$f")), last 40 lines:" >&2
+    tail -n 40 "$f" >&2
+  done
+  if [[ -n $XVFB_PID ]] && ! kill -0 "$XVFB_PID" 2>/dev/null; then
+    echo "--- the X server has ended; its log:" >&2
+    tail -n 20 "$WORK/xvfb.log" >&2 2>/dev/null || true
+  fi
+  [[ -f $WORK/shot.png ]] && cp "$WORK/shot.png" "/tmp/glinto-e2e-failure-$name.png" 2>/dev/null || true
   exit 1
 }
 
 # Starts Xvfb on a display it picks itself (-displayfd), so two test runs on
-# one machine never share one; 800 x 600 keeps the window at scale 1.
+# one machine never share one; 800 x 600 keeps the window at scale 1. The
+# server repeats held keys as a desktop does (660 ms, then 25 a second).
 start_x() {
   local size=${1:-800x600x24} fifo n=
   fifo="$WORK/displayfd"
   mkfifo "$fifo"
-  Xvfb -displayfd 7 -screen 0 "$size" -nolisten tcp -ardelay 60000 -arinterval 60000 7>"$fifo" >"$WORK/xvfb.log" 2>&1 &
+  Xvfb -displayfd 7 -screen 0 "$size" -nolisten tcp 7>"$fifo" >"$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
   # The server writes its display number once it is ready for clients.
   read -r -t 60 n <"$fifo" || true
@@ -170,23 +191,108 @@ count_colour() {
 wait_exit() {
   local pid=$1 secs=${2:-30}
   for _ in $(seq $((secs * 10))); do
-    kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null; return 0; }
+    # WAIT_STATUS: the program's exit status, when it was our child.
+    kill -0 "$pid" 2>/dev/null || { WAIT_STATUS=0; wait "$pid" 2>/dev/null || WAIT_STATUS=$?; return 0; }
     sleep 0.1
   done
   return 1
 }
 
 # The program started in the current folder shows one message box and, once
-# it is answered, ends without ever showing a window of `size`.
+# it is answered, ends with a status that is not 0, having said on stderr in
+# one line what the box said, and without ever showing a window of `size`.
 expect_ends_after_message() {
-  local program=$1 size=$2 what=$3 title=${4:-Glinto}
-  SDL_AUDIODRIVER=dummy "./$program" >"$WORK/err.txt" 2>&1 &
+  local program=$1 size=$2 what=$3 title=${4:-Glinto} text=${5:-}
+  SDL_AUDIODRIVER=dummy "./$program" >"$WORK/out.txt" 2>"$WORK/err.txt" &
   APP_PID=$!
   answer_box Return "$title"
   wait_exit "$APP_PID" || fail "$what: the program did not end after its message"
   APP_PID=
+  [[ $WAIT_STATUS -ne 0 ]] || fail "$what: the program failed to start but ended with status 0"
+  if [[ -n $text ]]; then
+    grep -qF -- "$program: $text" "$WORK/err.txt" || fail "$what: stderr does not say '$program: $text': $(cat "$WORK/err.txt")"
+  fi
   for w in $(windows); do
     [[ $(window_size "$w") == "$size" ]] && fail "$what: a main window was shown"
   done
   return 0
+}
+
+# ---- what the game's window shows (at scale 1), for expect_shot -----------------
+# The menu: the command bar is drawn only there.
+shows_menu() { pixel_is 150 460 404040; }
+# Yellow pixels of the message line (tMessage at 174, 61).
+message_pixels() { count_colour 174 61 292 22 ffff00; }
+# The message line holds one of the game's messages, told apart by how much
+# yellow each one draws (measured: 620, 341, 267 and 187 pixels).
+MSG_START="560 680"   # Press <continue> to start
+MSG_PAUSED="310 370"  # Game paused
+MSG_OVER="240 300"    # Game Over
+MSG_BONUS="170 205"   # Bonus!
+shows_message() {
+  local n range
+  n=$(message_pixels)
+  case $1 in
+    start) range=$MSG_START ;;
+    paused) range=$MSG_PAUSED ;;
+    over) range=$MSG_OVER ;;
+    bonus) range=$MSG_BONUS ;;
+    none) range="0 0" ;;
+    *) fail "no message called $1" ;;
+  esac
+  set -- $range
+  ((n >= $1 && n <= $2))
+}
+# A checksum of a rectangle of the last shot (x y w h), to tell a picture
+# that changes from one that holds still.
+region_sum() { convert "$WORK/shot.png" -crop "$3x$4+$((WIN_X + $1))+$((WIN_Y + $2))" +repage rgb:- | md5sum; }
+playfield_sum() { region_sum 192 121 256 160; }
+# The high-score table (white names and numbers over its picture).
+shows_table() { colour_above 200 0 0 640 480 ffffff; }
+# Closes the high-score table shown after a game with Enter: a score that
+# entered the table takes a name first (one Enter), then the table closes
+# (another). Each Enter waits for the picture that answers the one before.
+close_table() {
+  local before
+  shot "$1"
+  expect_shot "no high-score table" shows_table
+  before=$(region_sum 0 0 640 480)
+  xdotool key Return
+  answered() { shows_menu || [[ $(region_sum 0 0 640 480) != "$before" ]]; }
+  expect_shot "Enter changed nothing in the high-score table" answered
+  shows_menu && return 0
+  xdotool key Return
+  expect_shot "the second Enter did not close the high-score table" shows_menu
+}
+
+# Starts the game in the current folder with a window (Enter answers the
+# display question) and waits for its menu; the window is $main.
+start_game_on_menu() {
+  SDL_AUDIODRIVER=dummy ./Glinto "$@" >"$WORK/out.txt" 2>&1 &
+  APP_PID=$!
+  answer_box Return
+  main=$(wait_main_window 640x480) || fail "no main window"
+  shot "$main"
+  expect_shot "no menu at start-up" shows_menu
+}
+
+# Entry N (1..12) of a HiScores.DAT as "name level score".
+hiscore_entry() {
+  python3 - "$1" "$2" <<'PY'
+import struct, sys
+data, pos = open(sys.argv[1], 'rb').read(), 0
+for i in range(int(sys.argv[2])):
+    (n,) = struct.unpack_from('<H', data, pos)
+    name = data[pos + 2:pos + 2 + n].decode('cp1252')
+    level, score = struct.unpack_from('<hi', data, pos + 2 + n)
+    pos += 8 + n
+print(name, level, score)
+PY
+}
+
+# After Enter on the menu: waits until the level asks for Down, which it
+# takes from then on.
+wait_level_start() {
+  shot "$1"
+  expect_shot "no level waiting for Down" shows_message start
 }

@@ -4,16 +4,12 @@ source "$(dirname "$0")/lib.sh"
 start_x
 dir=$(make_folder)
 cd "$dir"
-SDL_AUDIODRIVER=dummy ./Glinto >"$WORK/out.txt" 2>&1 &
-APP_PID=$!
-answer_box Return
-main=$(wait_main_window 640x480) || fail "no main window"
-sleep 0.5
+start_game_on_menu
 
+begin_case "the practice chooser"
 xdotool key p
-sleep 0.6
-for _ in 1 2 3; do xdotool key Right; sleep 0.2; done
-sleep 0.3
+expect_shot "P did not open the chooser" pixel_is_not 150 460 404040
+xdotool key Right Right Right
 shot "$main"
 # The preview at 192, 121 shows level 4 exactly as its file says.
 preview_is_level4() {
@@ -41,28 +37,26 @@ expect_shot "the preview does not show level 4" preview_is_level4
 expect_shot "no level number" colour_above 20 283 317 74 36 ffff00
 
 xdotool key Return  # OK: a practice game on level 4
-sleep 0.8
-shot "$main"
+wait_level_start "$main"
 expect_shot "no level number in the panel" colour_above 10 439 341 22 22 ffff00
 expect_shot "lives do not show '-'" colour_between 0 40 312 363 33 22 ffff00
 expect_shot "the best score does not show '-'" colour_below 40 395 319 66 22 ffff00
 hold Down 0.2
-sleep 0.3
-hold q 0.2
-sleep 2.5
 shot "$main"
-expect_shot "a practice game's Q does not go back to the menu" pixel_is 150 460 404040
+expect_shot "Down did not start the level" shows_message none
+hold q 0.2
+shot "$main"
+expect_shot "a practice game's Q does not go back to the menu" shows_menu
 
+begin_case "the About box"
 # About: the command at 538, 456 in the bar; OK at 133, 162 inside the box.
 xdotool mousemove --window "$main" 580 462 click 1
-sleep 0.6
 shot "$main"
 about_x=$(((640 - 320) / 2))
 about_y=$(((480 - 201) / 2))
 expect_pixel $((about_x + 1)) $((about_y + 100)) 808080 "the About box's grey outline"
 expect_shot "no caption" colour_above 30 $((about_x + 72)) $((about_y + 26)) 176 32 ffff00
 xdotool mousemove --window "$main" $((about_x + 133 + 27)) $((about_y + 162 + 7)) click 1
-sleep 0.6
 shot "$main"
 expect_shot "OK did not close the About box" pixel_is_not $((about_x + 1)) $((about_y + 100)) 808080
 xdotool key Escape

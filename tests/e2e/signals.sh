@@ -23,6 +23,7 @@ wait_status() {
 }
 
 # ---- no display ------------------------------------------------------------------
+begin_case "without a display"
 for program in Glinto Editor; do
   t0=$(ms)
   env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "./$program" \
@@ -50,6 +51,7 @@ expect_clean_end() {
 }
 
 # ---- SIGTERM while the display-mode question is open ---------------------------------
+begin_case "SIGTERM with the display-mode question open"
 SDL_AUDIODRIVER=dummy ./Glinto >"$WORK/out.txt" 2>&1 &
 APP_PID=$!
 wait_for_window Glinto >/dev/null || fail "no display-mode question"
@@ -59,6 +61,7 @@ kill -TERM "$APP_PID"
 expect_clean_end "SIGTERM with the display-mode question open" "$t0"
 
 # ---- SIGINT while "Error sending mail" is open -------------------------------------------
+begin_case "SIGINT with \"Error sending mail\" open"
 # A desktop where nothing handles mailto: links.
 mkdir -p "$WORK/opener"
 printf '#!/bin/sh\necho "xdg-open: no method available for opening %s" >&2\nexit 3\n' '$1' >"$WORK/opener/xdg-open"
@@ -68,11 +71,13 @@ APP_PID=$!
 answer_box Return
 main=$(wait_main_window 640x480) || fail "no main window"
 scores=$(md5sum HiScores.DAT 2>/dev/null || true)
-sleep 0.5
+shot "$main"
+expect_shot "no menu" shows_menu
 xdotool mousemove --window "$main" 580 462 click 1  # About
-sleep 0.8
 about_x=$(((640 - 320) / 2))
 about_y=$(((480 - 201) / 2))
+shot "$main"
+expect_pixel $((about_x + 1)) $((about_y + 100)) 808080 "the About box did not open"
 xdotool mousemove --window "$main" $((about_x + 96 + 64)) $((about_y + 128 + 6)) click 1  # the mail link
 box=""
 for _ in $(seq 100); do
@@ -89,12 +94,15 @@ expect_clean_end "SIGINT with \"Error sending mail\" open" "$t0"
 [[ $(md5sum HiScores.DAT 2>/dev/null || true) == "$scores" ]] || fail "the high-score file changed"
 
 # ---- SIGTERM and SIGINT while the windows run ----------------------------------------------
+begin_case "SIGTERM and SIGINT while the windows run"
 SDL_AUDIODRIVER=dummy ./Glinto >"$WORK/out.txt" 2>&1 &
 APP_PID=$!
 answer_box Return
-wait_main_window 640x480 >/dev/null || fail "no main window"
+main=$(wait_main_window 640x480) || fail "no main window"
+shot "$main"
+expect_shot "no menu" shows_menu
 xdotool key Return  # a game
-sleep 1
+wait_level_start "$main"
 t0=$(ms)
 kill -TERM "$APP_PID"
 expect_clean_end "SIGTERM during a game" "$t0"

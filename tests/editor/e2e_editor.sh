@@ -29,6 +29,7 @@ open(f'{folder}/LEV03.DAT', 'wb').write(level([0] * 80, 8, 2, -1))
 PY
 cp -r "$dir/Levels" "$WORK/before"
 
+begin_case "paint, drag the ball and save"
 cd "$dir"
 SDL_AUDIODRIVER=dummy ./Editor >"$WORK/out.txt" 2>&1 &
 APP_PID=$!
@@ -116,6 +117,7 @@ wait_exit "$APP_PID" || fail "Esc did not end the editor"
 APP_PID=
 
 # ---- the list never follows a nudge, and Save writes the file chosen --------------
+begin_case "the list never follows a nudge"
 # Starts the editor in a fresh folder holding the levels made by `levels`
 # (python writing into the folder given) and focuses its window.
 start_editor() {
@@ -174,6 +176,7 @@ cmp "$WORK/want01.dat" Levels/LEV01.DAT || fail "Save after a nudge in the list 
 cmp "$WORK/before2/LEV02.DAT" Levels/LEV02.DAT || fail "the nudge moved the list on and Save wrote LEV02.DAT"
 
 # ---- Check ------------------------------------------------------------------------
+begin_case "Check"
 # The level with the gem, in the edit area: its way is drawn over it in cyan.
 xdotool key ctrl+k
 for _ in $(seq 150); do
@@ -209,6 +212,7 @@ cmp -s "$WORK/msg.rgb" "$WORK/clearable.rgb" && fail "the walled-in brick got th
 end_editor
 
 # ---- Play -------------------------------------------------------------------------
+begin_case "Play"
 # One white brick straight above the ball, which starts going up: the game
 # clears it, starts the level again as practice does, and Q returns to the editor.
 mkdir -p "$WORK/tmp"
@@ -221,39 +225,26 @@ click_at 332 348          # BallDir: up
 xdotool key ctrl+p
 game=$(wait_main_window 640x480) || fail "Play started no game window"
 ls "$WORK/tmp"/glinto-play-* >/dev/null 2>&1 || fail "no temporary level while the game runs"
-sleep 0.5
+brick_drawn() { colour_below 100 288 153 32 16 000000; }
 shot "$game"
-[[ $(count_colour 288 153 32 16 000000) -lt 100 ]] || fail "the game does not show the painted brick"
+expect_shot "the game does not show the painted brick" brick_drawn
+expect_shot "the game does not wait for Down" shows_message start
 hold Down 0.3
-for _ in $(seq 100); do
-  shot "$game"
-  [[ $(count_colour 174 61 292 22 ffff00) -gt 50 ]] && break  # "Bonus!"
+# The brick goes (and the bonus is counted), then the level starts again as
+# practice does and waits for a fresh Down; Q there ends the practice game.
+cleared() { ! brick_drawn; }
+expect_shot "the painted level was not cleared in the game" cleared
+expect_shot "the level did not start again" brick_drawn
+expect_shot "the level started again does not wait for Down" shows_message start
+# The X server here has no window manager: give the game the keyboard.
+xdotool windowfocus --sync "$game" 2>/dev/null || true
+hold q 0.3
+game_gone() { [[ -z $(windows | while read -r w; do window_size "$w"; done | grep -x 640x480) ]]; }
+for _ in $(seq 150); do
+  game_gone && break
   sleep 0.2
 done
-[[ $(count_colour 174 61 292 22 ffff00) -gt 50 ]] || fail "the painted level was not cleared in the game"
-for _ in $(seq 100); do
-  shot "$game"
-  [[ $(count_colour 288 153 32 16 000000) -lt 100 && $(count_colour 174 61 292 22 ffff00) -gt 50 ]] && break
-  sleep 0.2
-done
-# The restarted level waits for a fresh Down once the bonus count and the
-# pause after it are over (keys pressed during them are dropped), then Q ends
-# the practice game; a busy machine may still be counting, so try again. The
-# X server here has no window manager: give the game the keyboard each time.
-for _ in $(seq 10); do
-  xdotool windowfocus --sync "$game" 2>/dev/null || true
-  # Q is held before Down, so the first tick of the attempt sees it: the
-  # painted brick is so close that a later Q can come after the clear.
-  xdotool keydown q
-  hold Down 0.3
-  sleep 0.3
-  xdotool keyup q
-  for _ in $(seq 10); do
-    [[ -z $(windows | while read -r w; do window_size "$w"; done | grep -x 640x480) ]] && break 2
-    sleep 0.2
-  done
-done
-[[ -z $(windows | while read -r w; do window_size "$w"; done | grep -x 640x480) ]] || fail "Q did not end the game"
+game_gone || fail "Q did not end the game"
 sleep 0.5
 kill -0 "$APP_PID" || fail "the editor ended with the game"
 ls "$WORK/tmp"/glinto-play-* >/dev/null 2>&1 && fail "the temporary level was left behind"
@@ -271,6 +262,7 @@ wait_exit "$APP_PID" 10 || fail "SIGTERM waited on a question"
 APP_PID=
 
 # ---- a save that fails shows its whole reason -----------------------------------------
+begin_case "a save that fails"
 if [[ $(id -u) -eq 0 ]]; then
   start_editor nobody
 else
@@ -295,5 +287,5 @@ APP_PID=
 
 # Without a Levels folder: the message, then the end, and no editor window.
 cd "$(make_folder nolevels)"
-expect_ends_after_message Editor 523x387 "no Levels folder" "Glinto Level Editor"
+expect_ends_after_message Editor 523x387 "no Levels folder" "Glinto Level Editor" "Folder not found: 'Levels'"
 echo "PASS"

@@ -174,5 +174,30 @@ TEST_F(EditorHistory, LeavingWithUnsavedChangesAsksWhetherToSaveThem) {
 }
 
 
+// ---- keys held down, with the desktop's key repeat ------------------------------
+
+TEST_F(EditorHistory, HeldArrowsGoOnNudgingAndSteppingButACommandActsOnce) {
+  for (int i = 1; i <= 9; ++i) WriteLevel(lvl::LevelFileName(i), MakeLevel(8, 2, 1));
+  Start();
+  SelectEntry(0);
+  Do({Act::Paint, 5, 5});
+  Do({Act::Paint, 40, 5});
+  // Held with a press, then repeats 40 ms apart from 660 ms on.
+  auto hold = [&](Key k, int mods, int repeats) {
+    const std::uint32_t t = host.now + 10;
+    host.PressKey(k, t, mods);
+    for (int r = 0; r < repeats; ++r) host.RepeatKey(k, t + 660 + 40 * std::uint32_t(r), mods);
+    host.ReleaseKey(k, t + 660 + 40 * std::uint32_t(repeats));
+    while (host.Pending()) ui.PumpUntil(host.now + 1000);
+  };
+  hold(Key::Z, ui::kCtrl, 5);
+  EXPECT_EQ(form->EditLevel.cells[0], 1) << "Ctrl+Z held undoes one step";
+  EXPECT_EQ(form->EditLevel.cells[1], 0);
+  hold(Key::Right, 0, 5);
+  EXPECT_EQ(BallAt(), std::make_pair(120 + 2 * 6, 72)) << "a nudge for the press and each repeat";
+  hold(Key::Down, ui::kCtrl, 3);
+  EXPECT_EQ(form->lstLevels.ListIndex(), 4) << "a list step for the press and each repeat";
+}
+
 }  // namespace
 }  // namespace edtest

@@ -46,14 +46,24 @@ start_game() {
   (cd "$dir" && SDL_AUDIODRIVER=dummy exec ./Glinto >"$WORK/err.txt" 2>&1) &
   APP_PID=$!
   answer_box Return
-  main=$(wait_main_window 640x480) || fail "$case: no main window"
-  sleep 0.5
+  main=$(wait_main_window 640x480) || fail "no main window"
+  shot "$main"
+  expect_shot "no menu" shows_menu
+}
+
+# From the menu to a running level.
+play_level() {
+  xdotool key Return
+  wait_level_start "$main"
+  hold Down 0.2
+  shot "$main"
+  expect_shot "Down did not start the level" shows_message none
 }
 
 # Sends the quit and checks how the program ended.
 close_now() {
   local t0 t1 status
-  kill -0 "$APP_PID" 2>/dev/null || fail "$case: the game had already ended"
+  kill -0 "$APP_PID" 2>/dev/null || fail "the game had already ended"
   t0=$(date +%s%N)
   kill -TERM "$APP_PID"
   # A generous limit: the time taken is printed, not judged.
@@ -61,84 +71,82 @@ close_now() {
     kill -0 "$APP_PID" 2>/dev/null || break
     sleep 0.01
   done
-  kill -0 "$APP_PID" 2>/dev/null && fail "$case: still running 30 s after SIGTERM"
+  kill -0 "$APP_PID" 2>/dev/null && fail "still running 30 s after SIGTERM"
   t1=$(date +%s%N)
   status=0
   wait "$APP_PID" || status=$?
   APP_PID=
   local ms=$(((t1 - t0) / 1000000))
-  echo "$case: ended in $ms ms, status $status"
-  [[ $status -eq 0 ]] || fail "$case: status $status (killed by the signal, not shut down)"
-  cmp -s "$WORK/table-before" "$dir/HiScores.DAT" || fail "$case: HiScores.DAT changed"
-  [[ $(ls "$dir") == *tmp* ]] && fail "$case: a temporary file was left"
+  echo "ended in $ms ms, status $status"
+  [[ $status -eq 0 ]] || fail "status $status (killed by the signal, not shut down)"
+  cmp -s "$WORK/table-before" "$dir/HiScores.DAT" || fail "HiScores.DAT changed"
+  [[ $(ls "$dir") == *tmp* ]] && fail "a temporary file was left"
   rm -rf "$dir"
 }
 
-case="waiting for Down at a level start"
+begin_case "waiting for Down at a level start"
 start_game row
 xdotool key Return
-sleep 0.5
-shot "$main"
-expect_shot "$case: no message while waiting for Down" colour_above 50 174 61 292 22 ffff00
+wait_level_start "$main"
 close_now
 
-case="paused"
+begin_case "paused"
 start_game row
-xdotool key Return
-sleep 0.4
-hold Down 0.2
+play_level
 xdotool keydown Up
-sleep 0.4
+shot "$main"
+expect_shot "Up did not pause" shows_message paused
 close_now
 xdotool keyup Up
 
-case="losing a life"
+begin_case "losing a life"
 start_game row
-xdotool key Return
-sleep 0.4
-hold Down 0.2
-sleep 0.3
+play_level
+lives=$(region_sum 312 363 33 22)
 xdotool keydown r
-sleep 0.15
+lives_changed() { [[ $(region_sum 312 363 33 22) != "$lives" ]]; }
+shot "$main"
+expect_shot "R did not cost a life" lives_changed
 close_now
 xdotool keyup r
 
-case="bonus tally"
+begin_case "bonus tally"
 start_game one
 xdotool key Return
-sleep 0.4
-hold Down 0.2
-sleep 0.7
-close_now
-
-case="closing wipe"
-start_game row
-xdotool key Return
-sleep 0.4
-hold Down 0.2
-sleep 0.5
-hold q 0.1
-sleep 0.1
-close_now
-
-case="high-score name entry"
-start_game row
-xdotool key Return
-sleep 0.4
-hold Down 0.2
-sleep 0.8
-hold q 0.1
-sleep 2.5
-xdotool type ab
-sleep 0.2
+wait_level_start "$main"
+hold Down 0.2  # the brick is cleared at once
 shot "$main"
-expect_shot "$case: the menu is shown, not the high-score table" pixel_is_not 150 460 404040
+expect_shot "the level was not cleared" shows_message bonus
 close_now
 
-case="the practice level chooser"
+begin_case "closing wipe"
+start_game row
+play_level
+hold q 0.1
+shot "$main"
+expect_shot "Q did not end the game" shows_message over
+close_now
+
+begin_case "high-score name entry"
+start_game row
+play_level
+score=$(region_sum 242 319 66 22)
+scored() { [[ $(region_sum 242 319 66 22) != "$score" ]]; }
+shot "$main"
+expect_shot "the ball took no brick" scored
+hold q 0.1
+shot "$main"
+expect_shot "no high-score table after Q" shows_table
+xdotool type ab
+shot "$main"
+expect_shot "the menu is shown, not the high-score table" pixel_is_not 150 460 404040
+close_now
+
+begin_case "the practice level chooser"
 start_game row
 xdotool key p
-sleep 0.6
+shot "$main"
+expect_shot "P did not open the chooser" pixel_is_not 150 460 404040
 close_now
 
 echo "PASS"

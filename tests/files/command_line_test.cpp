@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+#include <vector>
+
 namespace {
 
 using files::Options;
@@ -95,6 +99,59 @@ TEST(CommandLine, VersionNamesTheLicence) {
                            "https://www.gnu.org/licenses/gpl-3.0.html"})
     EXPECT_NE(v.find(part), std::string::npos) << part;
   EXPECT_EQ(v.back(), '\n');
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+// Each path of the layout stands whole on one line, and no line is wider
+// than a terminal of 80 columns unless a path alone makes it so.
+TEST(CommandLine, HelpKeepsPathsWholeWithin80Columns) {
+  struct Case {
+    const char* what;
+    files::Layout layout;
+  };
+  const std::string deep = "/home/a-player-with-a-long-name/.local/share/some/deeper/folder/glinto";
+  const std::string spaced = "/media/usb stick/games/glinto data";
+  const Case cases[] = {
+      {"run in place, short", {false, "/opt/g", "/opt/g", "/opt/g", "/opt/g", ""}},
+      {"installed, long", {true, "/usr/bin", "/usr/share/glinto", deep, deep + "/config", ""}},
+      {"installed, longer than a line",
+       {true, "/usr/bin", "/usr/share/glinto" + std::string(70, 'x'), deep + std::string(20, 'y'), "/c", ""}},
+      {"data with spaces", {true, "/usr/bin", spaced, spaced + "/user", "", ""}},
+      {"no user folder", {true, "/usr/bin", "/usr/share/glinto", "", "", "HOME is not set"}},
+  };
+  for (const Case& c : cases)
+    for (const Program program : {Program::Game, Program::Editor}) {
+      const std::string help = files::HelpText(program, "glinto", c.layout);
+      std::vector<std::string> paths = {c.layout.data};
+      if (!c.layout.userData.empty()) paths.push_back(c.layout.userData);
+      for (const std::string& path : paths) {
+        bool whole = false;
+        for (const std::string& line : Lines(help)) whole = whole || line.find(path) != std::string::npos;
+        EXPECT_TRUE(whole) << c.what << ": " << path << " is broken in\n" << help;
+      }
+      for (const std::string& line : Lines(help)) {
+        bool onlyPath = false;
+        for (const std::string& path : paths)
+          onlyPath = onlyPath || line.find_first_not_of(' ') == line.find(path);
+        EXPECT_TRUE(line.size() <= 79 || onlyPath) << c.what << ": too wide: " << line;
+      }
+    }
+}
+
+TEST(CommandLine, GameHelpNamesThePadButtons) {
+  const files::Layout l{false, "/g", "/g", "/g", "/g", ""};
+  const std::string game = files::HelpText(Program::Game, "glinto", l);
+  for (const char* button : {"  A ", "  B ", "  X ", "  Y ", "  Shoulder buttons ", "  Start ", "  Back ",
+                             "  D-pad, left stick "})
+    EXPECT_NE(game.find(button), std::string::npos) << button;
+  EXPECT_NE(game.find("-h, --help"), std::string::npos);
+  EXPECT_EQ(files::HelpText(Program::Editor, "glinto-editor", l).find("Gamepad"), std::string::npos);
 }
 
 }  // namespace

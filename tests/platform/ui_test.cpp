@@ -47,6 +47,102 @@ TEST(KeyState, APadButtonHeldWhenAWaitBeginsNeedsAFreshPress) {
   EXPECT_FALSE(k.Take()[Key::PadA]);
 }
 
+TEST(KeyState, AFocusLossLetsEveryKeyGoAndIsSeenOnceUnlessAWaitBegins) {
+  KeyState k;
+  k.Press(Key::Left);
+  k.LoseFocus();
+  KeySample s = k.Take();
+  EXPECT_TRUE(s.focusLost);
+  EXPECT_FALSE(s[Key::Left]) << "its release went to the other window";
+  EXPECT_FALSE(k.Take().focusLost) << "seen once";
+  k.LoseFocus();
+  k.Settle();  // a wait holds the game anyway
+  EXPECT_FALSE(k.Take().focusLost);
+}
+
+// A key held down with the key repeat of a desktop, and the text each
+// repeat types, as the window system sends them.
+void HoldTyping(TestHost& host, Key k, const char* text, std::uint32_t from, std::uint32_t ms) {
+  host.PressKey(k, from);
+  host.TypeText(text, from);
+  for (std::uint32_t t = 660; t < ms; t += 40) {
+    host.RepeatKey(k, from + t);
+    host.TypeText(text, from + t);
+  }
+  host.ReleaseKey(k, from + ms);
+}
+
+TEST(Pump, ARepeatIsNoNewPressButTextAndStepsRepeat) {
+  Fixture f;
+  TextBox box("box", {10, 10, 100, 20});
+  int entered = 0;
+  box.Enter = [&] { ++entered; };
+  f.form.Add(box);
+  f.form.SetFocus(&box);
+  std::vector<std::string> seen;
+  f.form.KeyDown = [&](Key k, int) { seen.push_back(std::to_string(int(k)) + (f.ui.KeyRepeat() ? "r" : "")); };
+  f.form.Show();
+  const std::uint32_t t0 = f.host.now;
+  HoldTyping(f.host, Key::A, "a", t0 + 10, 800);     // 4 repeats
+  f.host.HoldKeyRepeating(Key::Enter, t0 + 1000, 1500);
+  f.host.HoldKeyRepeating(Key::Backspace, t0 + 3000, 740);  // 2 repeats
+  f.ui.PumpUntil(t0 + 5000);
+  while (f.host.now < t0 + 5000) f.ui.PumpUntil(t0 + 5000);
+  EXPECT_EQ(seen, (std::vector<std::string>{std::to_string(int(Key::A)), std::to_string(int(Key::Enter)),
+                                            std::to_string(int(Key::Backspace))}))
+      << "a form that takes no repeats sees each press once";
+  EXPECT_EQ(entered, 1) << "Enter held in a text box acts once";
+  EXPECT_EQ(box.text, "aa") << "typing and deleting repeat";
+
+  // A form that steps on held keys sees the repeats, told apart.
+  seen.clear();
+  f.form.keyRepeats = true;
+  f.host.HoldKeyRepeating(Key::Right, f.host.now + 10, 700);
+  f.ui.PumpUntil(f.host.now + 1000);
+  while (f.host.Pending()) f.ui.PumpUntil(f.host.now + 1000);
+  EXPECT_EQ(seen, (std::vector<std::string>{std::to_string(int(Key::Right)), std::to_string(int(Key::Right)) + "r"}));
+}
+
+TEST(Pump, AKeyHeldWhenAFormComesUpActsThereOnlyWhenPressedAgain) {
+  Fixture f;
+  f.form.Show();
+  Form dialog(f.ui, "dlg", 320, 200);
+  TextBox box("box", {10, 10, 100, 20});
+  dialog.Add(box);
+  dialog.SetFocus(&box);
+  dialog.keyRepeats = true;
+  int dialogKeys = 0, mainKeys = 0;
+  dialog.KeyDown = [&](Key k, int) {
+    ++dialogKeys;
+    if (k == Key::Escape) dialog.Hide();
+  };
+  f.form.KeyDown = [&](Key, int) { ++mainKeys; };
+  const std::uint32_t t0 = f.host.now;
+  // Q is held when the dialog opens (say, Q ended a game) and goes on
+  // repeating into the name box; pressed again, it types.
+  f.host.PressKey(Key::Q, t0 + 10);
+  f.ui.PumpUntil(t0 + 20);
+  EXPECT_EQ(mainKeys, 1);
+  for (std::uint32_t t = 670; t < 1500; t += 40) {
+    f.host.RepeatKey(Key::Q, t0 + t);
+    f.host.TypeText("q", t0 + t);
+  }
+  f.host.ReleaseKey(Key::Q, t0 + 1500);
+  HoldTyping(f.host, Key::Q, "q", t0 + 1600, 50);
+  // Esc closes the dialog and stays held: its repeats are not the menu's.
+  f.host.PressKey(Key::Escape, t0 + 2000);
+  for (std::uint32_t t = 660; t < 1000; t += 40) f.host.RepeatKey(Key::Escape, t0 + 2000 + t);
+  f.host.ReleaseKey(Key::Escape, t0 + 3100);
+  dialog.ShowModal();
+  EXPECT_EQ(box.text, "q");
+  EXPECT_EQ(dialogKeys, 2) << "the fresh Q and Esc";
+  while (f.host.Pending()) f.ui.PumpUntil(f.host.now + 1000);
+  EXPECT_EQ(mainKeys, 1) << "no repeat of Esc reached the form below";
+  f.host.PressKey(Key::Escape, f.host.now + 10);
+  f.ui.PumpUntil(f.host.now + 20);
+  EXPECT_EQ(mainKeys, 2);
+}
+
 TEST(Pump, MouseGoesToTheTopmostControlWithCaptureAndClick) {
   Fixture f;
   Picture pic("pic", {100, 100, 200, 100});

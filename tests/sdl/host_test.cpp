@@ -102,12 +102,15 @@ TEST_F(HostTest, KeysArriveAndLatchOnce) {
   EXPECT_TRUE(Held(Key::A));
   EXPECT_FALSE(Held(Key::A));
 
-  // A repeat reaches the handlers but is no fresh press.
+  // A repeat reaches the forms, marked, but is no fresh press.
   PushKey(SDL_KEYDOWN, SDL_SCANCODE_RIGHT, 1);
   Event rep = Next();
   EXPECT_EQ(rep.type, Event::Type::KeyDown);
   EXPECT_EQ(rep.key, Key::Right);
+  EXPECT_TRUE(rep.repeat);
   EXPECT_FALSE(Held(Key::Right));
+  PushKey(SDL_KEYDOWN, SDL_SCANCODE_RIGHT);
+  EXPECT_FALSE(Next().repeat);
 
   // Keys the programs do not know are skipped.
   PushKey(SDL_KEYDOWN, SDL_SCANCODE_F1);
@@ -120,8 +123,11 @@ TEST_F(HostTest, FocusLossReleasesHeldKeys) {
   EXPECT_TRUE(Held(Key::Down));
   EXPECT_TRUE(Held(Key::Down));
   PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
-  EXPECT_TRUE(NothingMore());
-  EXPECT_FALSE(Held(Key::Down));
+  EXPECT_EQ(Next().type, Event::Type::FocusLost) << "the forms forget what was held";
+  const KeySample k = host_->TakeKeys();
+  EXPECT_FALSE(k[Key::Down]);
+  EXPECT_TRUE(k.focusLost) << "a running game pauses";
+  EXPECT_FALSE(host_->TakeKeys().focusLost) << "once";
 }
 
 TEST_F(HostTest, LettersByWhatTheyTypeAndReleasedAsPressed) {

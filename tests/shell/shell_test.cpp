@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include <unistd.h>
 
@@ -126,6 +127,38 @@ TEST(Commands, MenuKeysAreIgnoredDuringAGame) {
   EXPECT_TRUE(g.main.chkColor.value);
   Form_KeyDown(g, ui::Key::Escape, 0);
   EXPECT_EQ(g.s.Running, 0);
+}
+
+TEST(Commands, AKeyHeldWithTheDesktopsRepeatActsOnceOnTheMenu) {
+  using ui::Key;
+  struct Case {
+    const char* what;
+    std::vector<Key> taps;  // tapped first
+    Key held;               // then held for 1.5 s, repeating
+  };
+  const Case cases[] = {
+      {"Enter closes the high-score table and starts nothing", {Key::H}, Key::Enter},
+      {"M mutes the music once", {}, Key::M},
+      {"C colours the ball once", {}, Key::C},
+      {"Space steps the speed once", {}, Key::Space},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameFixture f;
+    f.WriteLevel(1, LevelFromRows(kFourBricks, 120, 74, 1));
+    Game& g = f.Start();
+    std::uint32_t t = f.host.now;
+    for (Key k : c.taps) f.host.HoldKey(k, t += 100, 40);
+    f.host.HoldKeyRepeating(c.held, t += 500, 1500);
+    // A game started by a repeat would wait here for Down.
+    f.host.Quit(t + 2500);
+    EXPECT_THROW(MainLoop(g), ui::QuitRequested);
+    EXPECT_EQ(g.s.Mode, 1);
+    EXPECT_TRUE(!g.frmHiScores || !g.frmHiScores->Visible());
+    EXPECT_EQ(f.host.musicMuted, c.held == Key::M);
+    EXPECT_EQ(g.main.chkColor.value, c.held == Key::C);
+    EXPECT_EQ(g.s.SpeedDelay, c.held == Key::Space ? 9 : 13);
+  }
 }
 
 TEST(Commands, PressedLookFramesTheLabelAndClickRunsAfterRelease) {

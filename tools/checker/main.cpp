@@ -4,7 +4,8 @@
 //   glinto_check [options] LEV07.DAT...
 //     --replays DIR     write the way found through each level to DIR/LEVnn.txt
 //     --pictures DIR    the game's pictures (default: Pictures beside the
-//                       level's folder, else the build's)
+//                       level's folder, else the game's as found from
+//                       this program: the build tree's or the installed)
 //     --hold N          the pace: hold each input at least N ticks (default 1:
 //                       the input may change every tick); "stage": the pace
 //                       of the level's stage, by its number (12 or 8)
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <vector>
 
 #include "tools/checker/measure.h"
 #include "tools/checker/replay.h"
@@ -37,11 +39,15 @@ int Usage() {
 std::string PicturesFor(const std::string& levelPath, const std::string& given) {
   if (!given.empty()) return given;
   std::error_code ec;
-  const fs::path beside = fs::absolute(levelPath, ec).parent_path().parent_path() / "Pictures";
-  if (fs::is_regular_file(beside / "Bricks.bmp", ec)) return beside.string();
-#ifdef GLINTO_PICTURES_DIR
-  if (fs::is_regular_file(fs::path(GLINTO_PICTURES_DIR) / "Bricks.bmp", ec)) return GLINTO_PICTURES_DIR;
-#endif
+  std::vector<fs::path> candidates{fs::absolute(levelPath, ec).parent_path().parent_path() / "Pictures"};
+  // Then the game's pictures as found from this program: beside it, in the
+  // build tree it was built in (tools/checker/ beside bin/), or installed.
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec)
+    for (const char* rel : {"Pictures", "../../bin/Pictures", "../share/glinto/Pictures"})
+      candidates.push_back(self.parent_path() / rel);
+  for (const fs::path& c : candidates)
+    if (fs::is_regular_file(c / "Bricks.bmp", ec)) return fs::weakly_canonical(c, ec).string();
   return {};
 }
 
