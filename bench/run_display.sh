@@ -155,7 +155,7 @@ run_game() {
   # and no class, so look for the box by its title among the top windows.
   box=""
   for _ in $(seq 100); do
-    box=$(xwininfo -root -tree 2>/dev/null | awk '/"Glinto": \(\)/ { print $1; exit }')
+    box=$(xwininfo -root -tree 2>/dev/null | awk '/"Glinto": \(\)/ && !box { box = $1 } END { print box }')
     [ -n "$box" ] && break
     alive "$game_pid" || die "Glinto ended at start-up: $(cat "$work/glinto.err")"
     sleep 0.1

@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
   if (const int status = files::AnswerCommandLine(files::Program::Editor, opt, layout); status >= 0) return status;
 
   const std::string& folder = layout.data;
-  ui::SdlHost host(files::ProgramName(), folder);
+  ui::SdlHost host(files::ProgramName(), folder, GLINTO_APP_ID);
   if (!host.HasDisplay()) return 1;  // the host has said why
   if (opt.scale > 0) host.SetWindowScale(opt.scale);
   ui::Ui ui(host, ed::layout::kWidth, ed::layout::kHeight);

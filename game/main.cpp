@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: %s: high scores and settings will not be kept\n", name.c_str(),
                  layout.userProblem.c_str());
 
-  ui::SdlHost host(name, layout.data);
+  ui::SdlHost host(name, layout.data, GLINTO_APP_ID);
   if (!host.HasDisplay()) return 1;  // the host has said why
   if (opt.scale > 0) host.SetWindowScale(opt.scale);
   glinto::Game game(host, layout);

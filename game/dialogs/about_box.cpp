@@ -13,7 +13,8 @@ constexpr px::Colour kLight = px::Rgb(224, 224, 224);
 constexpr px::Colour kGrey = px::Rgb(128, 128, 128);
 
 constexpr const char* kCaption = "Glinto 1.0";
-constexpr const char* kCredits = "All levels, art, sound and music made for this game";
+// The licence line: everything in the game is under it.
+constexpr const char* kCredits = "Free software: GNU GPL version 3 or later";
 constexpr const char* kAuthor = "© 2026 Glinto";
 }  // namespace
 

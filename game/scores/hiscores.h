@@ -25,6 +25,11 @@ void LoadHiScores(Game& g);
 bool SaveHiScores(Game& g);
 // The same, with the reason of a failure in words ("permission denied").
 bool SaveHiScores(Game& g, std::string& why);
+// Whether a save can be expected to keep the table, asked before a name is
+// taken, without making anything: false, with the reason in words, when there
+// is no folder for the player's files or the table or its folder refuses.
+// (A full disk shows only when the save fails.)
+bool HiScoresCanBeSaved(const Game& g, std::string& why);
 // Replaces the file at `path` with the table: a temporary file beside it,
 // flushed to disk, then renamed over it, so the old table survives any
 // failure. A file marked read-only is left alone.

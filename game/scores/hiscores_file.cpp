@@ -224,6 +224,44 @@ bool SaveHiScores(Game& g, std::string& why) {
   return WriteHiScoresFile(g.UserPath(HiScoresFileName(g)), g.s.HiScoreTable, why);
 }
 
+bool HiScoresCanBeSaved(const Game& g, std::string& why) {
+  const std::string path = g.UserPath(kHiScoresFile);
+  if (path.empty()) {
+    why = g.layout.userProblem.empty() ? "no folder for the player's files" : g.layout.userProblem;
+    return false;
+  }
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) {
+      why = Reason(EISDIR);
+      return false;
+    }
+    if (S_ISREG(st.st_mode) && ::access(path.c_str(), W_OK) != 0) {
+      why = Reason(errno);
+      return false;
+    }
+  }
+  // The table's folder, or the nearest folder above it that is there (the
+  // first save makes the rest), must take a new file.
+  std::string folder = FolderOf(path);
+  int err = 0;
+  for (;;) {
+    if (::stat(folder.c_str(), &st) == 0) {
+      err = S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+      break;
+    }
+    if (errno != ENOENT || folder == "/") {
+      err = errno;
+      break;
+    }
+    folder = FolderOf(folder);
+  }
+  if (err == 0 && ::access(folder.c_str(), W_OK | X_OK) != 0) err = errno;
+  if (err == 0) return true;
+  why = Reason(err);
+  return false;
+}
+
 bool SaveHiScores(Game& g) {
   std::string why;
   return SaveHiScores(g, why);

@@ -14,7 +14,8 @@ constexpr px::Colour kLight = px::Rgb(224, 224, 224);
 constexpr px::Colour kGrey = px::Rgb(128, 128, 128);
 
 constexpr const char* kHeading = "Hall of Fame";
-constexpr const char* kNameHint = "Hall of Fame\nType your name and press Enter";
+constexpr const char* kTypeName = "\nType your name and press Enter";
+constexpr const char* kLastsOnlyThisRun = "This score lasts only until Glinto ends: ";
 
 // Table columns inside iHiScores.
 constexpr int kNameCentre = 38, kLevelX = 103, kScoreX = 164;
@@ -87,7 +88,10 @@ void HiScoresWindow::Form_Activate() {
     tName.SetText("");
     tName.visible = true;
     SetFocus(&tName);
-    Label1.caption = kNameHint;
+    // Said before the name is typed, so that nobody names a score believing
+    // it kept.
+    std::string why;
+    Label1.caption = (HiScoresCanBeSaved(g_, why) ? std::string(kHeading) : kLastsOnlyThisRun + why) + kTypeName;
   }
   DrawHiScores();
 }

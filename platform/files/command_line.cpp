@@ -148,6 +148,17 @@ std::string UsageText(Program program, const std::string& name) {
 
 const char* Version() { return GLINTO_VERSION; }
 
+std::string VersionText(const std::string& name) {
+  return name + " " + Version() +
+         "\n"
+         "Copyright (C) 2026 Glinto\n"
+         "Licence: the GNU General Public License, version 3 or later; its text is\n"
+         "in /usr/share/common-licenses/GPL-3 on Debian and at\n"
+         "<https://www.gnu.org/licenses/gpl-3.0.html>.\n"
+         "This is free software: you may change it and pass it on under that licence.\n"
+         "It comes with no warranty, as far as the law allows.\n";
+}
+
 const char* ProgramName() { return program_invocation_short_name; }
 
 std::vector<std::string> Arguments(int argc, char** argv) {
@@ -301,7 +312,7 @@ int AnswerCommandLine(Program program, const Options& opt, const Layout& layout)
       std::fprintf(stderr, "%s: %s\n%s", name.c_str(), opt.error.c_str(), UsageText(program, name).c_str());
       return 2;
     case Options::Action::Version:
-      std::printf("%s %s\n", name.c_str(), Version());
+      std::printf("%s", VersionText(name).c_str());
       return 0;
     case Options::Action::Help:
       std::printf("%s", HelpText(program, name, layout).c_str());

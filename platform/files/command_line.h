@@ -33,6 +33,10 @@ std::string UsageText(Program program, const std::string& name);
 
 const char* Version();
 
+// What --version prints: the name and version, then who holds the copyright
+// and under which licence, and where its text is.
+std::string VersionText(const std::string& name);
+
 // The name the program was started as (argv[0]'s base name: `glinto`
 // installed, `Glinto` in place). Every line on stderr begins with it.
 const char* ProgramName();

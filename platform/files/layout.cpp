@@ -33,6 +33,8 @@ std::string WithoutTrailingSlash(std::string p) {
 
 }  // namespace
 
+const char* const kInstalledData = GLINTO_DATA_FROM_BIN;
+
 Environment ProcessEnvironment() {
   return [](const char* name) -> const char* { return std::getenv(name); };
 }
@@ -60,10 +62,12 @@ std::string XdgFolder(const Environment& env, const char* variable, const char* 
   return h + fallback;
 }
 
-Layout FindLayout(const std::string& programFolder, const std::string& dataOverride, const Environment& env) {
+Layout FindLayout(const std::string& programFolder, const std::string& dataOverride, const Environment& env,
+                  const std::string& installedData) {
   Layout l;
   l.programFolder = WithoutTrailingSlash(Absolute(programFolder));
-  const std::string shared = Absolute(l.programFolder + "/../share/glinto");
+  const std::string shared =
+      Absolute(!installedData.empty() && installedData[0] == '/' ? installedData : l.programFolder + "/" + installedData);
   if (!dataOverride.empty()) {
     l.installed = true;
     l.data = WithoutTrailingSlash(Absolute(dataOverride));

@@ -1,7 +1,8 @@
 // Where a program finds its data and where it writes. Two ways to run:
 // in place (a build folder, or a copy of it: everything beside the program,
-// read and written there) and installed (bin/ beside share/glinto/: data
-// read-only there, the player's files under the XDG folders of the user).
+// read and written there) and installed (the data folder the install chose,
+// share/glinto/ beside bin/ by default: data read-only there, the player's
+// files under the XDG folders of the user).
 // The way is chosen by where the data is found, never by permissions.
 #pragma once
 #include <functional>
@@ -25,9 +26,14 @@ struct Layout {
   std::string userProblem;
 };
 
+// Where the install put the data, as this build was configured: relative
+// to the program's folder ("../share/glinto"), or absolute.
+extern const char* const kInstalledData;
+
 // programFolder: the folder of the running program; dataOverride: --data
-// (empty when not given).
-Layout FindLayout(const std::string& programFolder, const std::string& dataOverride, const Environment& env);
+// (empty when not given); installedData: as kInstalledData.
+Layout FindLayout(const std::string& programFolder, const std::string& dataOverride, const Environment& env,
+                  const std::string& installedData = kInstalledData);
 
 // A base folder of the XDG rules: the variable when it holds an absolute
 // path, otherwise $HOME followed by fallback ("/.local/share"). Empty, with

@@ -89,8 +89,16 @@ void SdlHost::Impl::TakeSignals() {
   }
 }
 
-SdlHost::SdlHost(std::string programName, std::string programFolder) : d_(std::make_unique<Impl>()) {
+SdlHost::SdlHost(std::string programName, std::string programFolder, const std::string& appId)
+    : d_(std::make_unique<Impl>()) {
   Impl& d = *d_;
+  // SDL 2.26 takes both from the environment, not from hints; set before
+  // any thread starts, and over a value inherited from the other program
+  // (the editor starts the game).
+  if (!appId.empty()) {
+    setenv("SDL_VIDEO_X11_WMCLASS", appId.c_str(), 1);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId.c_str(), 1);
+  }
   d.name = std::move(programName);
   d.folder = std::move(programFolder);
   while (d.folder.size() > 1 && d.folder.back() == '/') d.folder.pop_back();

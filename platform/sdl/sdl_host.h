@@ -12,8 +12,10 @@ namespace ui {
 class SdlHost : public Host {
  public:
   // programName prefixes every line this host writes on stderr;
-  // programFolder holds Fonts/ (and whatever paths the program hands in).
-  SdlHost(std::string programName, std::string programFolder);
+  // programFolder holds Fonts/ (and whatever paths the program hands in);
+  // appId, when given, is the window's class (X11) and app id (Wayland):
+  // the program's desktop ID, by which a dock finds its launcher.
+  SdlHost(std::string programName, std::string programFolder, const std::string& appId = {});
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;

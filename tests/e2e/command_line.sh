@@ -22,10 +22,10 @@ for program in Glinto Editor; do
   grep -q "^Usage: $program" "$WORK/err.txt" || fail "$program: no usage after a wrong option"
 done
 grep -q -- "--practice FILE" "$WORK/help.txt" && fail "the editor offers --practice"
-./Glinto --help | grep -q -- "--practice FILE" || fail "--practice is not in the game's --help"
+[[ $(./Glinto --help) == *"--practice FILE"* ]] || fail "--practice is not in the game's --help"
 # Each option --help names is in the program's manual page.
 man_dir=$(cd "$(dirname "$0")/../../desktop" && pwd)
-for pair in "Glinto glinto.6" "Editor glinto-editor.6"; do
+for pair in "Glinto glinto.6.in" "Editor glinto-editor.6.in"; do
   read -r program page <<<"$pair"
   for opt in $(./$program --help | grep -oE -- '--[a-z]+' | sort -u); do
     grep -qF -- "\\-\\-${opt#--}" "$man_dir/$page" || fail "$page does not describe $opt"
@@ -35,7 +35,7 @@ done
 # -h is --help; the help's lines fit 80 columns.
 for program in Glinto Editor; do
   cmp -s <(./$program -h) <(./$program --help) || fail "$program -h is not --help"
-  ./$program --help | grep -q -- "-h, --help" || fail "$program --help does not list -h"
+  [[ $(./$program --help) == *"-h, --help"* ]] || fail "$program --help does not list -h"
   awk -v p="$program" 'length($0) > 79 { print p ": too wide: " $0; bad = 1 } END { exit bad }' <(./$program --help) ||
     fail "$program --help has lines wider than 79 columns"
 done
@@ -45,10 +45,10 @@ readme=$(cd "$(dirname "$0")/../.." && pwd)/README.md
 buttons=$(awk -F'|' '/^\| Pad \|/ { on = 1; next } on && /^\|---/ { next } on && /^\|/ { gsub(/^ +| +$/, "", $2); print $2; next } on { exit }' "$readme")
 [[ $(wc -l <<<"$buttons") -ge 8 ]] || fail "the README's pad table was not found: $buttons"
 while read -r button; do
-  ./Glinto --help | grep -qF -- "  $button " || fail "--help does not name the pad's $button"
+  [[ $(./Glinto --help) == *"  $button "* ]] || fail "--help does not name the pad's $button"
   # A row of the table begins with the button, alone on its line when the
   # cell is a text block.
-  sed -n '/^\.TS/,/^\.TE/p' "$man_dir/glinto.6" | awk -F'|' -v b="$button" '$1 == b { found = 1 } END { exit !found }' ||
+  sed -n '/^\.TS/,/^\.TE/p' "$man_dir/glinto.6.in" | awk -F'|' -v b="$button" '$1 == b { found = 1 } END { exit !found }' ||
     fail "glinto.6 has no row for the pad's $button"
 done <<<"$buttons"
 
@@ -74,7 +74,7 @@ set +e
 env -u DISPLAY -u WAYLAND_DISPLAY ./glinto --data "$WORK/no-such-folder" 2>"$WORK/err.txt"
 set -e
 grep -q "^glinto: --data" "$WORK/err.txt" || fail "started as glinto, it says: $(cat "$WORK/err.txt")"
-./glinto --version | grep -q "^glinto " || fail "started as glinto, --version says: $(./glinto --version)"
+[[ $(./glinto --version) == "glinto "* ]] || fail "started as glinto, --version says: $(./glinto --version)"
 rm glinto
 
 start_x 1400x1100x24

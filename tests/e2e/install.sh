@@ -5,6 +5,13 @@
 # score leaves HiScores.DAT in that user's data folder and nowhere else; a
 # level changed in the installed editor is saved into the user's folder and
 # shown by the installed game's practice chooser.
+# Then the install keeps its word about paths: an install under a prefix
+# other than the configured one (and one into a DESTDIR) gets entries and
+# manual pages that name that prefix, and each entry's Exec= starts its
+# program from the installed tree, in a window whose class is the entry's
+# StartupWMClass; a build configured for a packager's folders (games/,
+# share/games/) finds its data there and puts the desktop's files under
+# share/.
 source "$(dirname "$0")/lib.sh"
 if [[ $(id -u) -ne 0 ]]; then
   echo "SKIP: running the game as another user needs root"
@@ -16,6 +23,10 @@ stage=$WORK/stage
 DESTDIR=$stage cmake --install "$build" --prefix /usr >"$WORK/install.txt" || fail "cmake --install failed"
 prefix=$stage/usr
 [[ -x $prefix/bin/glinto && -x $prefix/bin/glinto-editor ]] || fail "the programs are not installed"
+# DESTDIR only stages: the files name the paths they will have.
+[[ $(sed -n '/^Exec=/{s/^Exec=//; s/ %[fFuU]$//; p}' "$prefix/share/applications/org.example.Glinto.desktop") == /usr/bin/glinto ]] ||
+  fail "the staged entry does not start /usr/bin/glinto"
+grep -qF '/usr/share/glinto' "$prefix/share/man/man6/glinto.6" || fail "the staged page does not name /usr/share/glinto"
 [[ -f $prefix/share/glinto/Levels/LEV01.DAT ]] || fail "the levels are not installed"
 [[ ! -e $prefix/share/glinto/Fonts ]] || fail "an installed copy carries fonts"
 [[ -f $prefix/share/glinto/Levels/set.txt ]] || fail "the shipped set's set.txt is not installed"
@@ -40,8 +51,10 @@ mkdir "$home"
 chown nobody:nogroup "$home"
 
 # As nobody, in a clean environment: only HOME, the display and a dummy audio.
+# The program takes the place of the shell that runs this (always in the
+# background or in $(...)), so that $! is the program itself.
 as_player() {
-  setpriv --reuid=nobody --regid=nogroup --clear-groups \
+  exec setpriv --reuid=nobody --regid=nogroup --clear-groups \
     env -i HOME="$home" DISPLAY="$DISPLAY" SDL_AUDIODRIVER=dummy PATH=/usr/bin:/bin "$@"
 }
 
@@ -191,4 +204,65 @@ expect_shot "Esc did not close the chooser" shows_menu
 xdotool key Escape
 wait_exit "$APP_PID" 20 || fail "Esc did not end the game"
 APP_PID=
+
+# ---- each entry's Exec= under an install prefix other than the configured one ----
+# Runs the entry's program as the player; the window it opens must carry the
+# entry's StartupWMClass as its class. SIGTERM ends it, as a desktop's logout does.
+run_entry() {  # entry, the program it must start, the window's size, 1 when it asks the start-up question
+  local entry=$1 program=$2 size=$3 asks=$4 id exec win class
+  id=$(basename "$entry" .desktop)
+  exec=$(sed -n '/^Exec=/{s/^Exec=//; s/ %[fFuU]$//; p}' "$entry")
+  [[ $exec == "$program" ]] || fail "$entry: Exec=$exec, not $program"
+  [[ $(sed -n 's/^StartupWMClass=//p' "$entry") == "$id" ]] || fail "$entry: StartupWMClass is not $id"
+  as_player $exec >>"$WORK/out.txt" 2>&1 &
+  APP_PID=$!
+  [[ -n $asks ]] && answer_box Return
+  win=$(wait_main_window "$size") || fail "$entry: Exec=$exec opened no window"
+  class=$(xprop -id "$win" WM_CLASS)
+  [[ $class == "WM_CLASS(STRING) = \"$id\", \"$id\"" ]] || fail "$entry: the window's $class"
+  kill -TERM "$APP_PID"
+  wait_exit "$APP_PID" 20 || fail "$entry: SIGTERM did not end $exec"
+  APP_PID=
+}
+opt=$WORK/opt
+cmake --install "$build" --prefix "$opt" >>"$WORK/install.txt" || fail "cmake --install --prefix failed"
+grep -qF "$opt/share/glinto/Levels" "$opt/share/man/man6/glinto-editor.6" || fail "the editor's page does not name $opt"
+run_entry "$opt/share/applications/org.example.Glinto.desktop" "$opt/bin/glinto" 640x480 1
+run_entry "$opt/share/applications/org.example.Glinto.Editor.desktop" "$opt/bin/glinto-editor" 523x387 ""
+
+# ---- a build for a packager's folders: games/ and share/games/ ----------------------
+# Built with the tested build's own compiler and settings (the programs once
+# more: the slow part of this test).
+games=$WORK/build-games
+setting() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
+cmake -S "$(dirname "$0")/../.." -B "$games" -DCMAKE_BUILD_TYPE="$(setting CMAKE_BUILD_TYPE)" -DBUILD_TESTING=OFF \
+  -DGLINTO_WERROR="$(setting GLINTO_WERROR)" -DCMAKE_CXX_COMPILER="$(setting CMAKE_CXX_COMPILER)" \
+  -DCMAKE_INSTALL_BINDIR=games -DCMAKE_INSTALL_DATADIR=share/games >"$WORK/games.txt" 2>&1 ||
+  fail "configuring with share/games failed: $(tail -n 5 "$WORK/games.txt")"
+cmake --build "$games" -j"$(nproc)" >>"$WORK/games.txt" 2>&1 || fail "building with share/games failed: $(tail -n 5 "$WORK/games.txt")"
+staged=$WORK/staged-games
+DESTDIR=$staged cmake --install "$games" --prefix /usr >>"$WORK/games.txt" || fail "cmake --install of share/games failed"
+usr=$staged/usr
+[[ -f $usr/share/games/glinto/Levels/LEV01.DAT ]] || fail "the levels are not in share/games/glinto"
+for f in applications/org.example.Glinto.desktop applications/org.example.Glinto.Editor.desktop \
+  metainfo/org.example.Glinto.metainfo.xml icons/hicolor/256x256/apps/org.example.Glinto.png man/man6/glinto.6; do
+  [[ -f $usr/share/$f ]] || fail "share/$f is missing"
+done
+for d in applications metainfo icons man; do
+  [[ ! -e $usr/share/games/$d ]] || fail "desktop files under share/games/$d, where no desktop looks"
+done
+[[ $(sed -n '/^Exec=/{s/^Exec=//; s/ %[fFuU]$//; p}' "$usr/share/applications/org.example.Glinto.desktop") == /usr/games/glinto ]] ||
+  fail "the entry does not start /usr/games/glinto"
+grep -qF '/usr/share/games/glinto' "$usr/share/man/man6/glinto.6" || fail "the page does not name /usr/share/games/glinto"
+# The staged programs find their data where the install put it (a game
+# without its Levels stops with a message box, not a window).
+chmod -R a+rX "$staged"
+as_player "$usr/games/glinto" --windowed >>"$WORK/out.txt" 2>&1 &
+APP_PID=$!
+wait_main_window 640x480 >/dev/null || fail "the game from games/ opened no window: $(tail -n 3 "$WORK/out.txt")"
+kill -TERM "$APP_PID"
+wait_exit "$APP_PID" 20 || fail "SIGTERM did not end the game from games/"
+APP_PID=
+help=$(as_player "$usr/games/glinto-editor" --help)
+[[ $help == *"$usr/share/games/glinto/Levels"* ]] || fail "the editor does not read share/games/glinto: $help"
 echo "PASS"

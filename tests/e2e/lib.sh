@@ -89,7 +89,8 @@ wait_for_window() {
   for _ in $(seq 300); do
     local w
     # A window that closes while the tree is read makes xwininfo fail: try again.
-    w=$(xwininfo -root -tree 2>/dev/null | awk -v n="\"$what\"" '/^     0x/ && index($0, n) {print $1; exit}') || true
+    # awk reads to the end: leaving early would break xwininfo's pipe.
+    w=$(xwininfo -root -tree 2>/dev/null | awk -v n="\"$what\"" '/^     0x/ && index($0, n) && !w {w = $1} END {print w}') || true
     [[ -n $w ]] && { echo "$w"; return 0; }
     sleep 0.1
   done
@@ -99,7 +100,8 @@ wait_for_window() {
 window_size() { xwininfo -id "$1" 2>/dev/null | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}' || true; }
 # Shown on the screen: SDL makes a window hidden and may make it again
 # before showing it.
-viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+# Read whole first: grep -q in a pipe may stop reading and break the pipe.
+viewable() { [[ $(xwininfo -id "$1" 2>/dev/null) == *'Map State: IsViewable'* ]]; }
 
 # Waits for the program's own window of the given size (message boxes are
 # smaller) and focuses it.

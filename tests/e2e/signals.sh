@@ -81,7 +81,8 @@ expect_pixel $((about_x + 1)) $((about_y + 100)) 808080 "the About box did not o
 xdotool mousemove --window "$main" $((about_x + 96 + 64)) $((about_y + 128 + 6)) click 1  # the mail link
 box=""
 for _ in $(seq 100); do
-  box=$(xwininfo -root -tree | awk '/^     0x/ && /"Glinto": \(\)/ {print $1; exit}')
+  # awk reads to the end: leaving early would break xwininfo's pipe.
+  box=$(xwininfo -root -tree | awk '/^     0x/ && /"Glinto": \(\)/ && !box {box = $1} END {print box}')
   [[ -n $box ]] && break
   sleep 0.1
 done

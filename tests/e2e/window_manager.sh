@@ -13,10 +13,10 @@ WM_PID=$!
 trap 'kill "$WM_PID" 2>/dev/null || true; e2e_cleanup' EXIT
 # The window manager has taken the screen once it names itself on the root.
 for _ in $(seq 300); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+  [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *"window id"* ]] && break
   sleep 0.1
 done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" ||
+[[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *"window id"* ]] ||
   fail "openbox did not start: $(cat "$WORK/openbox.log")"
 
 # The game's own top-level window (the window manager's frame holds it).
@@ -34,7 +34,7 @@ names() {
   net=$(xprop -id "$1" _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME([A-Z0-9_]*) = "\(.*\)"$/\1/p')
   echo "$wm|$net"
 }
-full_screen() { xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_FULLSCREEN; }
+full_screen() { [[ $(xprop -id "$1" _NET_WM_STATE 2>/dev/null) == *_NET_WM_STATE_FULLSCREEN* ]]; }
 # Waits until the window is (or is not) full screen with the names given.
 expect_window() {
   local want_full=$1 want_names=$2 what=$3 deadline=$((SECONDS + ${E2E_PATIENCE:-30})) got full

@@ -80,7 +80,7 @@ close_now() {
   echo "ended in $ms ms, status $status"
   [[ $status -eq 0 ]] || fail "status $status (killed by the signal, not shut down)"
   cmp -s "$WORK/table-before" "$dir/HiScores.DAT" || fail "HiScores.DAT changed"
-  ls "$dir" | grep -q tmp && fail "a temporary file was left"
+  [[ $(ls "$dir") == *tmp* ]] && fail "a temporary file was left"
   rm -rf "$dir"
 }
 

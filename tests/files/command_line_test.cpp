@@ -109,6 +109,17 @@ TEST(CommandLine, UsageNamesEveryOptionOfItsProgram) {
   EXPECT_NE(editor.find("Usage: glinto-editor"), std::string::npos);
 }
 
+// The first line is what scripts read; the rest names the licence and
+// where its full text is.
+TEST(CommandLine, VersionNamesTheLicence) {
+  const std::string v = files::VersionText("glinto-editor");
+  EXPECT_EQ(v.substr(0, v.find('\n')), std::string("glinto-editor ") + files::Version());
+  for (const char* part : {"GNU General Public License, version 3 or later", "/usr/share/common-licenses/GPL-3",
+                           "https://www.gnu.org/licenses/gpl-3.0.html"})
+    EXPECT_NE(v.find(part), std::string::npos) << part;
+  EXPECT_EQ(v.back(), '\n');
+}
+
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> out;
   std::istringstream in(text);

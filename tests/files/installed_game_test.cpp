@@ -2,6 +2,7 @@
 // (high scores, edited levels, settings) in folders of their own, made only
 // when first written.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include "game/levels/level_start.h"
 #include "game/play/play.h"
 #include "game/scores/hiscores.h"
+#include "game/scores/hiscores_window.h"
 #include "game/shell/settings.h"
 #include "game/shell/shell.h"
 #include "tests/support/game_fixture.h"
@@ -102,6 +104,46 @@ TEST(InstalledGame, WithoutAHomeTheGamePlaysAndTheTableSaysItWasNotSaved) {
   EXPECT_EQ(why, "HOME is not set");
   ToggleMusicMute(g);  // said on stderr; the game goes on
   EXPECT_TRUE(in.host.musicMuted);
+}
+
+// A name is still taken when the table cannot be kept, but the form says
+// first that the score lasts only for this run, and why.
+TEST(InstalledGame, WithoutAWritableFolderTheFormSaysTheScoreIsNotKept) {
+  enum class Make { Nothing, File, Folder, LockedFolder };
+  struct Case {
+    const char* name;
+    bool home;
+    Make make;
+    const char* where;  // what is made in the way, under the test's folder
+    const char* why;    // empty: the table can be kept
+  };
+  const Case cases[] = {
+      {"no home", false, Make::Nothing, "", "HOME is not set"},
+      {"a file in place of the data folder", true, Make::File, "home/.local", "not a directory"},
+      {"a folder in place of the table", true, Make::Folder, "home/.local/share/glinto/HiScores.DAT", "is a directory"},
+      {"a folder that refuses", true, Make::LockedFolder, "home/.local/share", "permission denied"},
+      {"nothing made yet", true, Make::Nothing, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.make == Make::LockedFolder && ::geteuid() == 0) continue;  // root writes into any folder
+    Installed in;
+    in.Level("share/Levels", 1, lvl::kWhite);
+    const fs::path where = in.t / c.where;
+    if (c.make != Make::Nothing) fs::create_directories(c.make == Make::File ? where.parent_path() : where);
+    if (c.make == Make::File) std::ofstream(where) << "x";
+    if (c.make == Make::LockedFolder) fs::permissions(where, fs::perms::owner_write, fs::perm_options::remove);
+    Game& g = in.Start(c.home);
+    g.s.Score = 500;
+    g.s.Level = 3;
+    HiScoresWindow& w = HiScoresForm(g);
+    w.Show();
+    EXPECT_TRUE(w.tName.visible) << "the name is still taken";
+    const std::string first = *c.why ? std::string("This score lasts only until Glinto ends: ") + c.why : "Hall of Fame";
+    EXPECT_EQ(w.Label1.caption, first + "\nType your name and press Enter");
+    EXPECT_FALSE(fs::exists(in.t / "home/.local/share/glinto") && c.make == Make::Nothing) << "asking made a folder";
+    if (c.make == Make::LockedFolder) fs::permissions(where, fs::perms::owner_write, fs::perm_options::add);
+  }
 }
 
 TEST(InstalledGame, TheMuteIsRemembered) {

@@ -52,34 +52,59 @@ TEST(Layout, TheWayToRunFollowsWhereTheDataIs) {
   fs::create_directories(t / "lonely");
   const auto env = Env({{"HOME", "/home/ann"}, {"XDG_CONFIG_HOME", "/cfg"}});
 
-  const files::Layout inPlace = files::FindLayout(t / "inplace", "", env);
+  const std::string data = "../share/glinto";  // the default install
+  const files::Layout inPlace = files::FindLayout(t / "inplace", "", env, data);
   EXPECT_FALSE(inPlace.installed);
   EXPECT_EQ(inPlace.data, t / "inplace");
   EXPECT_EQ(inPlace.userData, t / "inplace");
   EXPECT_EQ(inPlace.config, t / "inplace");
 
-  const files::Layout installed = files::FindLayout(t / "prefix/bin/", "", env);
+  const files::Layout installed = files::FindLayout(t / "prefix/bin/", "", env, data);
   EXPECT_TRUE(installed.installed);
   EXPECT_EQ(installed.data, t / "prefix/share/glinto");
   EXPECT_EQ(installed.userData, "/home/ann/.local/share/glinto");
   EXPECT_EQ(installed.config, "/cfg/glinto");
 
   // Nothing found: run in place, so the missing Levels is reported as always.
-  const files::Layout lonely = files::FindLayout(t / "lonely", "", env);
+  const files::Layout lonely = files::FindLayout(t / "lonely", "", env, data);
   EXPECT_FALSE(lonely.installed);
   EXPECT_EQ(lonely.data, t / "lonely");
 
   // --data reads elsewhere, and writes still go to the player's folders.
-  const files::Layout data = files::FindLayout(t / "inplace", t / "prefix/share/glinto", env);
-  EXPECT_TRUE(data.installed);
-  EXPECT_EQ(data.data, t / "prefix/share/glinto");
-  EXPECT_EQ(data.userData, "/home/ann/.local/share/glinto");
+  const files::Layout given = files::FindLayout(t / "inplace", t / "prefix/share/glinto", env, data);
+  EXPECT_TRUE(given.installed);
+  EXPECT_EQ(given.data, t / "prefix/share/glinto");
+  EXPECT_EQ(given.userData, "/home/ann/.local/share/glinto");
 
-  const files::Layout homeless = files::FindLayout(t / "prefix/bin", "", Env({}));
+  const files::Layout homeless = files::FindLayout(t / "prefix/bin", "", Env({}), data);
   EXPECT_TRUE(homeless.installed);
   EXPECT_EQ(homeless.userData, "");
   EXPECT_EQ(homeless.config, "");
   EXPECT_EQ(homeless.userProblem, "HOME is not set");
+}
+
+// An install may put the programs and the data elsewhere (a packager's
+// games/ and share/games/, or an absolute data folder): the program looks
+// where its build was told the data goes, and only there.
+TEST(Layout, InstalledDataIsWhereTheInstallPutIt) {
+  TempFolder t;
+  fs::create_directories(t / "usr/games");
+  fs::create_directories(t / "usr/share/games/glinto/Levels");
+  fs::create_directories(t / "opt/glinto-data/Levels");
+  const auto env = Env({{"HOME", "/home/ann"}});
+
+  const files::Layout games = files::FindLayout(t / "usr/games", "", env, "../share/games/glinto");
+  EXPECT_TRUE(games.installed);
+  EXPECT_EQ(games.data, t / "usr/share/games/glinto");
+
+  const files::Layout absolute = files::FindLayout(t / "usr/games", "", env, t / "opt/glinto-data");
+  EXPECT_TRUE(absolute.installed);
+  EXPECT_EQ(absolute.data, t / "opt/glinto-data");
+
+  // The default place holds nothing here: run in place, not a guess.
+  const files::Layout elsewhere = files::FindLayout(t / "usr/games", "", env, "../share/glinto");
+  EXPECT_FALSE(elsewhere.installed);
+  EXPECT_EQ(elsewhere.data, t / "usr/games");
 }
 
 TEST(Layout, FoldersAreMadeWholeOrNotAtAll) {

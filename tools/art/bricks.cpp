@@ -1,5 +1,7 @@
 // The brick sheet, the balls and the key symbol: the playfield's sprites.
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "tools/art/pictures.h"
 
@@ -135,6 +137,64 @@ const std::vector<Ink> kGemInks = {
 }  // namespace
 
 void DrawGem(Surface& s, int x, int y) { Stamp(s, x, y, kGem, kGemInks); }
+
+void DrawCutGem(Surface& s, double x, double y, double w) {
+  // The pixel-art gem's cut in outline: a table on top, the girdle a third
+  // of the way down, the point at the bottom; each facet a flat colour of
+  // the gem's inks, lit from the upper left as the small one is.
+  struct Point {
+    double x, y;
+  };
+  const double h = w * 0.75;
+  const auto at = [&](double u, double v) { return Point{x + u * w, y + v * h}; };
+  const Point t1 = at(0.25, 0), t2 = at(0.75, 0), g0 = at(0, 0.36), g1 = at(1.0 / 3, 0.36),
+              g2 = at(2.0 / 3, 0.36), g3 = at(1, 0.36), point = at(0.5, 1);
+  const auto ink = [](char key) {
+    for (const Ink& i : kGemInks)
+      if (i.key == key) return i.colour;
+    Fail(std::string("no gem ink ") + key);
+  };
+  struct Facet {
+    std::vector<Point> corners;  // clockwise on the screen
+    Colour colour;
+  };
+  const Facet facets[] = {
+      {{t1, g1, g0}, ink('a')},     {{t1, t2, g2, g1}, ink('b')}, {{t2, g3, g2}, ink('c')},
+      {{g0, g1, point}, ink('b')},  {{g1, g2, point}, ink('c')},  {{g2, g3, point}, ink('e')},
+  };
+  const Point outline[] = {t1, t2, g3, point, g0};
+  const double rim = std::max(1.0, w / 24), seam = std::max(1.0, w / 64);
+  // Distance from p inside a clockwise convex polygon to its nearest edge
+  // (negative outside).
+  const auto inside = [](const Point* c, std::size_t n, Point p) {
+    double d = 1e9;
+    for (std::size_t i = 0; i < n; ++i) {
+      const Point a = c[i], b = c[(i + 1) % n];
+      const double ex = b.x - a.x, ey = b.y - a.y, len = std::hypot(ex, ey);
+      d = std::min(d, (ex * (p.y - a.y) - ey * (p.x - a.x)) / len);
+    }
+    return d;
+  };
+  for (int py = int(y); py <= int(y + h) + 1; ++py)
+    for (int px = int(x); px <= int(x + w) + 1; ++px) {
+      const Point p{px + 0.5, py + 0.5};
+      const double edge = inside(outline, std::size(outline), p);
+      if (edge < 0) continue;
+      if (edge < rim) {
+        s.SetPixel(px, py, ink('o'));
+        continue;
+      }
+      for (const Facet& f : facets) {
+        const double d = inside(f.corners.data(), f.corners.size(), p);
+        if (d < 0) continue;
+        s.SetPixel(px, py, d < seam / 2 ? Darken(f.colour, 0.3) : f.colour);
+        break;
+      }
+    }
+  // A glint on the table, as the small gem has.
+  const Point glint = at(0.34, 0.1);
+  Disc(s, glint.x, glint.y, w / 18, ink('w'));
+}
 
 Colour BrickColour(int k) {
   switch (k) {

@@ -12,6 +12,9 @@ Colour BrickColour(int k);
 void DrawBrick(Surface& s, int x, int y, int code);
 // The blue gem, 16 x 12, its outside left alone.
 void DrawGem(Surface& s, int x, int y);
+// The gem drawn at any width w (height 3/4 of it) from its cut's outline,
+// for pictures larger than the pixel-art one.
+void DrawCutGem(Surface& s, double x, double y, double w);
 // Draws a shaded ball of diameter d in colour base; pixels outside the disc
 // are left alone when keyed, otherwise they get a dark tint of base.
 void DrawBall(Surface& s, int x, int y, int d, Colour base, bool keyed);
@@ -35,7 +38,7 @@ Surface MakeEditorBall(int size);
 Surface MakeDirectionArrow(bool up);
 
 // A picture as a PNG with the transparent key colour made fully transparent
-// (the desktop's icons), written with stored, uncompressed blocks.
+// (the desktop's icons), deflated at zlib's highest level.
 bool WritePng(const std::string& path, const Surface& s);
 
 }  // namespace art

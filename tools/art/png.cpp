@@ -1,5 +1,6 @@
-// The desktop wants its icons as PNG; a stored (uncompressed) deflate stream
-// keeps the writer small and needs no library.
+// The desktop wants its icons as PNG: 8-bit RGBA rows, deflated by zlib.
+#include <zlib.h>
+
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -39,26 +40,14 @@ void Chunk(Bytes& out, const char* type, const Bytes& data) {
   Put32(out, Crc(body.data(), body.size()) ^ 0xFFFFFFFFu);
 }
 
-Bytes Zlib(const Bytes& raw) {
-  Bytes z{0x78, 0x01};
-  std::size_t pos = 0;
-  do {
-    const std::size_t n = std::min<std::size_t>(65535, raw.size() - pos);
-    z.push_back(pos + n == raw.size() ? 1 : 0);
-    z.push_back(std::uint8_t(n));
-    z.push_back(std::uint8_t(n >> 8));
-    z.push_back(std::uint8_t(~n));
-    z.push_back(std::uint8_t(~n >> 8));
-    z.insert(z.end(), raw.begin() + std::ptrdiff_t(pos), raw.begin() + std::ptrdiff_t(pos + n));
-    pos += n;
-  } while (pos < raw.size());
-  std::uint32_t a = 1, b = 0;
-  for (std::uint8_t v : raw) {
-    a = (a + v) % 65521;
-    b = (b + a) % 65521;
-  }
-  Put32(z, (b << 16) | a);
-  return z;
+// zlib at its highest level: the icons are drawn once and read by every
+// desktop, so the smallest file is worth the time.
+bool Zlib(const Bytes& raw, Bytes& out) {
+  uLongf size = compressBound(uLong(raw.size()));
+  out.resize(size);
+  if (compress2(out.data(), &size, raw.data(), uLong(raw.size()), Z_BEST_COMPRESSION) != Z_OK) return false;
+  out.resize(size);
+  return true;
 }
 
 }  // namespace
@@ -83,7 +72,9 @@ bool WritePng(const std::string& path, const Surface& s) {
   Put32(ihdr, std::uint32_t(s.Height()));
   ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA, no interlace
   Chunk(out, "IHDR", ihdr);
-  Chunk(out, "IDAT", Zlib(raw));
+  Bytes idat;
+  if (!Zlib(raw, idat)) return false;
+  Chunk(out, "IDAT", idat);
   Chunk(out, "IEND", {});
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;

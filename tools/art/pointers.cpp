@@ -155,8 +155,10 @@ Surface MakeGameIcon() { return MakeGameIcon(32); }
 Surface MakeGameIcon(int size) {
   Surface s(size, size, kKey);
   // A little wall of bricks with the ball above it, laid out on a 32-pixel
-  // grid and scaled.
-  const auto at = [size](int v) { return v * size / 32; };
+  // grid and scaled into the icon less a margin, so that no brick touches
+  // the edge where a desktop sets icons side by side.
+  const int margin = std::max(1, size / 16);
+  const auto at = [size, margin](int v) { return margin + v * (size - 2 * margin) / 32; };
   const auto brick = [&](int x, int y, Colour c) {
     MiniBrick(s, {at(x), at(y), at(x + 16) - at(x), at(y + 7) - at(y)}, c);
   };
@@ -198,6 +200,7 @@ Surface MakeEditorIcon(int size) {
   Surface s(size, size, kKey);
   const Colour red = px::Rgb(230, 20, 20), darkRed = px::Rgb(120, 0, 0);
   const int arm = size / 4 + 1, thick = size >= 32 ? std::max(2, size / 16) : 1;
+  const int edge = std::max(1, thick / 4);
   const int far = size - 1;
   for (int sx : {0, 1})
     for (int sy : {0, 1}) {
@@ -207,17 +210,14 @@ Surface MakeEditorIcon(int size) {
       s.FillRect({x1, y1, thick, arm}, red);
       if (thick > 1) {
         // A darker inner edge so the marks read as bent strips.
-        s.FillRect({sx ? x0 : x0 + 1, sy ? y0 : y0 + 1, arm - 1, 1}, darkRed);
-        s.FillRect({sx ? x1 : x1 + 1, sy ? y1 : y1 + 1, 1, arm - 1}, darkRed);
+        s.FillRect({sx ? x0 : x0 + edge, sy ? y0 : y0 + thick - edge, arm - edge, edge}, darkRed);
+        s.FillRect({sx ? x1 : x1 + thick - edge, sy ? y1 : y1 + edge, edge, arm - edge}, darkRed);
       }
     }
-  if (size > 32) {
-    // The gem's drawing is pixel art: larger icons enlarge it.
-    Surface gem(16, 12, kKey);
-    DrawGem(gem, 0, 0);
-    const int w = 16 * size / 32, h = 12 * size / 32;
-    s.StretchBlit({(size - w) / 2, (size - h) / 2, w, h}, gem, {0, 0, 16, 12}, true);
-  } else if (size == 32) DrawGem(s, (size - 16) / 2, (size - 12) / 2);
+  // The pixel-art gem at the sizes it was drawn for; larger icons draw the
+  // gem's cut at their own size.
+  if (size > 32) DrawCutGem(s, size / 4.0, (size - size * 0.375) / 2, size / 2.0);
+  else if (size == 32) DrawGem(s, (size - 16) / 2, (size - 12) / 2);
   else Stamp(s, (size - 10) / 2, (size - 8) / 2, kSmallGem, kSmallGemInks);
   return s;
 }

@@ -1,0 +1,31 @@
+# Writes the files that name installed paths (desktop entries, metainfo,
+# manual pages) from their templates for one install prefix. The build runs
+# it with the configured prefix, for the validators; the install runs it
+# again with the prefix it actually uses, so that `cmake --install --prefix`
+# (and DESTDIR, which stages the same paths) gets entries that start the
+# programs it installed.
+#
+# In: glinto_prefix, glinto_out, glinto_src, glinto_bindir, glinto_datadir
+# (the data folder, relative to the prefix or absolute), GLINTO_GAME_ID,
+# GLINTO_EDITOR_ID, PROJECT_VERSION.
+
+function(glinto_under_prefix var path)
+  if(IS_ABSOLUTE "${path}")
+    set(${var} "${path}" PARENT_SCOPE)
+  else()
+    set(${var} "${glinto_prefix}/${path}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+glinto_under_prefix(GLINTO_BIN_FULL "${glinto_bindir}")
+glinto_under_prefix(GLINTO_DATA_FULL "${glinto_datadir}")
+# The entries and metainfo are named by the desktop IDs, the pages by the
+# programs.
+foreach(pair "glinto=${GLINTO_GAME_ID}" "glinto-editor=${GLINTO_EDITOR_ID}")
+  string(REPLACE "=" ";" pair "${pair}")
+  list(GET pair 0 name)
+  list(GET pair 1 id)
+  configure_file("${glinto_src}/${name}.desktop.in" "${glinto_out}/${id}.desktop" @ONLY)
+  configure_file("${glinto_src}/${name}.metainfo.xml.in" "${glinto_out}/${id}.metainfo.xml" @ONLY)
+  configure_file("${glinto_src}/${name}.6.in" "${glinto_out}/${name}.6" @ONLY)
+endforeach()
