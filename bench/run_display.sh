@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Display benchmark. In a fresh Xvfb screen (1920 x 1080 x 24) it measures
-#   - Glinto for 10 s on its menu, then 10 s in a game at Super speed,
+#   - Glinto for 10 s on its menu, then 10 s in a game at Super speed, and
+#     10 s more of a Super game while it proves a level set in the background,
 #   - present_floor (a bare SDL loop presenting one fixed picture) for 10 s
 #     at the same frame spacing,
 # and prints for each the CPU time over wall time and the peak resident
@@ -126,11 +127,31 @@ tap() { xdotool keydown "$1"; sleep 0.15; xdotool keyup "$1"; sleep 0.25; }
 load_before=$(cut -d' ' -f1 /proc/loadavg)
 
 # ---- the game ----------------------------------------------------------------
+# Spacing of consecutive ticks in a tick log: "n mean p99 worst long". Waits
+# that are part of the game's own flow (level start, lost life, bonus tally)
+# show as long gaps; they are counted apart so the figure is about the loop.
+tick_stats() {
+  awk -v gap=100 '
+    NR > 1 { d = $1 - prev; if (d < 0) d += 4294967296
+             if (d > gap) print "long"; else print d }
+    { prev = $1 }' "$1" | sort -n | awk '
+    $1 == "long" { long++; next }
+    { s[++n] = $1; sum += $1 }
+    END {
+      if (n == 0) { print "none"; exit }
+      k = int(0.99 * n); if (k < 0.99 * n) k++; if (k < 1) k = 1
+      printf "%d %.3f %d %d %d\n", n, sum / n, s[k], s[n], long + 0
+    }'
+}
+
+# run_game KEY LABEL FOLDER LOG: the game in FOLDER on its menu (only for the
+# first run) and in a Super game; its tick spacing into ticks_<KEY>.
 game_rows=()
-ticks_row=""
-if [ -x "$bin/Glinto" ]; then
-  rm -f "$tick_log"
-  (cd "$bin" && exec env GLINTO_TICK_LOG="$tick_log" ./Glinto >"$work/glinto.out" 2>"$work/glinto.err") &
+declare -A tick_rows
+run_game() {
+  local key=$1 label=$2 folder=$3 log=$4
+  rm -f "$log"
+  (cd "$folder" && exec env GLINTO_TICK_LOG="$log" ./Glinto >"$work/glinto.out" 2>"$work/glinto.err") &
   game_pid=$!
   # The display-mode question comes first; SDL's message boxes carry no pid
   # and no class, so look for the box by its title among the top windows.
@@ -146,8 +167,10 @@ if [ -x "$bin/Glinto" ]; then
   win=$(wait_window "$game_pid") || die "Glinto's window did not appear: $(cat "$work/glinto.err")"
   xdotool windowfocus --sync "$win"
   sleep 1
-  read -r menu_cpu menu_mb < <(measure "$game_pid" "$secs" menu)
-  game_rows+=("Glinto, menu|$menu_cpu|$menu_mb|menu")
+  if [ "$key" = plain ]; then
+    read -r menu_cpu menu_mb < <(measure "$game_pid" "$secs" menu)
+    game_rows+=("Glinto, menu|$menu_cpu|$menu_mb|menu")
+  fi
 
   # Normal -> Fast -> Super, start, and hold Down through the level starts.
   tap space
@@ -155,30 +178,26 @@ if [ -x "$bin/Glinto" ]; then
   tap Return
   xdotool keydown Down
   sleep 1
-  read -r play_cpu play_mb < <(measure "$game_pid" "$secs" play)
+  read -r play_cpu play_mb < <(measure "$game_pid" "$secs" "play_$key")
   xdotool keyup Down
-  game_rows+=("Glinto, Super game|$play_cpu|$play_mb|play")
+  game_rows+=("$label|$play_cpu|$play_mb|play_$key")
   stop "$game_pid"
   game_pid=""
+  if [ -s "$log" ]; then tick_rows[$key]=$(tick_stats "$log"); else tick_rows[$key]=missing; fi
+}
 
-  if [ -s "$tick_log" ]; then
-    # Spacing of consecutive ticks. Waits that are part of the game's own
-    # flow (level start, lost life, bonus tally) show as long gaps; they are
-    # counted apart so the figure is about the loop's timing.
-    ticks_row=$(awk -v gap=100 '
-      NR > 1 { d = $1 - prev; if (d < 0) d += 4294967296
-               if (d > gap) print "long"; else print d }
-      { prev = $1 }' "$tick_log" | sort -n | awk '
-      $1 == "long" { long++; next }
-      { s[++n] = $1; sum += $1 }
-      END {
-        if (n == 0) { print "none"; exit }
-        k = int(0.99 * n); if (k < 0.99 * n) k++; if (k < 1) k = 1
-        printf "%d %.3f %d %d %d\n", n, sum / n, s[k], s[n], long + 0
-      }')
-  else
-    ticks_row="missing"
-  fi
+if [ -x "$bin/Glinto" ]; then
+  run_game plain "Glinto, Super game" "$bin" "$tick_log"
+  # The same with the background proofs at work: a copy of the program
+  # beside a set of the hardest shipped levels that no proof has seen yet.
+  proof_dir=$work/proving
+  abs_bin=$(cd "$bin" && pwd)
+  mkdir -p "$proof_dir/Sets/hard"
+  cp "$bin/Glinto" "$proof_dir/"
+  for f in Levels Wavs Pictures Fonts; do [ -e "$abs_bin/$f" ] && ln -s "$abs_bin/$f" "$proof_dir/$f"; done
+  for n in 39 40 41 42 43 44 45; do cp "$bin/Levels/LEV$n.DAT" "$proof_dir/Sets/hard/LEV$(printf %02d $((n - 38))).DAT"; done
+  printf 'Title=Hard ones\n' >"$proof_dir/Sets/hard/set.txt"
+  run_game proving "Glinto, Super, proving" "$proof_dir" "$work/ticks-proving.log"
 fi
 
 # ---- the floor ----------------------------------------------------------------
@@ -220,14 +239,19 @@ else
       "$(awk -v f="$floor_mb" 'BEGIN { printf "%.1f", f + 25 }')" \
       "$(verdict "$mb <= $floor_mb + 25")"
   done
-  if [ "$ticks_row" = "missing" ]; then
-    echo "  tick spacing: no tick log at $tick_log (the game wrote none)"
-  elif [ "$ticks_row" = "none" ]; then
-    echo "  tick spacing: the tick log at $tick_log holds fewer than two close ticks"
-  else
-    read -r n mean p99 worst long <<<"$ticks_row"
-    echo "  tick spacing over $n intervals ($long gaps > 100 ms of the game's own waits left out; longest counted: $worst ms):"
-    printf '    mean %s ms within 3%% of 5 ms: %s\n' "$mean" "$(verdict "$mean >= 4.85 && $mean <= 5.15")"
-    printf '    99th percentile %s ms <= 7 ms: %s\n' "$p99" "$(verdict "$p99 <= 7")"
-  fi
+  for key in plain proving; do
+    row=${tick_rows[$key]:-missing}
+    what="tick spacing"
+    [ "$key" = proving ] && what="tick spacing while the levels of a set are proven in the background"
+    if [ "$row" = "missing" ]; then
+      echo "  $what: no tick log (the game wrote none)"
+    elif [ "$row" = "none" ]; then
+      echo "  $what: the tick log holds fewer than two close ticks"
+    else
+      read -r n mean p99 worst long <<<"$row"
+      echo "  $what over $n intervals ($long gaps > 100 ms of the game's own waits left out; longest counted: $worst ms):"
+      printf '    mean %s ms within 3%% of 5 ms: %s\n' "$mean" "$(verdict "$mean >= 4.85 && $mean <= 5.15")"
+      printf '    99th percentile %s ms <= 7 ms: %s\n' "$p99" "$(verdict "$p99 <= 7")"
+    fi
+  done
 fi

@@ -11,8 +11,21 @@ for f in "$built"/*.desktop; do
 done
 out=$(appstreamcli validate --no-net "$dir/org.example.Glinto.metainfo.xml" 2>&1) || fail "appstreamcli: $out"
 if grep -E '^[EW]:' <<<"$out"; then fail "appstreamcli: $out"; fi
+# The level set's type, as shared-mime-info reads it.
+share=$(mktemp -d)
+trap 'rm -rf "$share"' EXIT
+mime=$share/mime
+mkdir -p "$mime/packages"
+cp "$dir/org.example.Glinto.mime.xml" "$mime/packages/org.example.Glinto.xml"
+# Run as the desktop runs it: the folder on the search path, or it says so.
+out=$(XDG_DATA_DIRS=$share update-mime-database "$mime" 2>&1) || fail "update-mime-database: $out"
+[[ -z $out ]] || fail "update-mime-database: $out"
+grep -q '^application/x-glinto-levelset:\*\.glinto$' "$mime/globs" || fail "no *.glinto glob in the MIME database"
+grep -q '^application/x-glinto-levelset application/zip$' "$mime/subclasses" || fail "not a sub-class of application/zip"
+grep -q '^MimeType=application/x-glinto-levelset;$' "$built/org.example.Glinto.desktop" || fail "the game's MimeType"
+grep -q '^Exec=.*/glinto %f$' "$built/org.example.Glinto.desktop" || fail "the game's Exec takes no file"
 for m in "$dir"/*.6; do
-  out=$(groff -man -ww -z "$m" 2>&1) || fail "groff $m: $out"
+  out=$(groff -t -man -ww -z "$m" 2>&1) || fail "groff $m: $out"
   [[ -z $out ]] || fail "groff $m: $out"
 done
 [[ $(ls "$built"/*.desktop | wc -l) -eq 2 ]] || fail "not two desktop entries in $built"

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/files/command_line.h"
+
 namespace ed {
 
 using namespace layout;
@@ -178,6 +180,9 @@ void EditorForm::PaintDecoration() {
 
 bool EditorForm::Form_Load() {
   if (!levelFolders_.Fill(lstLevels)) {
+    // One line on stderr too, for whoever started the editor.
+    std::fprintf(stderr, "%s: Folder not found: 'Levels' (%s)\n", files::ProgramName(),
+                 levelFolders_.ShippedFolder().c_str());
     ui::MessageBoxSpec box;
     box.title = kTitle;
     box.text = "Folder not found: 'Levels'";
@@ -186,8 +191,7 @@ bool EditorForm::Form_Load() {
     return false;
   }
   if (!ui.host.OpenWindow({kCaption, kWidth, kHeight, &pictures_.icon, false})) {
-    std::fprintf(stderr, "Editor: the window could not be opened\n");
-    return false;
+    return false;  // the host has said why
   }
   running_ = true;
   Show();

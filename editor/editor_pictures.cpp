@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/files/command_line.h"
+
 namespace ed {
 
 namespace {
@@ -9,7 +11,7 @@ namespace {
 bool ReadPicture(const std::string& folder, const char* name, px::Surface& out) {
   const std::string path = folder + "/" + name;
   if (px::ReadBmp(path, out)) return true;
-  std::fprintf(stderr, "Editor: picture %s is missing or unreadable\n", path.c_str());
+  std::fprintf(stderr, "%s: picture %s is missing or unreadable\n", files::ProgramName(), path.c_str());
   return false;
 }
 

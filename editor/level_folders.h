@@ -17,6 +17,8 @@ class LevelFolders {
   LevelFolders(std::string shipped, std::string user, std::string userProblem = {})
       : shipped_(std::move(shipped)), user_(std::move(user)), userProblem_(std::move(userProblem)) {}
 
+  // The folder of the shipped levels (run in place: the only one).
+  const std::string& ShippedFolder() const { return shipped_; }
   bool Separate() const { return !user_.empty() || !userProblem_.empty(); }
 
   // Fills the list; false when the shipped folder cannot be opened.

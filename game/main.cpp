@@ -1,37 +1,68 @@
 // Glinto: the game program.
+#include <atomic>
 #include <cstdio>
+#include <memory>
 #include <filesystem>
 #include <string>
 #include <system_error>
-#include <vector>
 
 #include "game/levels/level_start.h"
+#include "game/sets/level_set.h"
+#include "game/sets/set_import.h"
 #include "game/shell/game.h"
-#include "game/shell/help.h"
 #include "game/shell/shell.h"
 #include "platform/files/command_line.h"
 #include "platform/files/layout.h"
 #include "platform/sdl/sdl_host.h"
+#include "tools/checker/set_proof.h"
 
 int main(int argc, char** argv) {
-  const std::string name = std::filesystem::path(argc > 0 && argv[0] ? argv[0] : "glinto").filename().string();
-  const files::Options opt = files::ParseCommandLine(files::Program::Game, std::vector<std::string>(argv + 1, argv + argc));
+  const std::string name = files::ProgramName();
+  const files::Options opt = files::ParseCommandLine(files::Program::Game, files::Arguments(argc, argv));
   std::error_code ec;
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   const std::string programFolder = ec ? std::string(".") : exe.parent_path().string();
   const files::Layout layout = files::FindLayout(programFolder, opt.dataFolder, files::ProcessEnvironment());
+  if (const int status = files::AnswerCommandLine(files::Program::Game, opt, layout); status >= 0) return status;
 
-  switch (opt.action) {
-    case files::Options::Action::Error:
-      std::fprintf(stderr, "%s: %s\n%s", name.c_str(), opt.error.c_str(), files::UsageText(files::Program::Game, name).c_str());
+  const std::string setsFolder = layout.userData.empty() ? std::string() : layout.userData + "/" + sets::kSetsFolder;
+  if (!opt.importFile.empty()) {
+    if (setsFolder.empty()) {
+      std::fprintf(stderr, "%s: %s: no folder for level sets\n", name.c_str(), layout.userProblem.c_str());
+      return 1;
+    }
+    const sets::ImportResult r = sets::ImportSet(opt.importFile, setsFolder, {sets::kShippedName});
+    if (!r.ok) {
+      std::fprintf(stderr, "%s: %s\n", name.c_str(), r.why.c_str());
+      return 1;
+    }
+    std::printf("%s\n", r.folder.c_str());
+    return 0;
+  }
+  std::string requestedSet, startMessage;
+  if (!opt.setName.empty() && opt.setName != sets::kShippedName) {
+    const sets::LevelSet set = setsFolder.empty() || !sets::ValidName(opt.setName)
+                                   ? sets::LevelSet{}
+                                   : sets::ReadSet(setsFolder + "/" + opt.setName, opt.setName);
+    if (!set.Playable()) {
+      const bool none = set.name.empty() || set.problem == "no set.txt";
+      std::fprintf(stderr, "%s: %s\n", name.c_str(),
+                   none ? ("there is no level set '" + opt.setName + "'").c_str()
+                        : ("the level set '" + opt.setName + "' is damaged: " + set.problem).c_str());
       return 2;
-    case files::Options::Action::Version:
-      std::printf("%s %s\n", name.c_str(), files::Version());
-      return 0;
-    case files::Options::Action::Help:
-      std::printf("%s", glinto::HelpText(name, layout).c_str());
-      return 0;
-    case files::Options::Action::Run: break;
+    }
+  }
+  requestedSet = opt.setName;
+  if (!opt.openFile.empty()) {
+    const sets::ImportResult r = setsFolder.empty()
+                                     ? sets::ImportResult{false, {}, {}, false, layout.userProblem}
+                                     : sets::ImportSet(opt.openFile, setsFolder, {sets::kShippedName});
+    if (r.ok) {
+      requestedSet = r.name;
+    } else {
+      startMessage = "The level set could not be imported.\n" + r.why;
+      std::fprintf(stderr, "%s: %s\n", name.c_str(), r.why.c_str());
+    }
   }
 
   std::string practice;
@@ -46,15 +77,31 @@ int main(int argc, char** argv) {
     }
   }
   if (layout.installed && layout.userData.empty())
-    std::fprintf(stderr, "%s: %s: high scores and settings will not be kept\n", glinto::kTitle,
+    std::fprintf(stderr, "%s: %s: high scores and settings will not be kept\n", name.c_str(),
                  layout.userProblem.c_str());
 
-  ui::SdlHost host(glinto::kTitle, layout.data);
+  ui::SdlHost host(name, layout.data);
   if (!host.HasDisplay()) return 1;  // the host has said why
   if (opt.scale > 0) host.SetWindowScale(opt.scale);
   glinto::Game game(host, layout);
   game.practiceFile = practice;
+  game.requestedSet = requestedSet;
+  game.startMessage = startMessage;
+  // The proofs of the sets' levels run while the game is played, and end with it.
+  const std::string pictures = layout.data + "/Pictures";
+  std::unique_ptr<sets::ProofRunner> proofs;
+  if (!layout.userData.empty()) {
+    proofs = std::make_unique<sets::ProofRunner>(
+        [pictures](const sets::LevelBytes& bytes, const std::atomic<bool>& cancel) {
+          return check::ProofOf(check::ProveForSet(lvl::Decode(bytes), pictures, check::kSetTimeLimit,
+                                                   check::kSetMaxStates, &cancel));
+        },
+        layout.userData + "/" + sets::kProofsFile);
+    game.proofs = proofs.get();
+  }
   game.fullScreenChoice = opt.fullScreen;
-  glinto::RunGame(game);
-  return 0;
+  // A start-up that fails has shown its box and said why on stderr.
+  const bool started = glinto::RunGame(game);
+  if (proofs) proofs->Stop();
+  return started ? 0 : 1;
 }

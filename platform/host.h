@@ -62,6 +62,9 @@ struct WindowSpec {
   int width = 640, height = 480;   // the picture the program draws
   const px::Surface* icon = nullptr;
   bool fullScreen = false;
+  // False: the title is empty while the window is full screen (however it
+  // got there) and comes back when it leaves.
+  bool titleInFullScreen = true;
 };
 
 struct DisplayMode {

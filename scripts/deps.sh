@@ -5,14 +5,14 @@
 set -euo pipefail
 play=(
   cmake g++ make pkg-config
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libfontconfig-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libfontconfig-dev libzip-dev libssl-dev
   fonts-liberation fonts-dejavu-core timgm6mb-soundfont xdg-utils
 )
 test=(
   libgtest-dev libgmock-dev
-  xvfb xdotool imagemagick x11-utils x11-xkb-utils python3
+  xvfb xdotool imagemagick x11-utils x11-xkb-utils openbox libxtst-dev python3
   clang-14 libclang-rt-14-dev
-  dpkg-dev debhelper lintian desktop-file-utils appstream groff-base
+  dpkg-dev debhelper lintian desktop-file-utils appstream groff-base shared-mime-info
 )
 case ${1:-test} in
   play) packages=("${play[@]}") ;;

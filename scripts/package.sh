@@ -20,7 +20,8 @@ for f in ./usr/games/glinto ./usr/games/glinto-editor \
   ./usr/share/glinto/Levels/LEV01.DAT ./usr/share/glinto/Levels/LEV45.DAT \
   ./usr/share/glinto/Wavs/Theme.mid ./usr/share/glinto/Pictures/Bricks.bmp \
   ./usr/share/applications/org.example.Glinto.desktop ./usr/share/applications/org.example.Glinto.Editor.desktop \
-  ./usr/share/metainfo/org.example.Glinto.metainfo.xml \
+  ./usr/share/metainfo/org.example.Glinto.metainfo.xml ./usr/share/mime/packages/org.example.Glinto.xml \
+  ./usr/share/glinto/Levels/set.txt \
   ./usr/share/man/man6/glinto.6.gz ./usr/share/man/man6/glinto-editor.6.gz \
   ./usr/share/doc/glinto/copyright ./usr/share/doc/glinto/changelog.gz; do
   awk '{print $6}' "$out/contents.txt" | grep -qx -- "$f" || fail "the package lacks $f"
@@ -30,6 +31,8 @@ for size in 16 32 48 64 128 256; do
     f=./usr/share/icons/hicolor/${size}x${size}/apps/$id.png
     awk '{print $6}' "$out/contents.txt" | grep -qx -- "$f" || fail "the package lacks $f"
   done
+  f=./usr/share/icons/hicolor/${size}x${size}/mimetypes/application-x-glinto-levelset.png
+  awk '{print $6}' "$out/contents.txt" | grep -qx -- "$f" || fail "the package lacks $f"
 done
 # Installed copies use the font packages' fonts and write nothing under /usr.
 awk '{print $6}' "$out/contents.txt" | grep -E '\.ttf$|HiScores\.DAT|Settings\.txt' && fail "the package carries fonts or players' files"

@@ -24,7 +24,7 @@ cmake --build build-tsan -j"$jobs" --target sdl_tests
 # long run is bench/fuzz/run.sh.
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLINTO_SDL=OFF \
   -DGLINTO_FUZZ=ON >/dev/null
-cmake --build build-fuzz -j"$jobs" --target fuzz_level_file fuzz_hiscores fuzz_editor_load fuzz_game
+cmake --build build-fuzz -j"$jobs" --target fuzz_level_file fuzz_hiscores fuzz_editor_load fuzz_game fuzz_set_import
 (cd build-fuzz && ctest --output-on-failure -j"$jobs" -L fuzz)
 # The Debian package, built from a clean copy and checked (its files, lintian).
 ./scripts/package.sh

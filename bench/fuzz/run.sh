@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${1:-600}
 build=${GLINTO_FUZZ_BUILD:-build-fuzz}
-targets=(level_file hiscores editor_load game)
+targets=(level_file hiscores editor_load game set_import)
 
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DGLINTO_SDL=OFF -DGLINTO_FUZZ=ON >/dev/null

@@ -7,6 +7,8 @@ class Game;
 
 // Shows frmLevel modally; OK sets PracticeMode and Level, Cancel clears them.
 void ShowLevelChooser(Game& g);
+// Shows frmSets modally; OK chooses the set played from now on.
+void ShowSetChooser(Game& g);
 // Shows frmAbout modally.
 void ShowAbout(Game& g);
 

@@ -5,6 +5,7 @@
 
 #include "game/levels/level_start.h"
 #include "game/shell/game.h"
+#include "game/shell/level_sets.h"
 
 namespace glinto {
 
@@ -12,7 +13,7 @@ namespace {
 constexpr px::Colour kYellow = px::FromBgr(0xFFFF);
 constexpr px::Colour kGrey = px::FromBgr(0x808080);
 constexpr px::Colour kLight = px::FromBgr(0xE0E0E0);
-constexpr std::int16_t kFirstLevel = 1, kLastLevel = 45;
+constexpr std::int16_t kFirstLevel = 1;
 constexpr const char* kCommandCaptions[2] = {"OK", "Cancel"};
 }  // namespace
 
@@ -28,6 +29,10 @@ LevelChooser::LevelChooser(Game& g) : ui::Form(g.ui, "frmLevel", 640, 480), g_(g
   tLevel.transparent = true;
   tLevel.align = ui::Align::Center;
   tLevel.caption = "1";
+  tTitle.font = a.sans;
+  tTitle.foreColor = kLight;
+  tTitle.transparent = true;
+  tTitle.align = ui::Align::Center;
   scrLevel[0].picture = &a.stepLeft;
   scrLevel[1].picture = &a.stepRight;
   for (int i = 0; i < 2; ++i) {
@@ -43,7 +48,7 @@ LevelChooser::LevelChooser(Game& g) : ui::Form(g.ui, "frmLevel", 640, 480), g_(g
     c.releasedColour = backColor;
     c.framePen = 2;
   }
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&iScreenBorder, &iScreen, &Shape1, &iBack, &tLevel,
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&tTitle, &iScreenBorder, &iScreen, &Shape1, &iBack, &tLevel,
                                                             &scrLevel[0], &scrLevel[1], &Command[0], &Command[1]})
     Add(*c);
   KeyDown = [this](ui::Key k, int shift) { Form_KeyDown(k, shift); };
@@ -54,6 +59,7 @@ LevelChooser::LevelChooser(Game& g) : ui::Form(g.ui, "frmLevel", 640, 480), g_(g
 }
 
 void LevelChooser::Form_Load() {
+  shownSet_ = g_.set.folder;
   tLevel.caption = std::to_string(kFirstLevel);
   DrawPreview(kFirstLevel);
 }
@@ -62,11 +68,23 @@ std::int16_t LevelChooser::LevelNumber() const {
   int n = kFirstLevel;
   const std::string& t = tLevel.caption;
   std::from_chars(t.data(), t.data() + t.size(), n);
-  return std::int16_t(n < kFirstLevel ? kFirstLevel : n > kLastLevel ? kLastLevel : n);
+  const int last = LastLevel(g_);
+  return std::int16_t(n < kFirstLevel ? kFirstLevel : n > last ? last : n);
+}
+
+void LevelChooser::Prepare() {
+  // Another set may have been chosen since: its levels, from its first one
+  // when the last number shown is past its end.
+  if (shownSet_ == g_.set.folder) return;
+  shownSet_ = g_.set.folder;
+  std::int16_t n = LevelNumber();
+  tLevel.caption = std::to_string(n);
+  DrawPreview(n);
 }
 
 void LevelChooser::DrawPreview(std::int16_t level) {
   std::string& message = g_.main.tMessage.caption;
+  tTitle.caption = FitText(tTitle.font.get(), g_.set.LevelTitle(level), tTitle.rect.w);
   iScreen.Cls();
   if (!LoadLevel(g_, level)) {
     // The message line is hidden under this window: say it on the preview.
@@ -93,7 +111,7 @@ void LevelChooser::Form_KeyDown(ui::Key key, int) {
   switch (key) {
     case ui::Key::Right:
     case ui::Key::PadRight:
-      if (n < kLastLevel) next = std::int16_t(n + 1);
+      if (n < LastLevel(g_)) next = std::int16_t(n + 1);
       break;
     case ui::Key::Left:
     case ui::Key::PadLeft:

@@ -17,6 +17,8 @@ class LevelChooser : public ui::Form {
 
   // First showing only: draws level 1. Later showings keep the last level.
   void Form_Load();
+  // Each showing: a set chosen since the last one is shown from its levels.
+  void Prepare();
   void DrawPreview(std::int16_t level);
   void Form_KeyDown(ui::Key key, int shift);
   void scrLevel_Click(int index);
@@ -25,6 +27,8 @@ class LevelChooser : public ui::Form {
   // The chosen level lives only in tLevel's caption.
   std::int16_t LevelNumber() const;
 
+  // The level's title, from the set's set.txt.
+  ui::Label tTitle{"tTitle", {176, 84, 288, 16}};
   ui::Image iScreenBorder{"iScreenBorder", {176, 105, 288, 192}};
   ui::Picture iScreen{"iScreen", {192, 121, 256, 160}};
   ui::Shape Shape1{"Shape1", {265, 316, 112, 40}};
@@ -39,6 +43,7 @@ class LevelChooser : public ui::Form {
   Game& g_;
   // The message line's text that the last unreadable preview left there.
   std::string previewMessage_;
+  std::string shownSet_;  // the folder of the set the chooser shows
 };
 
 }  // namespace glinto

@@ -9,6 +9,7 @@
 #include "game/scores/hiscores.h"
 #include "game/shell/game.h"
 #include "game/shell/shell.h"
+#include "platform/files/command_line.h"
 
 namespace glinto {
 
@@ -19,6 +20,8 @@ bool LoadLevel(Game& g, std::int16_t level) {
   if (!g.practiceFile.empty()) {
     path = g.practiceFile;
     name = std::filesystem::path(path).filename().string();
+  } else if (!g.set.shipped) {
+    path = g.set.folder + "/" + name;
   } else {
     // The player's own copy of a level takes the place of the shipped one,
     // damaged or not: a broken copy is reported, never silently passed over.
@@ -33,7 +36,7 @@ bool LoadLevel(Game& g, std::int16_t level) {
     g.main.tMessage.caption =
         (r.status == lvl::ReadStatus::Missing ? "Level file missing: " : "Level file damaged: ") + name;
     // The message line is gone with the next game; stderr keeps the reason.
-    std::fprintf(stderr, "%s: %s (%s%s)\n", kTitle, g.main.tMessage.caption.c_str(),
+    std::fprintf(stderr, "%s: %s (%s%s)\n", files::ProgramName(), g.main.tMessage.caption.c_str(),
                  path.empty() ? "" : (path + ": ").c_str(), r.reason.c_str());
     g.ui.Refresh();
     return false;

@@ -4,6 +4,7 @@
 #include "game/play/play.h"
 #include "game/scores/hiscores.h"
 #include "game/shell/game.h"
+#include "game/shell/level_sets.h"
 #include "game/shell/shell.h"
 
 namespace glinto {
@@ -11,7 +12,6 @@ namespace glinto {
 namespace {
 constexpr std::int32_t kPointsPerLife = 5000;
 constexpr int kEmptyBar = 2;
-constexpr std::int16_t kLastLevel = 45;
 constexpr px::Colour kWipeColour = px::Rgb(255, 255, 0);
 }  // namespace
 
@@ -106,7 +106,7 @@ void LevelEnd(Game& g) {
 
   if (s.PracticeMode != 0) AddScore(g, -s.Score);  // the same level again, from nothing
   else s.Level = std::int16_t(s.Level + 1);
-  if (s.Level > kLastLevel) s.Level = 1;
+  if (s.Level > LastLevel(g)) s.Level = 1;
   StartLevel(g, s.Level);
 }
 

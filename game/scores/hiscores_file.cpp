@@ -14,6 +14,7 @@
 #include "game/scores/cp1252.h"
 #include "game/scores/hiscores.h"
 #include "game/shell/game.h"
+#include "game/shell/level_sets.h"
 
 namespace glinto {
 
@@ -111,12 +112,14 @@ namespace {
 // gone are removed, so crashes do not pile files up.
 void RemoveStaleTemporaries(const std::string& folder) {
   namespace fs = std::filesystem;
-  const std::string prefix = std::string(kHiScoresFile) + ".tmp-";
+  // Every set's table: HiScores.DAT, HiScores-castle.DAT.
+  const std::string marker = ".DAT.tmp-";
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (name.compare(0, prefix.size(), prefix) != 0) continue;
-    const std::string rest = name.substr(prefix.size());
+    const std::size_t at = name.find(marker);
+    if (name.rfind("HiScores", 0) != 0 || at == std::string::npos) continue;
+    const std::string rest = name.substr(at + marker.size());
     const std::size_t dash = rest.find('-');
     if (dash == 0 || dash == std::string::npos || rest.find_first_not_of("0123456789-") != std::string::npos)
       continue;
@@ -131,7 +134,7 @@ void RemoveStaleTemporaries(const std::string& folder) {
 }  // namespace
 
 void LoadHiScores(Game& g) {
-  const std::string path = g.UserPath(kHiScoresFile);
+  const std::string path = g.UserPath(HiScoresFileName(g));
   g.s.HiScoreTable.Clear();
   if (path.empty()) return;  // no folder of the player's: an empty table
   RemoveStaleTemporaries(g.layout.userData);
@@ -218,7 +221,7 @@ bool WriteHiScoresFile(const std::string& path, const HiScoreTable& table, std::
 bool SaveHiScores(Game& g, std::string& why) {
   // Installed, the player's folder is made by the first save.
   if (g.layout.installed && !g.MakeUserFolder("", why)) return false;
-  return WriteHiScoresFile(g.UserPath(kHiScoresFile), g.s.HiScoreTable, why);
+  return WriteHiScoresFile(g.UserPath(HiScoresFileName(g)), g.s.HiScoreTable, why);
 }
 
 bool SaveHiScores(Game& g) {

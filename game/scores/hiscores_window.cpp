@@ -5,6 +5,7 @@
 #include "game/scores/cp1252.h"
 #include "game/scores/hiscores.h"
 #include "game/shell/game.h"
+#include "game/shell/level_sets.h"
 
 namespace glinto {
 
@@ -61,7 +62,11 @@ HiScoresWindow::HiScoresWindow(Game& g) : ui::Form(g.ui, "frmHiScores", 640, 480
   Command.pressedColour = kLight;
   Command.releasedColour = px::kBlack;
 
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&Label1, &iHiScores, &Command}) Add(*c);
+  tSet.font = a.sans;
+  tSet.foreColor = px::FromBgr(0xC0C0C0);
+  tSet.transparent = true;
+  tSet.align = ui::Align::Center;
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&Label1, &iHiScores, &tSet, &Command}) Add(*c);
 
   Activate = [this] { Form_Activate(); };
   KeyDown = [this](ui::Key k, int) { Form_KeyDown(k); };
@@ -69,6 +74,7 @@ HiScoresWindow::HiScoresWindow(Game& g) : ui::Form(g.ui, "frmHiScores", 640, 480
 }
 
 void HiScoresWindow::Form_Activate() {
+  tSet.caption = FitText(tSet.font.get(), g_.set.Title(), tSet.rect.w);
   GameState& s = g_.s;
   Label1.caption = kHeading;
   tName.visible = false;

@@ -18,6 +18,8 @@ class HiScoresWindow : public ui::Form {
   ui::Picture iHiScores{"iHiScores", {209, 50, 221, 346}};
   ui::TextBox tName{"tName", {2, 37, 71, 15}};  // inside iHiScores, on the new entry's row
   ui::LabelButton Command{"Command", {293, 417, 54, 15}};  // OK
+  // Whose table this is: the title of the level set played.
+  ui::Label tSet{"tSet", {176, 398, 288, 16}};
 
   // The entry the last shown game's score took, 0 when it did not qualify.
   std::int16_t NewEntry = 0;

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/files/command_line.h"
+
 namespace glinto {
 
 namespace {
@@ -36,7 +38,8 @@ void LoadPicture(const std::string& folder, const char* name, int w, int h, px::
     out = std::move(s);
     return;
   }
-  std::fprintf(stderr, "Glinto: picture %s is missing or damaged; using a plain one\n", path.c_str());
+  std::fprintf(stderr, "%s: picture %s is missing or damaged; using a plain one\n", files::ProgramName(),
+               path.c_str());
   out = fallback.Empty() ? px::Surface(w, h) : std::move(fallback);
 }
 

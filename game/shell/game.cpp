@@ -1,4 +1,5 @@
 #include "game/shell/game.h"
+#include "platform/files/command_line.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -31,7 +32,7 @@ Game::Game(ui::Host& h, std::string f) : Game(h, InPlace(f)) {}
 
 Game::Game(ui::Host& h, files::Layout l)
     : host(h), layout(std::move(l)), folder(layout.data), ui(h, 640, 480), assets(LoadAssets(h, folder)),
-      main(*this) {
+      main(*this), set(sets::ShippedSet(folder + "/Levels")) {
   if (const char* log = std::getenv("GLINTO_TICK_LOG"); log && *log) tickLog = std::fopen(log, "w");
 }
 
@@ -45,7 +46,7 @@ bool Game::MakeUserFolder(const std::string& sub, std::string& why) {
   }
   // Without a HOME there is no place to name; start-up has said why.
   if (!toldUserFolder_ && !path.empty()) {
-    std::fprintf(stderr, "%s: cannot make the folder %s: %s\n", kTitle, path.c_str(), why.c_str());
+    std::fprintf(stderr, "%s: cannot make the folder %s: %s\n", files::ProgramName(), path.c_str(), why.c_str());
     toldUserFolder_ = true;
   }
   return false;

@@ -8,6 +8,8 @@
 #include "game/shell/game_state.h"
 #include "game/shell/main_window.h"
 #include "game/play/play.h"
+#include "game/sets/level_set.h"
+#include "game/sets/proofs.h"
 #include "platform/files/layout.h"
 #include "platform/forms/ui.h"
 #include "platform/host.h"
@@ -36,7 +38,16 @@ class Game {
   MainWindow main;
 
   // Secondary windows, made on first use and kept until the program ends.
-  std::unique_ptr<ui::Form> frmHiScores, frmLevel, frmAbout;
+  std::unique_ptr<ui::Form> frmHiScores, frmLevel, frmAbout, frmSets;
+
+  // The level set played: the shipped one unless the player chose another.
+  sets::LevelSet set;
+  // --set NAME or an imported file: chosen at start-up over the remembered one.
+  std::string requestedSet;
+  // Said in a message box once the window is up (an import that failed).
+  std::string startMessage;
+  // Proves the sets' levels in the background; none in tests that give none.
+  sets::ProofRunner* proofs = nullptr;
 
   std::string Path(const std::string& relative) const { return folder + "/" + relative; }
   // A file of the player's own (HiScores.DAT, Levels/LEV07.DAT); empty when
@@ -54,8 +65,8 @@ class Game {
   // -1: ask at start-up; 0: a window; 1: full screen (--windowed, --fullscreen).
   int fullScreenChoice = -1;
 
-  // One line per game tick with the clock, for the timing benchmark; only
-  // when GLINTO_TICK_LOG names a file.
+  // One line per game tick with the clock and the steering keys it saw, for
+  // the timing benchmarks; only when GLINTO_TICK_LOG names a file.
   std::FILE* tickLog = nullptr;
 
  private:

@@ -1,6 +1,9 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <chrono>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 
 #include "game/dialogs/dialogs.h"
@@ -8,9 +11,12 @@
 #include "game/play/play.h"
 #include "game/scores/hiscores.h"
 #include "game/shell/game.h"
+#include "game/shell/level_sets.h"
 #include "game/shell/menu.h"
 #include "game/shell/settings.h"
 #include "game/shell/shell.h"
+#include "platform/files/command_line.h"
+#include "platform/files/layout.h"
 
 namespace glinto {
 
@@ -28,8 +34,26 @@ int Ask(Game& g, const std::string& text, std::vector<std::string> buttons, int 
   return g.host.MessageBox(box);
 }
 
+// A start-up error the game cannot go past: the box, and the same words as
+// one line on stderr for whoever started the program (a launcher, a script).
+bool Fatal(Game& g, const std::string& text, const std::string& detail = "") {
+  std::fprintf(stderr, "%s: %s%s\n", files::ProgramName(), text.c_str(), detail.c_str());
+  Ask(g, text, {"OK"}, 0, ui::MessageIcon::Exclamation);
+  return false;
+}
+
 bool Elapsed(std::uint32_t now, std::uint32_t since, std::int32_t ms) {
   return std::int32_t(now - since) >= ms;
+}
+
+// A line of the tick log: the game's clock, the steady clock in
+// microseconds (for comparing with another process's clock) and the steering
+// keys the tick saw (1 Left, 2 Right).
+void LogTick(Game& g, const TickInput& in) {
+  const long long us =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+          .count();
+  std::fprintf(g.tickLog, "%u %lld %d\n", unsigned(g.s.LastTick), us, (in.left ? 1 : 0) | (in.right ? 2 : 0));
 }
 
 }  // namespace
@@ -37,10 +61,8 @@ bool Elapsed(std::uint32_t now, std::uint32_t since, std::int32_t ms) {
 bool InitGame(Game& g) {
   GameState& s = g.s;
   // The Levels folder is the one thing the game cannot do without.
-  if (::chdir(g.Path("Levels").c_str()) != 0) {
-    Ask(g, "Folder not found: 'Levels'", {"OK"}, 0, ui::MessageIcon::Exclamation);
-    return false;
-  }
+  if (::chdir(g.Path("Levels").c_str()) != 0)
+    return Fatal(g, "Folder not found: 'Levels'", " (" + g.Path("Levels") + ": " + files::Reason(errno) + ")");
 
   // A choice made on the command line answers the question; a practice
   // game started by another program asks nothing and takes a window.
@@ -49,29 +71,37 @@ bool InitGame(Game& g) {
   else if (g.practiceFile.empty())
     answer = Ask(g, "Change screen mode to 640 x 480 x 16bpp ?", {"Yes", "No"}, 1, ui::MessageIcon::None);
   if (answer == 0) {
-    if (!GetDisplayMode(g)) {
-      Ask(g, "Error getting screen mode", {"OK"}, 0, ui::MessageIcon::None);
-      return false;
-    }
-    if (!SetDisplayMode(g, 640, 480, 16)) {
-      Ask(g, "Error setting screen mode dynamicaly", {"OK"}, 0, ui::MessageIcon::None);
-      return false;
-    }
-  } else {
-    g.host.OpenWindow({kTitle, 640, 480, &g.assets.icon, false});
+    if (!GetDisplayMode(g)) return Fatal(g, "Error getting screen mode");
+    if (!SetDisplayMode(g, 640, 480, 16)) return Fatal(g, "Error setting screen mode dynamicaly");
+  } else if (!g.host.OpenWindow({kTitle, 640, 480, &g.assets.icon, false, false})) {
+    return false;  // the host has said why
   }
 
-  LoadSettings(g);
+  const Settings remembered = LoadSettings(g);
   g.main.Show();
   PlayEffect(g, kGlintoSound);
   s.Running = -1;
   s.SpeedDelay = 13;
-  LoadHiScores(g);
-  ShowBestOfSpeed(g);
+  ChooseStartSet(g, remembered.levelSet);
   PlaceStars(g);
   s.HelpScrollX = 300;
   s.Mode = 1;
   return true;
+}
+
+void ChooseStartSet(Game& g, const std::string& remembered) {
+  const std::string setsFolder = SetsFolder(g);
+  if (!setsFolder.empty()) sets::RemoveLeftovers(setsFolder);
+  // --set or an imported file is a choice the player makes now: kept.
+  const std::string& name = g.requestedSet.empty() ? remembered : g.requestedSet;
+  if (!ChooseSetByName(g, name) && !name.empty())
+    std::fprintf(stderr, "%s: the level set '%s' cannot be played now; playing the shipped levels\n", kTitle,
+                 name.c_str());
+  if (!g.requestedSet.empty()) SaveSettings(g);
+  std::vector<sets::LevelSet> found = AllSets(g);
+  found.erase(found.begin());  // the shipped set is proven when the list is opened
+  ProveSets(g, found);
+  if (!g.startMessage.empty()) Ask(g, g.startMessage, {"OK"}, 0, ui::MessageIcon::Exclamation);
 }
 
 void StartPracticeFile(Game& g) {
@@ -114,8 +144,9 @@ void MainLoop(Game& g) {
     } else if (s.Mode == 2) {
       if (Elapsed(now, s.LastTick, s.SpeedDelay)) {
         s.LastTick = g.host.Ticks();
-        if (g.tickLog) std::fprintf(g.tickLog, "%u\n", unsigned(s.LastTick));
-        GameTick(g, TakeInput(g));
+        const TickInput& in = TakeInput(g);
+        if (g.tickLog) LogTick(g, in);
+        GameTick(g, in);
         g.ui.Refresh();
       }
       due = s.LastTick + std::uint32_t(s.SpeedDelay);
@@ -132,9 +163,9 @@ void Shutdown(Game& g) {
   g.main.Hide();
 }
 
-void RunGame(Game& g) {
+bool RunGame(Game& g) {
   try {
-    if (!InitGame(g)) return;
+    if (!InitGame(g)) return false;
     StartMusic(g);
     if (!g.practiceFile.empty()) StartPracticeFile(g);
     MainLoop(g);
@@ -142,6 +173,7 @@ void RunGame(Game& g) {
     // The window was closed: leave through the same shutdown as Exit.
   }
   Shutdown(g);
+  return true;
 }
 
 bool GetDisplayMode(Game& g) {
@@ -157,9 +189,9 @@ bool SetDisplayMode(Game& g, std::int32_t width, std::int32_t height, std::int16
   // The desktop's own mode is never switched: the game goes full screen with
   // its picture scaled, so a crash cannot leave the desktop at 640 x 480.
   if (width == 640 && height == 480 && bitsPerPixel == 16)
-    return g.host.OpenWindow({"", 640, 480, &g.assets.icon, true});
+    return g.host.OpenWindow({kTitle, 640, 480, &g.assets.icon, true, false});
   if (width == 0 || height == 0) return false;  // never changed: nothing to restore
-  return g.host.OpenWindow({kTitle, 640, 480, &g.assets.icon, false});
+  return g.host.OpenWindow({kTitle, 640, 480, &g.assets.icon, false, false});
 }
 
 // ---- commands and keys -------------------------------------------------------
@@ -220,6 +252,9 @@ void Command_Click(Game& g, int index) {
     case 5:
       ShowAbout(g);
       break;
+    case 6:
+      ShowSetChooser(g);
+      break;
     default:
       break;
   }
@@ -244,6 +279,8 @@ void Form_KeyDown(Game& g, ui::Key key, int) {
     case ui::Key::PadShoulderRight: Command_Click(g, 3); break;
     case ui::Key::P:
     case ui::Key::PadY: Command_Click(g, 2); break;
+    case ui::Key::L:
+    case ui::Key::PadBack: Command_Click(g, 6); break;
     default: break;
   }
 }

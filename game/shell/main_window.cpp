@@ -16,9 +16,10 @@ struct CommandLook {
   const char* caption;
   px::Colour back, fore;
 };
-constexpr CommandLook kCommands[6] = {
+constexpr CommandLook kCommands[7] = {
     {"Normal speed", kBar, kGrey}, {"Start", kGrey, kLight},     {"Practice", kGrey, kLight},
     {"Hi-Scores", kGrey, kLight},  {"Exit", kGrey, kLight},      {"Glinto 1.0", kBar, kGrey},
+    {"Level set", kGrey, kLight},
 };
 }  // namespace
 
@@ -53,7 +54,7 @@ MainWindow::MainWindow(Game& g) : ui::Form(g.ui, "frmMain", 640, 480), TimerBonu
   iCommands.Cls();
   chkColor.backColor = kBar;
   iCommands.Add(chkColor);
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < int(Command.size()); ++i) {
     ui::LabelButton& c = Command[std::size_t(i)];
     c.caption = kCommands[i].caption;
     c.backColor = kCommands[i].back;

@@ -29,10 +29,11 @@ class MainWindow : public ui::Form {
   ui::Image iKey{"iKey", {431, 368, 22, 10}};
   ui::Picture iCommands{"iCommands", {0, 450, 640, 27}, px::FromBgr(0x404040)};
   ui::CheckBox chkColor{"chkColor", {7, 7, 13, 14}};
-  std::array<ui::LabelButton, 6> Command{
+  std::array<ui::LabelButton, 7> Command{
       ui::LabelButton{"Command", {28, 6, 96, 15}, 0},  ui::LabelButton{"Command", {174, 6, 70, 15}, 1},
       ui::LabelButton{"Command", {248, 6, 70, 15}, 2}, ui::LabelButton{"Command", {322, 6, 70, 15}, 3},
-      ui::LabelButton{"Command", {396, 6, 70, 15}, 4}, ui::LabelButton{"Command", {538, 6, 96, 15}, 5}};
+      ui::LabelButton{"Command", {396, 6, 70, 15}, 4}, ui::LabelButton{"Command", {538, 6, 96, 15}, 5},
+      ui::LabelButton{"Command", {467, 6, 68, 15}, 6}};
 
   // Hidden pictures: sources and the back buffer.
   px::Surface iTemp{256, 160};

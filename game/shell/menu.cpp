@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "game/shell/game.h"
+#include "game/shell/level_sets.h"
 
 namespace glinto {
 
@@ -11,6 +12,8 @@ namespace {
 
 constexpr px::Colour kStarColour = px::FromBgr(0xB0B0B0);
 constexpr int kHelpY = 70;
+constexpr px::Colour kSetTitleColour = px::FromBgr(0xE0E0E0);
+constexpr int kSetTitleY = 90;
 constexpr std::int16_t kHelpStartX = 300;
 // The title and its padding: while these have not fully come in, the title pulses.
 constexpr std::size_t kTitleColumns = 40;
@@ -99,6 +102,16 @@ void MenuFrame(Game& g) {
     font->Draw(screen.surface, s.HelpScrollX, kHelpY, HelpText(),
                titleEntering ? px::Rgb(fade, fade, 0) : px::Rgb(255, 255, 0));
     font->Draw(screen.surface, s.HelpScrollX, kHelpY, KeyText(), px::Rgb(fade, fade, fade));
+  }
+
+  // The set that Start plays, under the help, outlined in black so that it
+  // reads over the stars.
+  if (const px::Font* small = g.assets.sans.get()) {
+    const std::string title = FitText(small, g.set.Title(), screen.surface.Width() - 8);
+    const int x = (screen.surface.Width() - small->TextWidth(title)) / 2;
+    for (const auto& [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}})
+      small->Draw(screen.surface, x + dx, kSetTitleY + dy, title, px::kBlack);
+    small->Draw(screen.surface, x, kSetTitleY, title, kSetTitleColour);
   }
 
   --s.HelpScrollX;

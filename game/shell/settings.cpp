@@ -7,59 +7,49 @@
 #include <cstdio>
 #include <sstream>
 
+#include "game/sets/level_set.h"
 #include "game/shell/game.h"
+#include "platform/files/command_line.h"
 
 namespace glinto {
 
 namespace {
 constexpr const char* kMutedKey = "music-muted";
-constexpr std::size_t kMaxSize = 4096;  // far more than this program ever writes
+constexpr const char* kSetKey = "level-set";
+constexpr std::size_t kMaxSize = 64 * 1024;  // far more than this program ever writes
 
 std::string SettingsPath(const Game& g) {
   return g.layout.config.empty() ? std::string() : g.layout.config + "/" + kSettingsFile;
 }
-}  // namespace
 
-bool ParseSettings(const std::string& text, Settings& out, std::string& why) {
-  Settings s;
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
   std::istringstream in(text);
   std::string line;
-  int number = 0;
   while (std::getline(in, line)) {
-    ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
-    const std::size_t eq = line.find('=');
-    const std::string key = line.substr(0, eq), value = eq == std::string::npos ? "" : line.substr(eq + 1);
-    if (eq != std::string::npos && key == kMutedKey && (value == "yes" || value == "no")) {
-      s.musicMuted = value == "yes";
-      continue;
-    }
-    // A line from a later version is as unknown as a damaged one: keep the
-    // defaults rather than half of the file.
-    why = "line " + std::to_string(number) + " is not understood";
-    return false;
+    lines.push_back(line);
   }
-  out = s;
-  return true;
+  return lines;
 }
 
-std::string FormatSettings(const Settings& s) {
-  return std::string("# Glinto remembers these between runs.\n") + kMutedKey + "=" + (s.musicMuted ? "yes" : "no") +
-         "\n";
+// The key of a line this program owns, or empty.
+std::string OwnKey(const std::string& line) {
+  const std::size_t eq = line.find('=');
+  if (eq == std::string::npos) return {};
+  const std::string key = line.substr(0, eq);
+  return key == kMutedKey || key == kSetKey ? key : std::string();
 }
 
-void LoadSettings(Game& g) {
-  const std::string path = SettingsPath(g);
-  if (path.empty()) return;
+// Reads the whole file; false with `why` when it cannot be read.
+bool ReadSettingsFile(const std::string& path, std::string& text, std::string& why, bool& missing) {
+  missing = false;
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    if (errno != ENOENT)
-      std::fprintf(stderr, "%s: cannot read %s (%s): using the default settings\n", kTitle, path.c_str(),
-                   files::Reason(errno).c_str());
-    return;
+    missing = errno == ENOENT;
+    why = files::Reason(errno);
+    return false;
   }
-  std::string text;
   char buf[512];
   bool readError = false;
   for (;;) {
@@ -72,15 +62,74 @@ void LoadSettings(Game& g) {
   }
   const int err = errno;
   ::close(fd);
-  Settings s;
-  std::string why;
   if (readError) why = files::Reason(err);
   else if (text.size() > kMaxSize) why = "the file is too large";
-  else if (ParseSettings(text, s, why)) {
-    g.host.SetMusicMuted(s.musicMuted);
-    return;
+  else return true;
+  return false;
+}
+}  // namespace
+
+Settings ParseSettings(const std::string& text, std::vector<std::string>& problems) {
+  Settings s;
+  int number = 0;
+  for (const std::string& line : Lines(text)) {
+    ++number;
+    if (line.empty() || line[0] == '#') continue;
+    const std::string key = OwnKey(line);
+    const std::string value = key.empty() ? std::string() : line.substr(key.size() + 1);
+    if (key == kMutedKey && (value == "yes" || value == "no")) {
+      s.musicMuted = value == "yes";
+      continue;
+    }
+    if (key == kSetKey && (value.empty() || sets::ValidName(value))) {
+      s.levelSet = value;
+      continue;
+    }
+    problems.push_back("line " + std::to_string(number) + " is not understood");
   }
-  std::fprintf(stderr, "%s: %s is damaged (%s): using the default settings\n", kTitle, path.c_str(), why.c_str());
+  return s;
+}
+
+std::string UpdateSettings(const std::string& old, const Settings& s) {
+  const std::string muted = std::string(kMutedKey) + "=" + (s.musicMuted ? "yes" : "no");
+  const std::string set = std::string(kSetKey) + "=" + s.levelSet;
+  std::string out;
+  bool mutedDone = false, setDone = false;
+  const std::vector<std::string> lines = Lines(old);
+  if (lines.empty()) out = "# Glinto remembers these between runs.\n";
+  for (const std::string& line : lines) {
+    const std::string key = OwnKey(line);
+    if (key == kMutedKey) {
+      if (!mutedDone) out += muted + "\n";
+      mutedDone = true;
+    } else if (key == kSetKey) {
+      if (!setDone) out += set + "\n";
+      setDone = true;
+    } else {
+      out += line + "\n";
+    }
+  }
+  if (!mutedDone) out += muted + "\n";
+  if (!setDone) out += set + "\n";
+  return out;
+}
+
+Settings LoadSettings(Game& g) {
+  const std::string path = SettingsPath(g);
+  if (path.empty()) return {};
+  std::string text, why;
+  bool missing = false;
+  if (!ReadSettingsFile(path, text, why, missing)) {
+    if (!missing)
+      std::fprintf(stderr, "%s: cannot read %s (%s): using the default settings\n", files::ProgramName(), path.c_str(), why.c_str());
+    return {};
+  }
+  std::vector<std::string> problems;
+  const Settings s = ParseSettings(text, problems);
+  for (const std::string& p : problems)
+    std::fprintf(stderr, "%s: %s: %s; that line is ignored\n", files::ProgramName(), path.c_str(), p.c_str());
+  g.host.SetMusicMuted(s.musicMuted);
+  return s;
 }
 
 void SaveSettings(Game& g) {
@@ -92,7 +141,12 @@ void SaveSettings(Game& g) {
   if (!g.layout.installed || files::MakeFolders(g.layout.config, why)) {
     Settings s;
     s.musicMuted = g.host.MusicMuted();
-    const std::string text = FormatSettings(s);
+    if (!g.set.shipped) s.levelSet = g.set.name;
+    // What is there now, so that every line this program does not own stays.
+    std::string old, unused;
+    bool missing = false;
+    ReadSettingsFile(path, old, unused, missing);
+    const std::string text = UpdateSettings(old, s);
     const std::string temp = path + ".tmp-" + std::to_string(::getpid());
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd >= 0) {
@@ -110,7 +164,7 @@ void SaveSettings(Game& g) {
   }
   if (ok || told) return;
   told = true;
-  std::fprintf(stderr, "%s: cannot save the settings in %s: %s\n", kTitle, path.c_str(), why.c_str());
+  std::fprintf(stderr, "%s: cannot save the settings in %s: %s\n", files::ProgramName(), path.c_str(), why.c_str());
 }
 
 }  // namespace glinto

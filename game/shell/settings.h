@@ -1,8 +1,11 @@
-// The one setting kept between runs: whether the music is muted (M). A
-// small text file, "Settings.txt": beside the program when run in place,
-// in the player's settings folder when installed.
+// The settings kept between runs: whether the music is muted (M) and the
+// level set chosen. A small text file, "Settings.txt": beside the program
+// when run in place, in the player's settings folder when installed. Lines
+// this program does not own (a later version's, the player's comments) are
+// kept as they are whenever it rewrites the file.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace glinto {
 
@@ -10,19 +13,23 @@ class Game;
 
 struct Settings {
   bool musicMuted = false;
+  std::string levelSet;  // empty: the shipped set
   bool operator==(const Settings&) const = default;
 };
 
 inline constexpr const char* kSettingsFile = "Settings.txt";
 
-// Parses the file's text. False for text this program did not write (the
-// caller then keeps the defaults); `why` names the first bad line.
-bool ParseSettings(const std::string& text, Settings& out, std::string& why);
-std::string FormatSettings(const Settings& s);
+// Parses the file's text. A line it cannot use is named in `problems`
+// ("line 3 is not understood") and only that line is left out.
+Settings ParseSettings(const std::string& text, std::vector<std::string>& problems);
+// The file's new text: `old` with this program's lines set to `s` (added
+// where missing), every other line kept in its place.
+std::string UpdateSettings(const std::string& old, const Settings& s);
 
-// Applies the remembered settings at start-up. A missing file gives the
-// defaults quietly; an unreadable or damaged one says so once on stderr.
-void LoadSettings(Game& g);
+// Reads the remembered settings at start-up and applies the mute; the
+// caller chooses the set. A missing file gives the defaults quietly; an
+// unreadable one, or each line that cannot be used, is said on stderr.
+Settings LoadSettings(Game& g);
 // Writes the current settings (atomically); a failure is said once on stderr
 // and the game plays on.
 void SaveSettings(Game& g);

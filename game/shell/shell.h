@@ -2,6 +2,7 @@
 // display mode.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "platform/keys.h"
 
@@ -10,13 +11,18 @@ namespace glinto {
 class Game;
 
 // Start-up. Returns false when the program must end at once (no Levels
-// folder, or the display mode could not be read or set).
+// folder, the display mode could not be read or set, no window); each of
+// these has been said on stderr.
 bool InitGame(Game& g);
 // The whole life of the program: start-up, theme, main loop, shutdown.
-void RunGame(Game& g);
+// False when start-up failed.
+bool RunGame(Game& g);
 // The main loop alone, until Running is cleared.
 void MainLoop(Game& g);
 void Shutdown(Game& g);
+// Chooses the set played at start-up: the one asked for on the command
+// line, else the remembered one, else (or when it has gone) the shipped one.
+void ChooseStartSet(Game& g, const std::string& remembered);
 // Starts the practice game on Game::practiceFile, as the chooser's OK does.
 void StartPracticeFile(Game& g);
 

@@ -1,5 +1,10 @@
 #include "platform/files/command_line.h"
 
+#include <dirent.h>
+#include <errno.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 namespace files {
@@ -16,7 +21,8 @@ constexpr OptionInfo kOptions[] = {
     {"--help", false, true, true},        {"--version", false, true, true},
     {"--windowed", false, true, false},   {"--fullscreen", false, true, false},
     {"--scale", true, true, true},        {"--data", true, true, true},
-    {"--practice", true, true, false},
+    {"--practice", true, true, false},    {"--set", true, true, false},
+    {"--import", true, true, false},
 };
 
 const OptionInfo* Find(Program program, const std::string& name) {
@@ -58,6 +64,11 @@ Options ParseCommandLine(Program program, const std::vector<std::string>& args) 
     }
     if (name == "-h") name = "--help";
     const OptionInfo* option = Find(program, name);
+    // The game takes one file, a shared level set (as a file manager passes it).
+    if (!option && program == Program::Game && !name.empty() && name[0] != '-' && o.openFile.empty()) {
+      o.openFile = args[i];
+      continue;
+    }
     if (!option) {
       if (name.empty() || name[0] != '-') return Fail("unexpected argument '" + args[i] + "'");
       return Fail("unknown option '" + name + "'");
@@ -84,8 +95,16 @@ Options ParseCommandLine(Program program, const std::vector<std::string>& args) 
     } else if (name == "--practice") {
       if (value.empty()) return Fail("--practice needs a level file");
       o.practiceFile = value;
+    } else if (name == "--set") {
+      if (value.empty()) return Fail("--set needs the name of a level set");
+      o.setName = value;
+    } else if (name == "--import") {
+      if (value.empty()) return Fail("--import needs a file");
+      o.importFile = value;
     }
   }
+  if (!o.openFile.empty() && !o.importFile.empty()) return Fail("a file to play and --import cannot be used together");
+  if (!o.openFile.empty() && !o.setName.empty()) return Fail("a file to play and --set cannot be used together");
   if (help) o.action = Options::Action::Help;
   else if (version) o.action = Options::Action::Version;
   return o;
@@ -93,9 +112,11 @@ Options ParseCommandLine(Program program, const std::vector<std::string>& args) 
 
 std::string UsageText(Program program, const std::string& name) {
   if (program == Program::Game)
-    return "Usage: " + name +
-           " [--windowed | --fullscreen] [--scale N] [--data DIR] [--practice FILE]\n"
-           "       " + name + " --help | --version\n"
+    return "Usage: " + name + " [--windowed | --fullscreen] [--scale N] [--data DIR]\n" +
+           std::string(8 + name.size(), ' ') + "[--practice FILE]\n"
+           "       " + name + " [options] [--set NAME | FILE.glinto]\n"
+           "       " + name + " --import FILE.glinto\n"
+           "       " + name + " -h | --help | --version\n"
            "\n"
            "Options:\n"
            "  --windowed       play in a window without asking\n"
@@ -107,20 +128,195 @@ std::string UsageText(Program program, const std::string& name) {
            "  --practice FILE  play a practice game on the level file FILE at once,\n"
            "                   without the start-up question and the menu; the\n"
            "                   program ends with that game\n"
-           "  --help           show this help and end\n"
+           "  --set NAME       play the level set NAME (remembered for the next runs)\n"
+           "  --import FILE    import the shared level set FILE (NAME.glinto), print\n"
+           "                   the folder it went to, and end\n"
+           "  FILE.glinto      import the shared level set FILE and play it\n"
+           "  -h, --help       show this help and end\n"
            "  --version        show the version and end\n";
   return "Usage: " + name + " [--scale N] [--data DIR]\n"
-         "       " + name + " --help | --version\n"
+         "       " + name + " -h | --help | --version\n"
          "\n"
          "Options:\n"
          "  --scale N        show the window N times enlarged (1 to 16;\n"
          "                   default: the largest that fits the screen)\n"
          "  --data DIR       list and read the shipped levels from DIR (saving\n"
          "                   still goes into your own folder)\n"
-         "  --help           show this help and end\n"
+         "  -h, --help       show this help and end\n"
          "  --version        show the version and end\n";
 }
 
 const char* Version() { return GLINTO_VERSION; }
+
+const char* ProgramName() { return program_invocation_short_name; }
+
+std::vector<std::string> Arguments(int argc, char** argv) {
+  return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>();
+}
+
+namespace {
+
+constexpr std::size_t kWidth = 79;  // a terminal of 80 columns never wraps
+
+// A line of a list: the label, then the words wrapped at `column`. A word
+// never breaks (a path is one word, spaces and all); one that does not fit
+// beside the label starts the next line, indented less if need be, so a long
+// path comes out whole on a line of its own.
+std::string Entry(const std::string& label, std::size_t column, const std::vector<std::string>& words) {
+  std::string out, line = "  " + label;
+  bool bare = true;  // no word on this line yet
+  const auto blank = [&line] { return line.find_first_not_of(' ') == std::string::npos; };
+  for (const std::string& w : words) {
+    if (!bare && line.size() + 1 + w.size() <= kWidth) {
+      line += " " + w;
+      continue;
+    }
+    if (!bare || (line.size() + 1 > column && line.size() + 1 + w.size() > kWidth) ||
+        (line.size() < column && column + w.size() > kWidth && !blank())) {
+      out += line + "\n";
+      line.clear();
+    }
+    const std::size_t indent = blank() && column + w.size() > kWidth ? 4 : column;
+    if (line.size() < indent) line.resize(indent, ' ');
+    else line += ' ';
+    line += w;
+    bare = false;
+  }
+  return out + line + "\n";
+}
+
+// Words of a sentence, for Entry.
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> out;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const std::size_t end = std::min(text.find(' ', pos), text.size());
+    if (end > pos) out.push_back(text.substr(pos, end - pos));
+    pos = end + 1;
+  }
+  return out;
+}
+
+// A path followed by a remark.
+std::vector<std::string> PathThen(const std::string& path, const std::string& remark = "") {
+  std::vector<std::string> w{path};
+  for (std::string& r : Words(remark)) w.push_back(std::move(r));
+  return w;
+}
+
+std::string GameHelp(const std::string& name, const Layout& l) {
+  std::string t = UsageText(Program::Game, name);
+  t +=
+      "\n"
+      "Keys in the menu: Enter starts a game, Space changes the speed, P practises\n"
+      "a level, H shows the high scores, L chooses the level set, C switches the\n"
+      "coloured ball, M mutes the music (remembered), Esc ends the program, F11\n"
+      "switches between window and full screen.\n"
+      "During a game: Left/Right steer, Down starts a level and continues, Up\n"
+      "pauses, R restarts the level at the cost of a life, Q quits the game.\n"
+      "\n"
+      "Gamepad buttons:\n";
+  constexpr std::size_t kPad = 21;
+  t += Entry("A", kPad, Words("menu: Start (Enter); game: continue (Down); practice chooser and high scores: OK; "
+                              "high-score name: done; About box: close"));
+  t += Entry("B", kPad, Words("practice chooser: Cancel; About box: close"));
+  t += Entry("X", kPad, Words("menu: speed (Space)"));
+  t += Entry("Y", kPad, Words("menu: Practice (P); game: restart for a life (R)"));
+  t += Entry("Shoulder buttons", kPad, Words("menu: Hi-Scores (H)"));
+  t += Entry("Start", kPad, Words("game: pause (Up)"));
+  t += Entry("Back", kPad, Words("menu: Level set (L); game: quit the game (Q)"));
+  t += Entry("D-pad, left stick", kPad, Words("game: Left/Right steer; practice chooser: Left/Right the level; "
+                                              "high-score name: Up/Down the letter, Left/Right the place"));
+  t += "A button held when a game, a wait or a window begins counts once pressed again.\n"
+       "\n"
+       "Files of this copy:\n";
+  constexpr std::size_t kFiles = 28;
+  t += Entry("levels, sounds, pictures", kFiles, PathThen(l.data));
+  if (!l.installed) {
+    t += Entry("high scores", kFiles, PathThen(l.data + "/HiScores.DAT", "(a set's: HiScores-NAME.DAT)"));
+    t += Entry("level sets", kFiles, PathThen(l.data + "/Sets"));
+    t += Entry("settings", kFiles, PathThen(l.data + "/Settings.txt"));
+    t += "(run in place: everything stays beside the program)\n";
+    return t;
+  }
+  if (l.userData.empty()) {
+    t += Entry("high scores, your levels", kFiles, Words("none: " + l.userProblem));
+  } else {
+    t += Entry("high scores", kFiles, PathThen(l.userData + "/HiScores.DAT", "(a set's: HiScores-NAME.DAT)"));
+    t += Entry("level sets", kFiles, PathThen(l.userData + "/Sets"));
+    t += Entry("your levels", kFiles,
+               PathThen(l.userData + "/Levels", "(played in place of the shipped level of the same name; "
+                                                 "delete your copy to play the shipped one again)"));
+  }
+  if (!l.config.empty()) t += Entry("settings", kFiles, PathThen(l.config + "/Settings.txt"));
+  t += "Folders are made on the first save; XDG_DATA_HOME and XDG_CONFIG_HOME\n"
+       "move them.\n";
+  return t;
+}
+
+std::string EditorHelp(const std::string& name, const Layout& l) {
+  std::string t = UsageText(Program::Editor, name);
+  t +=
+      "\n"
+      "Keys: Left/Right/Up/Down move the ball start by 2 pixels, Ctrl+Up and\n"
+      "Ctrl+Down select the level above or below, Ctrl+Z undoes, Ctrl+Y or\n"
+      "Ctrl+Shift+Z redoes, Ctrl+P plays the level being edited in the game,\n"
+      "Ctrl+K checks whether it can be cleared, Esc ends the editor.\n"
+      "\n"
+      "Files of this copy:\n";
+  constexpr std::size_t kFiles = 18;
+  t += Entry("shipped levels", kFiles, PathThen(l.data + "/Levels"));
+  if (!l.installed) {
+    t += "(run in place: Save writes into that folder)\n";
+    return t;
+  }
+  if (l.userData.empty())
+    t += Entry("your levels", kFiles, Words("none: " + l.userProblem));
+  else
+    t += Entry("your levels", kFiles,
+               PathThen(l.userData + "/Levels", "(Save writes only here; the game plays your copy in place of "
+                                                 "the shipped level of the same name; delete it to return to "
+                                                 "the shipped one)"));
+  return t;
+}
+
+// Why a --data folder cannot serve, or empty when it can be listed.
+std::string DataFolderProblem(const std::string& folder) {
+  DIR* d = ::opendir(folder.c_str());
+  if (!d) return Reason(errno);
+  ::closedir(d);
+  return {};
+}
+
+}  // namespace
+
+std::string HelpText(Program program, const std::string& name, const Layout& layout) {
+  return program == Program::Game ? GameHelp(name, layout) : EditorHelp(name, layout);
+}
+
+int AnswerCommandLine(Program program, const Options& opt, const Layout& layout) {
+  const std::string name = ProgramName();
+  switch (opt.action) {
+    case Options::Action::Error:
+      std::fprintf(stderr, "%s: %s\n%s", name.c_str(), opt.error.c_str(), UsageText(program, name).c_str());
+      return 2;
+    case Options::Action::Version:
+      std::printf("%s %s\n", name.c_str(), Version());
+      return 0;
+    case Options::Action::Help:
+      std::printf("%s", HelpText(program, name, layout).c_str());
+      return 0;
+    case Options::Action::Run: break;
+  }
+  if (!opt.dataFolder.empty()) {
+    const std::string why = DataFolderProblem(opt.dataFolder);
+    if (!why.empty()) {
+      std::fprintf(stderr, "%s: --data: cannot read the folder '%s': %s\n", name.c_str(), opt.dataFolder.c_str(),
+                   why.c_str());
+      return 2;
+    }
+  }
+  return -1;
+}
 
 }  // namespace files

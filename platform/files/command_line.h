@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/layout.h"
+
 namespace files {
 
 enum class Program { Game, Editor };
@@ -15,6 +17,9 @@ struct Options {
   int scale = 0;             // 0: the largest whole factor that fits
   std::string dataFolder;    // --data: another read-only data folder
   std::string practiceFile;  // --practice: play this level file, then end
+  std::string setName;       // --set: play this level set
+  std::string importFile;    // --import: import this shared set, then end
+  std::string openFile;      // a shared set named alone: import it and play it
   std::string error;         // one line, for Action::Error
 };
 
@@ -27,5 +32,22 @@ Options ParseCommandLine(Program program, const std::vector<std::string>& args);
 std::string UsageText(Program program, const std::string& name);
 
 const char* Version();
+
+// The name the program was started as (argv[0]'s base name: `glinto`
+// installed, `Glinto` in place). Every line on stderr begins with it.
+const char* ProgramName();
+
+// What --help prints: the usage, the keys (and the game's pad buttons) and
+// where this copy keeps its files, in lines that fit 80 columns without
+// breaking a word or a path.
+std::string HelpText(Program program, const std::string& name, const Layout& layout);
+
+// What both programs answer before any window: --help and --version (status
+// 0), a mistake on the command line or a --data folder that cannot be read
+// (one line and the usage on stderr, status 2). -1: start the program.
+int AnswerCommandLine(Program program, const Options& options, const Layout& layout);
+
+// argv as ParseCommandLine takes it.
+std::vector<std::string> Arguments(int argc, char** argv);
 
 }  // namespace files

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include <pthread.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include "platform/sdl/fit.h"
@@ -76,9 +75,12 @@ void SdlHost::Impl::Post(std::function<void()> f) {
 // ==== the display thread ==============================================================
 
 void SdlHost::Impl::Run(std::promise<bool>& ready) {
-  // When the two compete for a processor, the program's ticks go first.
-  // The renderer's own worker threads start from here and inherit this.
-  setpriority(PRIO_PROCESS, id_t(gettid()), 10);
+  // This thread takes the window system's events (SDL reads them on the
+  // window's thread), so it keeps the program's own priority: a key must
+  // reach the game's tick at once on a busy machine. The GL driver's worker
+  // threads start from here and keep it too: this thread waits for them in
+  // every present, and lowered they would hold the events up behind them
+  // (measured: twice the delay from a key to the tick, bench/run_input.sh).
   pthread_setname_np(pthread_self(), "display");
   displayTid = gettid();
   // Each driver tried on the way (Wayland without a compositor, say) would
@@ -118,7 +120,6 @@ void SdlHost::Impl::Run(std::promise<bool>& ready) {
       todo.swap(commands);
       toShow.swap(frames);
     }
-    if (!toShow.empty()) cv.notify_all();  // a forced present may wait for this
     for (auto& f : todo) f();
     for (const Frame& f : toShow) ShowFrame(f);
     if (!toShow.empty()) {
@@ -221,16 +222,31 @@ void SdlHost::Impl::Draw() {
 }
 
 // The client size is the picture times the largest whole factor that fits
-// the usable desktop.
+// the usable desktop, or the factor asked for when that fits too.
 void SdlHost::Impl::SizeWindowed() {
   SDL_Rect area{0, 0, picW, picH};
   // Neither known: the picture's own size, scale 1.
   if (SDL_GetDisplayUsableBounds(DisplayIndex(), &area) != 0 && SDL_GetDisplayBounds(DisplayIndex(), &area) != 0)
     area = SDL_Rect{0, 0, picW, picH};
-  const int f = windowScale > 0 ? windowScale : WholeFactor(area.w, area.h, picW, picH);
+  const int fits = WholeFactor(area.w, area.h, picW, picH);
+  const int asked = windowScale;
+  int f = asked > 0 ? asked : fits;
+  if (f > fits) {
+    // A window larger than the screen would hide its lower part (the
+    // message line, the command bar) where no one can reach it.
+    SayOnce("scale", "--scale " + std::to_string(asked) + " makes a window of " + std::to_string(picW * asked) +
+                         " x " + std::to_string(picH * asked) + ", larger than the screen's usable " +
+                         std::to_string(area.w) + " x " + std::to_string(area.h) + ": using --scale " +
+                         std::to_string(fits));
+    f = fits;
+  }
   SDL_SetWindowSize(window, picW * f, picH * f);
   const int pos = int(SDL_WINDOWPOS_CENTERED_DISPLAY(DisplayIndex()));
   SDL_SetWindowPosition(window, pos, pos);
+}
+
+void SdlHost::Impl::ShowTitle() {
+  SDL_SetWindowTitle(window, fullScreen && !titleInFullScreen ? "" : title.c_str());
 }
 
 void SdlHost::Impl::ToggleFullScreen() {
@@ -245,6 +261,7 @@ void SdlHost::Impl::ToggleFullScreen() {
   } else if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
     fullScreen = true;
   }
+  ShowTitle();
   UpdateFrameInterval();
   Draw();
 }
@@ -269,7 +286,8 @@ bool SdlHost::Impl::OpenWindow(const WindowSpec& request) {
     }
     created = true;
   }
-  SDL_SetWindowTitle(window, request.title.c_str());
+  title = request.title;
+  titleInFullScreen = request.titleInFullScreen;
   if (request.icon && !request.icon->Empty())
     if (SDL_Surface* icon = ToArgb(*request.icon)) {
       SDL_SetWindowIcon(window, icon);
@@ -295,6 +313,7 @@ bool SdlHost::Impl::OpenWindow(const WindowSpec& request) {
     fullScreen = false;
     SizeWindowed();
   }
+  ShowTitle();
   SDL_ShowWindow(window);
   SDL_RaiseWindow(window);
   UpdateFrameInterval();

@@ -6,10 +6,12 @@
 //   sdl_audio.cpp    the audio device and the effects
 //   sdl_music.cpp    the music and its soundfonts
 //   sdl_host.cpp     start-up, shutdown and what belongs to no room
-// Two threads. Everything that touches the display runs on the display
-// thread; the program's own thread only copies frames into a slot and takes
-// translated events from a queue. Presenting through a software GL stack takes
-// several milliseconds, and a game tick every 5 ms must not wait for it.
+// Three threads of ours. Everything that touches the display runs on the
+// display thread; the program's own thread only copies frames into a queue
+// and takes translated events from another. Presenting through a software GL
+// stack takes several milliseconds, and a game tick every 5 ms must not wait
+// for it. The signal thread turns SIGINT and SIGTERM into close requests.
+// The GL driver's own workers run at a lower priority; ours do not.
 // Each member below says which thread owns it.
 #pragma once
 #include <SDL.h>
@@ -123,6 +125,9 @@ struct SdlHost::Impl {
   std::atomic<bool> stop{false};        // written by the program's thread
   std::atomic<bool> wakePosted{false};  // a wake event is on its way
   std::atomic<std::uint64_t> framesShown{0};  // written by the display thread
+  // 0: the largest whole factor that fits; written by the program's thread
+  // before the window opens (--scale), read by the display thread.
+  std::atomic<int> windowScale{0};
   Uint32 wakeType = 0;                  // fixed before the display thread starts
   std::thread display;                  // the program's thread starts and joins it
 
@@ -144,7 +149,8 @@ struct SdlHost::Impl {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   int picW = 640, picH = 480;
-  int windowScale = 0;  // 0: the largest whole factor that fits; set before the window opens
+  std::string title;              // the window's title, when it shows one
+  bool titleInFullScreen = true;  // false: no title while full screen
   bool hasFrame = false;
   struct CachedCursor {
     px::Surface picture;
@@ -194,6 +200,7 @@ struct SdlHost::Impl {
   void ShowFrame(const Frame& f);
   void Draw();
   void SizeWindowed();
+  void ShowTitle();
   void ToggleFullScreen();
   bool OpenWindow(const WindowSpec& request);
   void SetCursor(const Cursor* key, const px::Surface& picture, int hotX, int hotY);

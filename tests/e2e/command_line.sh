@@ -32,7 +32,69 @@ for pair in "Glinto glinto.6" "Editor glinto-editor.6"; do
   done
 done
 
+# -h is --help; the help's lines fit 80 columns.
+for program in Glinto Editor; do
+  cmp -s <(./$program -h) <(./$program --help) || fail "$program -h is not --help"
+  ./$program --help | grep -q -- "-h, --help" || fail "$program --help does not list -h"
+  awk -v p="$program" 'length($0) > 79 { print p ": too wide: " $0; bad = 1 } END { exit bad }' <(./$program --help) ||
+    fail "$program --help has lines wider than 79 columns"
+done
+# The pad's buttons, as the README's table names them, are in the game's
+# --help and in its manual page.
+readme=$(cd "$(dirname "$0")/../.." && pwd)/README.md
+buttons=$(awk -F'|' '/^\| Pad \|/ { on = 1; next } on && /^\|---/ { next } on && /^\|/ { gsub(/^ +| +$/, "", $2); print $2; next } on { exit }' "$readme")
+[[ $(wc -l <<<"$buttons") -ge 8 ]] || fail "the README's pad table was not found: $buttons"
+while read -r button; do
+  ./Glinto --help | grep -qF -- "  $button " || fail "--help does not name the pad's $button"
+  # A row of the table begins with the button, alone on its line when the
+  # cell is a text block.
+  sed -n '/^\.TS/,/^\.TE/p' "$man_dir/glinto.6" | awk -F'|' -v b="$button" '$1 == b { found = 1 } END { exit !found }' ||
+    fail "glinto.6 has no row for the pad's $button"
+done <<<"$buttons"
+
+# --data naming what is no readable folder: a usage error, one line on
+# stderr and status 2, before any window (there is no X server yet: a window
+# tried would end with status 1).
+touch "$WORK/a-file"
+for program in Glinto Editor; do
+  for bad in "$WORK/no-such-folder" "$WORK/a-file"; do
+    set +e
+    env -u DISPLAY -u WAYLAND_DISPLAY ./$program --data "$bad" >"$WORK/out.txt" 2>"$WORK/err.txt"
+    status=$?
+    set -e
+    [[ $status -eq 2 ]] || fail "$program --data $bad ended with $status, not 2: $(cat "$WORK/err.txt")"
+    [[ $(wc -l <"$WORK/err.txt") -eq 1 ]] || fail "$program --data $bad: not one line: $(cat "$WORK/err.txt")"
+    grep -qF "$program: --data: cannot read the folder '$bad'" "$WORK/err.txt" ||
+      fail "$program --data $bad: $(cat "$WORK/err.txt")"
+  done
+done
+# Lines on stderr begin with the name the program was started as.
+ln -s Glinto glinto
+set +e
+env -u DISPLAY -u WAYLAND_DISPLAY ./glinto --data "$WORK/no-such-folder" 2>"$WORK/err.txt"
+set -e
+grep -q "^glinto: --data" "$WORK/err.txt" || fail "started as glinto, it says: $(cat "$WORK/err.txt")"
+./glinto --version | grep -q "^glinto " || fail "started as glinto, --version says: $(./glinto --version)"
+rm glinto
+
 start_x 1400x1100x24
+
+begin_case "--scale larger than the screen"
+# A --scale whose window would not fit the screen: the largest that fits,
+# and one line that says so.
+for run in "Glinto 1280x960 2 --windowed --scale 3" "Editor 1046x774 2 --scale 16"; do
+  read -r program size fits rest <<<"$run"
+  read -ra args <<<"$rest"
+  SDL_AUDIODRIVER=dummy ./$program "${args[@]}" >"$WORK/out.txt" 2>"$WORK/err.txt" &
+  APP_PID=$!
+  wait_main_window "$size" >/dev/null || fail "$program ${args[*]} on 1400 x 1100: no $size window: $(cat "$WORK/err.txt")"
+  kill -TERM "$APP_PID"
+  wait_exit "$APP_PID" 30 || fail "$program did not end on SIGTERM"
+  APP_PID=
+  [[ $(grep -c -- "--scale" "$WORK/err.txt") -eq 1 ]] || fail "$program ${args[*]}: $(cat "$WORK/err.txt")"
+  grep -qE -- "^$program: --scale [0-9]+ .*larger than the screen.*: using --scale $fits$" "$WORK/err.txt" ||
+    fail "$program ${args[*]}: $(cat "$WORK/err.txt")"
+done
 
 begin_case "--practice with files that are not levels"
 # Files that are not levels: one line on stderr, status 1, no window.

@@ -49,5 +49,5 @@ APP_PID=
 begin_case "no Levels folder"
 # Without a Levels folder: only the message, then the end.
 cd "$(make_folder nolevels)"
-expect_ends_after_message Glinto 640x480 "no Levels folder"
+expect_ends_after_message Glinto 640x480 "no Levels folder" Glinto "Folder not found: 'Levels'"
 echo "PASS"

@@ -18,6 +18,22 @@ prefix=$stage/usr
 [[ -x $prefix/bin/glinto && -x $prefix/bin/glinto-editor ]] || fail "the programs are not installed"
 [[ -f $prefix/share/glinto/Levels/LEV01.DAT ]] || fail "the levels are not installed"
 [[ ! -e $prefix/share/glinto/Fonts ]] || fail "an installed copy carries fonts"
+[[ -f $prefix/share/glinto/Levels/set.txt ]] || fail "the shipped set's set.txt is not installed"
+# The shared level set's type: the MIME package file, its icon, and the
+# desktop's tools silent on the installed entry, metainfo and type.
+mimefile=$prefix/share/mime/packages/org.example.Glinto.xml
+[[ -f $mimefile ]] || fail "the MIME package file is not installed"
+grep -q 'application/x-glinto-levelset' "$mimefile" || fail "the MIME file does not declare the level set"
+[[ -f $prefix/share/icons/hicolor/48x48/mimetypes/application-x-glinto-levelset.png ]] || fail "no icon for the level set's type"
+out=$(desktop-file-validate "$prefix/share/applications/org.example.Glinto.desktop" 2>&1) || fail "desktop-file-validate: $out"
+[[ -z $out ]] || fail "desktop-file-validate: $out"
+grep -q '^MimeType=application/x-glinto-levelset;$' "$prefix/share/applications/org.example.Glinto.desktop" || fail "the entry lists no MimeType"
+out=$(appstreamcli validate --no-net "$prefix/share/metainfo/org.example.Glinto.metainfo.xml" 2>&1) || fail "appstreamcli: $out"
+if grep -E '^[EW]:' <<<"$out"; then fail "appstreamcli: $out"; fi
+cp -r "$prefix/share/mime" "$WORK/mime"
+out=$(XDG_DATA_DIRS=$WORK update-mime-database "$WORK/mime" 2>&1) || fail "update-mime-database: $out"
+[[ -z $out ]] || fail "update-mime-database: $out"
+grep -qx 'application/x-glinto-levelset:\*\.glinto' "$WORK/mime/globs" || fail "the MIME database has no *.glinto"
 chmod -R a-w "$stage"
 home=$WORK/home
 mkdir "$home"

@@ -194,21 +194,27 @@ count_colour() {
 wait_exit() {
   local pid=$1 secs=${2:-30}
   for _ in $(seq $((secs * 10))); do
-    kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null; return 0; }
+    # WAIT_STATUS: the program's exit status, when it was our child.
+    kill -0 "$pid" 2>/dev/null || { WAIT_STATUS=0; wait "$pid" 2>/dev/null || WAIT_STATUS=$?; return 0; }
     sleep 0.1
   done
   return 1
 }
 
 # The program started in the current folder shows one message box and, once
-# it is answered, ends without ever showing a window of `size`.
+# it is answered, ends with a status that is not 0, having said on stderr in
+# one line what the box said, and without ever showing a window of `size`.
 expect_ends_after_message() {
-  local program=$1 size=$2 what=$3 title=${4:-Glinto}
-  SDL_AUDIODRIVER=dummy "./$program" >"$WORK/err.txt" 2>&1 &
+  local program=$1 size=$2 what=$3 title=${4:-Glinto} text=${5:-}
+  SDL_AUDIODRIVER=dummy "./$program" >"$WORK/out.txt" 2>"$WORK/err.txt" &
   APP_PID=$!
   answer_box Return "$title"
   wait_exit "$APP_PID" || fail "$what: the program did not end after its message"
   APP_PID=
+  [[ $WAIT_STATUS -ne 0 ]] || fail "$what: the program failed to start but ended with status 0"
+  if [[ -n $text ]]; then
+    grep -qF -- "$program: $text" "$WORK/err.txt" || fail "$what: stderr does not say '$program: $text': $(cat "$WORK/err.txt")"
+  fi
   for w in $(windows); do
     [[ $(window_size "$w") == "$size" ]] && fail "$what: a main window was shown"
   done

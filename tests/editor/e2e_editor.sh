@@ -287,5 +287,5 @@ APP_PID=
 
 # Without a Levels folder: the message, then the end, and no editor window.
 cd "$(make_folder nolevels)"
-expect_ends_after_message Editor 523x387 "no Levels folder" "Glinto Level Editor"
+expect_ends_after_message Editor 523x387 "no Levels folder" "Glinto Level Editor" "Folder not found: 'Levels'"
 echo "PASS"

@@ -103,5 +103,5 @@ rm -rf "$dir"
 
 begin_case "no Levels folder"
 cd "$(make_folder nolevels)"
-expect_ends_after_message Glinto 640x480 "$E2E_CASE"
+expect_ends_after_message Glinto 640x480 "$E2E_CASE" Glinto "Folder not found: 'Levels'"
 echo "PASS"

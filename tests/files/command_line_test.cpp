@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+#include <vector>
+
 namespace {
 
 using files::Options;
@@ -47,7 +51,13 @@ TEST(CommandLine, MistakesAreOneLineErrors) {
   const Case cases[] = {
       {Program::Game, {"--bogus"}, "unknown option '--bogus'"},
       {Program::Game, {"-x"}, "unknown option '-x'"},
-      {Program::Game, {"level.dat"}, "unexpected argument 'level.dat'"},
+      {Program::Game, {"a.glinto", "b.glinto"}, "unexpected argument 'b.glinto'"},
+      {Program::Game, {"a.glinto", "--import", "b.glinto"}, "a file to play and --import cannot be used together"},
+      {Program::Game, {"a.glinto", "--set", "castle"}, "a file to play and --set cannot be used together"},
+      {Program::Game, {"--set="}, "--set needs the name of a level set"},
+      {Program::Game, {"--import"}, "option '--import' needs a value"},
+      {Program::Editor, {"--set", "castle"}, "unknown option '--set'"},
+      {Program::Editor, {"a.glinto"}, "unexpected argument 'a.glinto'"},
       {Program::Game, {"--help", "--nope"}, "unknown option '--nope'"},
       {Program::Game, {"--scale"}, "option '--scale' needs a value"},
       {Program::Game, {"--scale", "0"}, "--scale needs a whole number from 1 to 16, not '0'"},
@@ -70,6 +80,18 @@ TEST(CommandLine, MistakesAreOneLineErrors) {
   }
 }
 
+TEST(CommandLine, LevelSetsByNameFileOrImport) {
+  Options o = ParseCommandLine(Program::Game, {"--set", "castle", "--windowed"});
+  EXPECT_EQ(o.action, Options::Action::Run) << o.error;
+  EXPECT_EQ(o.setName, "castle");
+  o = ParseCommandLine(Program::Game, {"--import=/tmp/My Castle.glinto"});
+  EXPECT_EQ(o.importFile, "/tmp/My Castle.glinto");
+  // As a file manager starts it: the file alone.
+  o = ParseCommandLine(Program::Game, {"/home/me/Downloads/castle.glinto"});
+  EXPECT_EQ(o.action, Options::Action::Run) << o.error;
+  EXPECT_EQ(o.openFile, "/home/me/Downloads/castle.glinto");
+}
+
 TEST(CommandLine, EditorTakesDataAndScale) {
   const Options o = ParseCommandLine(Program::Editor, {"--data", "/d", "--scale", "2"});
   EXPECT_EQ(o.action, Options::Action::Run) << o.error;
@@ -79,11 +101,65 @@ TEST(CommandLine, EditorTakesDataAndScale) {
 
 TEST(CommandLine, UsageNamesEveryOptionOfItsProgram) {
   const std::string game = files::UsageText(Program::Game, "glinto");
-  for (const char* opt : {"--windowed", "--fullscreen", "--scale N", "--data DIR", "--practice FILE", "--help", "--version"})
+  for (const char* opt : {"--windowed", "--fullscreen", "--scale N", "--data DIR", "--practice FILE", "--set NAME",
+                          "--import FILE", "FILE.glinto", "--help", "--version"})
     EXPECT_NE(game.find(opt), std::string::npos) << opt;
   const std::string editor = files::UsageText(Program::Editor, "glinto-editor");
   EXPECT_EQ(editor.find("--practice"), std::string::npos);
   EXPECT_NE(editor.find("Usage: glinto-editor"), std::string::npos);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+// Each path of the layout stands whole on one line, and no line is wider
+// than a terminal of 80 columns unless a path alone makes it so.
+TEST(CommandLine, HelpKeepsPathsWholeWithin80Columns) {
+  struct Case {
+    const char* what;
+    files::Layout layout;
+  };
+  const std::string deep = "/home/a-player-with-a-long-name/.local/share/some/deeper/folder/glinto";
+  const std::string spaced = "/media/usb stick/games/glinto data";
+  const Case cases[] = {
+      {"run in place, short", {false, "/opt/g", "/opt/g", "/opt/g", "/opt/g", ""}},
+      {"installed, long", {true, "/usr/bin", "/usr/share/glinto", deep, deep + "/config", ""}},
+      {"installed, longer than a line",
+       {true, "/usr/bin", "/usr/share/glinto" + std::string(70, 'x'), deep + std::string(20, 'y'), "/c", ""}},
+      {"data with spaces", {true, "/usr/bin", spaced, spaced + "/user", "", ""}},
+      {"no user folder", {true, "/usr/bin", "/usr/share/glinto", "", "", "HOME is not set"}},
+  };
+  for (const Case& c : cases)
+    for (const Program program : {Program::Game, Program::Editor}) {
+      const std::string help = files::HelpText(program, "glinto", c.layout);
+      std::vector<std::string> paths = {c.layout.data};
+      if (!c.layout.userData.empty()) paths.push_back(c.layout.userData);
+      for (const std::string& path : paths) {
+        bool whole = false;
+        for (const std::string& line : Lines(help)) whole = whole || line.find(path) != std::string::npos;
+        EXPECT_TRUE(whole) << c.what << ": " << path << " is broken in\n" << help;
+      }
+      for (const std::string& line : Lines(help)) {
+        bool onlyPath = false;
+        for (const std::string& path : paths)
+          onlyPath = onlyPath || line.find_first_not_of(' ') == line.find(path);
+        EXPECT_TRUE(line.size() <= 79 || onlyPath) << c.what << ": too wide: " << line;
+      }
+    }
+}
+
+TEST(CommandLine, GameHelpNamesThePadButtons) {
+  const files::Layout l{false, "/g", "/g", "/g", "/g", ""};
+  const std::string game = files::HelpText(Program::Game, "glinto", l);
+  for (const char* button : {"  A ", "  B ", "  X ", "  Y ", "  Shoulder buttons ", "  Start ", "  Back ",
+                             "  D-pad, left stick "})
+    EXPECT_NE(game.find(button), std::string::npos) << button;
+  EXPECT_NE(game.find("-h, --help"), std::string::npos);
+  EXPECT_EQ(files::HelpText(Program::Editor, "glinto-editor", l).find("Gamepad"), std::string::npos);
 }
 
 }  // namespace

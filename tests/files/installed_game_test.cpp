@@ -125,23 +125,24 @@ TEST(InstalledGame, TheMuteIsRemembered) {
   EXPECT_FALSE(in.host.musicMuted);
 }
 
-TEST(Settings, OnlyTextThisProgramWritesIsTaken) {
+TEST(Settings, EachLineItCannotUseIsLeftOutAlone) {
   struct Case {
     std::string text;
-    bool ok, muted;
+    std::size_t problems;
+    bool muted;
   };
   const Case cases[] = {
-      {FormatSettings({true}), true, true},   {FormatSettings({false}), true, false},
-      {"", true, false},                      {"music-muted=yes\r\n", true, true},
-      {"music-muted=1\n", false, false},      {"volume=3\nmusic-muted=yes\n", false, false},
-      {std::string("\0\1", 2), false, false}, {"music-muted\n", false, false},
+      {UpdateSettings("", {true, ""}), 0, true}, {UpdateSettings("", {false, ""}), 0, false},
+      {"", 0, false},                            {"music-muted=yes\r\n", 0, true},
+      {"music-muted=1\n", 1, false},             {"volume=3\nmusic-muted=yes\n", 1, true},
+      {std::string("\0\1", 2), 1, false},        {"music-muted\n", 1, false},
+      {"level-set=../x\nmusic-muted=yes\n", 1, true},
   };
   for (const Case& c : cases) {
-    Settings s{true};
-    std::string why;
-    EXPECT_EQ(ParseSettings(c.text, s, why), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(s.musicMuted, c.muted) << c.text;
-    else EXPECT_TRUE(s.musicMuted) << "a refused file changed the settings";
+    std::vector<std::string> problems;
+    const Settings s = ParseSettings(c.text, problems);
+    EXPECT_EQ(problems.size(), c.problems) << c.text;
+    EXPECT_EQ(s.musicMuted, c.muted) << c.text;
   }
 }
 

@@ -61,6 +61,13 @@ static int WriteDesktopIcons(const std::filesystem::path& dir) {
         std::fprintf(stderr, "glinto_art: cannot write %s\n", (apps / name).c_str());
         return 1;
       }
+    const std::filesystem::path types = dir / (n + "x" + n) / "mimetypes";
+    std::filesystem::create_directories(types, ec);
+    const std::filesystem::path file = types / "application-x-glinto-levelset.png";
+    if (ec || !art::WritePng(file.string(), art::MakeLevelSetIcon(size))) {
+      std::fprintf(stderr, "glinto_art: cannot write %s\n", file.c_str());
+      return 1;
+    }
   }
   return 0;
 }

@@ -30,6 +30,7 @@ Surface MakeCursor(int which);  // 0 Hand, 1 HandMail, 2 HandMove
 Surface MakeGameIcon();  // the 32 x 32 window icon
 Surface MakeGameIcon(int size);
 Surface MakeEditorIcon(int size);
+Surface MakeLevelSetIcon(int size);  // the desktop's icon of a shared level set
 Surface MakeEditorBall(int size);
 Surface MakeDirectionArrow(bool up);
 

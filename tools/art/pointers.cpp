@@ -167,6 +167,33 @@ Surface MakeGameIcon(int size) {
   return s;
 }
 
+Surface MakeLevelSetIcon(int size) {
+  Surface s(size, size, kKey);
+  // A sheet with a folded corner holding three rows of bricks: a set of
+  // levels in one file. Laid out on a 32-pixel grid and scaled.
+  const auto at = [size](int v) { return v * size / 32; };
+  const Colour paper = px::Rgb(236, 236, 228), edge = px::Rgb(70, 70, 80);
+  const int left = at(4), right = at(28), top = at(1), bottom = at(31), fold = at(8);
+  VGradient(s, {left, top, right - left, bottom - top}, paper, Darken(paper, 0.12));
+  // The folded corner: cut away the top right, then draw the flap.
+  for (int y = 0; y < fold; ++y) {
+    s.FillRect({right - fold + y + 1, top + y, fold - y - 1, 1}, kKey);
+    s.FillRect({right - fold, top + y, y + 1, 1}, Darken(paper, 0.25));
+  }
+  s.FillRect({left, top, 1, bottom - top}, edge);
+  s.FillRect({left, bottom - 1, right - left, 1}, edge);
+  s.FillRect({right - 1, top + fold, 1, bottom - top - fold}, edge);
+  s.FillRect({left, top, right - left - fold, 1}, edge);
+  for (int i = 0; i <= fold; ++i) s.FillRect({right - fold + i - 1, top + i, 1, 1}, edge);
+  const auto brick = [&](int x, int y, Colour c) {
+    MiniBrick(s, {at(x), at(y), std::max(1, at(x + 7) - at(x)), std::max(1, at(y + 4) - at(y))}, c);
+  };
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 2 + (row > 0); ++col) brick(7 + 6 * col + (row == 0 ? 3 : 0), 13 + 5 * row, BrickColour(row + 2 + col % 2));
+  DrawBall(s, at(9), at(5), std::max(3, at(15) - at(9)), BrickColour(1), true);
+  return s;
+}
+
 Surface MakeEditorIcon(int size) {
   Surface s(size, size, kKey);
   const Colour red = px::Rgb(230, 20, 20), darkRed = px::Rgb(120, 0, 0);

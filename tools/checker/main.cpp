@@ -4,7 +4,8 @@
 //   glinto_check [options] LEV07.DAT...
 //     --replays DIR     write the way found through each level to DIR/LEVnn.txt
 //     --pictures DIR    the game's pictures (default: Pictures beside the
-//                       level's folder, else the build's)
+//                       level's folder, else the game's as found from
+//                       this program: the build tree's or the installed)
 //     --hold N          the pace: hold each input at least N ticks (default 1:
 //                       the input may change every tick); "stage": the pace
 //                       of the level's stage, by its number (12 or 8)
@@ -12,16 +13,23 @@
 //                       and the timing slack of the way found there
 //     --time-limit S    seconds each search may take (default: none)
 //     --max-states N    give up beyond N moments (default 8000000)
+//   glinto_check --set DIR [--pictures DIR] [--time-limit S] [--max-states N]
+//     proves every level of the level set in DIR at the pace of the later
+//     stages (each input held at least 8 ticks), within the limits the game
+//     keeps (8 s and 1500000 moments a level, unless given), a line a level
 //
 // Exit status: 0 when every level was proven completable, 1 otherwise.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <vector>
 
 #include "tools/checker/measure.h"
 #include "tools/checker/replay.h"
+#include "game/sets/level_set.h"
 #include "tools/checker/search.h"
+#include "tools/checker/set_proof.h"
 #include "tools/checker/stages.h"
 
 namespace fs = std::filesystem;
@@ -30,18 +38,23 @@ namespace {
 
 int Usage() {
   std::cerr << "usage: glinto_check [--replays DIR] [--pictures DIR] [--hold N|stage] [--largest-pace]\n"
-               "                    [--time-limit S] [--max-states N] LEVEL.DAT...\n";
+               "                    [--time-limit S] [--max-states N] LEVEL.DAT...\n"
+               "       glinto_check --set DIR [--pictures DIR] [--time-limit S] [--max-states N]\n";
   return 2;
 }
 
 std::string PicturesFor(const std::string& levelPath, const std::string& given) {
   if (!given.empty()) return given;
   std::error_code ec;
-  const fs::path beside = fs::absolute(levelPath, ec).parent_path().parent_path() / "Pictures";
-  if (fs::is_regular_file(beside / "Bricks.bmp", ec)) return beside.string();
-#ifdef GLINTO_PICTURES_DIR
-  if (fs::is_regular_file(fs::path(GLINTO_PICTURES_DIR) / "Bricks.bmp", ec)) return GLINTO_PICTURES_DIR;
-#endif
+  std::vector<fs::path> candidates{fs::absolute(levelPath, ec).parent_path().parent_path() / "Pictures"};
+  // Then the game's pictures as found from this program: beside it, in the
+  // build tree it was built in (tools/checker/ beside bin/), or installed.
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec)
+    for (const char* rel : {"Pictures", "../../bin/Pictures", "../share/glinto/Pictures"})
+      candidates.push_back(self.parent_path() / rel);
+  for (const fs::path& c : candidates)
+    if (fs::is_regular_file(c / "Bricks.bmp", ec)) return fs::weakly_canonical(c, ec).string();
   return {};
 }
 
@@ -54,13 +67,57 @@ int NumberOf(const std::string& path) {
   return 0;
 }
 
+// Proves each level of a set; 0 only when every one is proven.
+int CheckSet(const std::string& dir, const std::string& pictures, double timeLimit, std::size_t maxStates) {
+  std::error_code ec;
+  const fs::path folder = fs::absolute(dir, ec).lexically_normal();
+  std::string name = folder.filename().string();
+  if (name.empty()) name = folder.parent_path().filename().string();
+  const sets::LevelSet set = sets::ReadSet(folder.string(), name);
+  if (!set.Playable()) {
+    std::printf("%s: not a level set: %s\n", dir.c_str(), set.problem.c_str());
+    return 1;
+  }
+  std::printf("%s: \"%s\", %d levels, proven at pace %d (each input held at least %d ticks)\n", name.c_str(),
+              set.Title().c_str(), set.levels, check::kSetPace, check::kSetPace);
+  std::string notProven;
+  int proven = 0;
+  for (int n = 1; n <= set.levels; ++n) {
+    const std::string file = lvl::LevelFileName(n);
+    const std::string path = (folder / file).string();
+    std::string shown = file;
+    if (!set.LevelTitle(n).empty()) shown += " \"" + set.LevelTitle(n) + "\"";
+    lvl::LevelRecord level;
+    const lvl::ReadResult read = lvl::ReadLevelFile(path, level);
+    check::SearchResult r;
+    if (read.ok()) r = check::ProveForSet(level, PicturesFor(path, pictures), timeLimit, maxStates, nullptr);
+    const sets::Proof p = read.ok() ? check::ProofOf(r) : sets::Proof::NotDecided;
+    if (!read.ok()) std::printf("%s: cannot read: %s\n", shown.c_str(), read.reason.c_str());
+    else if (p == sets::Proof::Proven)
+      std::printf("%s: proven in %zu ticks (%zu states, %.2f s)\n", shown.c_str(), r.inputs.size(), r.states, r.seconds);
+    else
+      std::printf("%s: %s: %s (%zu states, %.2f s)\n", shown.c_str(), sets::ProofWord(p), r.reason.c_str(), r.states,
+                  r.seconds);
+    std::fflush(stdout);
+    if (p == sets::Proof::Proven) ++proven;
+    else notProven += (notProven.empty() ? "" : ", ") + file;
+  }
+  if (notProven.empty()) {
+    std::printf("all %d levels proven\n", set.levels);
+    return 0;
+  }
+  std::printf("not proven (%d of %d): %s\n", set.levels - proven, set.levels, notProven.c_str());
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   check::SearchOptions options;
   std::string replays, pictures;
   std::vector<std::string> files;
-  bool stagePace = false, largest = false;
+  bool stagePace = false, largest = false, timeGiven = false, statesGiven = false;
+  std::string setDir;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
@@ -76,13 +133,22 @@ int main(int argc, char** argv) {
           if (used != v.size()) return Usage();
         }
       } else if (a == "--largest-pace") largest = true;
-      else if (a == "--time-limit") options.timeLimit = std::stod(value());
-      else if (a == "--max-states") options.maxStates = std::stoull(value());
+      else if (a == "--time-limit") options.timeLimit = std::stod(value()), timeGiven = true;
+      else if (a == "--max-states") options.maxStates = std::stoull(value()), statesGiven = true;
+      else if (a == "--set") {
+        setDir = value();
+        if (setDir.empty()) return Usage();
+      }
       else if (!a.empty() && a[0] == '-') return Usage();
       else files.push_back(a);
     } catch (...) {
       return Usage();
     }
+  }
+  if (!setDir.empty()) {
+    if (!files.empty() || options.timeLimit < 0) return Usage();
+    return CheckSet(setDir, pictures, timeGiven ? options.timeLimit : check::kSetTimeLimit,
+                    statesGiven ? options.maxStates : check::kSetMaxStates);
   }
   if (files.empty() || options.holdTicks < 1 || options.holdTicks > check::kMaxHold || options.timeLimit < 0)
     return Usage();

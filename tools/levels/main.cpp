@@ -1,4 +1,5 @@
 // glinto_levels SOURCE FOLDER   compiles the level source into FOLDER/LEV01.DAT..LEV45.DAT
+//                               and the set's FOLDER/set.txt with their titles
 // glinto_levels --dump FILE.DAT prints a level file in the source's text form
 // glinto_levels --table SOURCE REPLAYS  prints the levels as a Markdown table:
 //                               the stage and bricks of each, and from its
@@ -11,6 +12,7 @@
 #include <sstream>
 
 #include "game/levels/level_file.h"
+#include "game/sets/level_set.h"
 #include "tools/checker/stages.h"
 #include "tools/levels/level_text.h"
 
@@ -105,6 +107,35 @@ int Compile(const std::string& source, const std::string& folder) {
       std::cerr << "glinto_levels: cannot write " << path << "\n";
       return 1;
     }
+  }
+  // The shipped levels are the set "Glinto": its set.txt carries their titles.
+  sets::SetText set;
+  set.title = sets::kShippedName;
+  set.author = "The Glinto developers";
+  set.license = "GPL-3.0-or-later";
+  set.description = "The forty-five levels that come with the game, in five stages from one idea at a time to the "
+                    "hardest combinations.";
+  for (const lvltext::Level& l : levels) set.levelTitles[std::size_t(l.number)] = l.title;
+  const std::string setText = sets::FormatSetText(set, int(levels.size()));
+  sets::SetText check;
+  std::string why;
+  if (!sets::ParseSetText(setText, check, why)) {
+    std::cerr << name << ": the titles make no valid set.txt: " << why << "\n";
+    return 1;
+  }
+  const std::string setPath = folder + "/" + sets::kSetFile;
+  {
+    std::ofstream f(setPath + ".tmp", std::ios::binary | std::ios::trunc);
+    f << setText;
+    if (!f.flush()) {
+      std::cerr << "glinto_levels: cannot write " << setPath << "\n";
+      return 1;
+    }
+  }
+  std::filesystem::rename(setPath + ".tmp", setPath, ec);
+  if (ec) {
+    std::cerr << "glinto_levels: cannot write " << setPath << "\n";
+    return 1;
   }
   return 0;
 }

@@ -1,0 +1,164 @@
+#include "game/dialogs/set_chooser.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+#include "game/shell/game.h"
+#include "game/shell/level_sets.h"
+#include "game/shell/settings.h"
+
+namespace glinto {
+
+namespace {
+constexpr px::Colour kYellow = px::FromBgr(0xFFFF);
+constexpr px::Colour kGrey = px::FromBgr(0x808080);
+constexpr px::Colour kLight = px::FromBgr(0xE0E0E0);
+constexpr px::Colour kMarked = px::FromBgr(0x8C4E24);
+constexpr px::Colour kDamaged = px::FromBgr(0x7070E0);
+constexpr const char* kCommandCaptions[2] = {"OK", "Cancel"};
+// Columns of the list: title, author, levels, proofs.
+constexpr int kTitleX = 6, kAuthorX = 250, kLevelsX = 392, kProofX = 460;
+}  // namespace
+
+SetChooser::SetChooser(Game& g) : ui::Form(g.ui, "frmSets", 640, 480), TimerProofs(g.ui, 1000), g_(g) {
+  const Assets& a = g.assets;
+  tHeading.font = a.mono;
+  tHeading.foreColor = kYellow;
+  tHeading.transparent = true;
+  tHeading.align = ui::Align::Center;
+  tHeading.caption = "Level sets";
+  tDetails.font = a.sans;
+  tDetails.foreColor = kLight;
+  tDetails.transparent = true;
+  tDetails.wordWrap = true;
+  for (int i = 0; i < 2; ++i) {
+    ui::LabelButton& c = Command[std::size_t(i)];
+    c.caption = kCommandCaptions[i];
+    c.font = a.sans;
+    c.backColor = kGrey;
+    c.foreColor = kLight;
+    c.align = ui::Align::Center;
+    c.Click = [this, i] { Command_Click(i); };
+    c.pressedColour = kLight;
+    c.releasedColour = backColor;
+    c.framePen = 2;
+  }
+  lstSets.MouseDown = [this](const ui::MouseArgs& m) { lstSets_MouseDown(m); };
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&tHeading, &lstSets, &tDetails, &Command[0], &Command[1]})
+    Add(*c);
+  KeyDown = [this](ui::Key k, int shift) { Form_KeyDown(k, shift); };
+  keyRepeats = true;  // held, Up and Down step through the list
+  TimerProofs.Tick = [this] {
+    if (!Visible()) {
+      TimerProofs.SetEnabled(false);
+      return;
+    }
+    DrawList();
+  };
+  left = 0;
+  top = 0;
+}
+
+void SetChooser::Form_Load() {
+  sets_ = AllSets(g_);
+  // Opening the list is asking after the proofs: the shipped set's too.
+  ProveSets(g_, sets_);
+  selected_ = 0;
+  for (std::size_t i = 0; i < sets_.size(); ++i)
+    if (sets_[i].folder == g_.set.folder) selected_ = int(i);
+  top_ = 0;
+  Select(selected_);
+  TimerProofs.SetEnabled(true);
+}
+
+void SetChooser::Select(int index) {
+  if (sets_.empty()) return;
+  selected_ = std::clamp(index, 0, int(sets_.size()) - 1);
+  const int rows = lstSets.rect.h / kRowHeight;
+  if (selected_ < top_) top_ = selected_;
+  if (selected_ >= top_ + rows) top_ = selected_ - rows + 1;
+  DrawList();
+}
+
+void SetChooser::DrawList() {
+  px::Surface& out = lstSets.surface;
+  lstSets.Cls();
+  const px::Font* font = g_.assets.sans.get();
+  proofs_.assign(sets_.size(), std::string());
+  const int rows = lstSets.rect.h / kRowHeight;
+  for (int i = top_; i < int(sets_.size()) && i < top_ + rows; ++i) {
+    const sets::LevelSet& s = sets_[std::size_t(i)];
+    const int y = (i - top_) * kRowHeight;
+    if (i == selected_) out.FillRect({0, y, out.Width(), kRowHeight}, kMarked);
+    if (!font) continue;
+    const int ty = y + (kRowHeight - font->LineHeight()) / 2;
+    const px::Colour colour = s.Playable() ? kLight : kDamaged;
+    font->Draw(out, kTitleX, ty, FitText(font, s.Title(), kAuthorX - kTitleX - 8), colour);
+    if (!s.Playable()) {
+      font->Draw(out, kAuthorX, ty, FitText(font, "damaged: " + s.problem, out.Width() - kAuthorX - 4), colour);
+      continue;
+    }
+    font->Draw(out, kAuthorX, ty, FitText(font, s.text.author, kLevelsX - kAuthorX - 8), colour);
+    font->Draw(out, kLevelsX, ty, std::to_string(s.levels) + (s.levels == 1 ? " level" : " levels"), colour);
+    proofs_[std::size_t(i)] = ProofSummaryOf(g_, s);
+    font->Draw(out, kProofX, ty, FitText(font, proofs_[std::size_t(i)], out.Width() - kProofX - 4), colour);
+  }
+  if (!sets_.empty()) {
+    const sets::LevelSet& s = sets_[std::size_t(selected_)];
+    std::string d = s.Title() + " (" + s.name + ")";
+    if (!s.Playable()) d += ": cannot be played: " + s.problem;
+    else {
+      if (!s.text.author.empty()) d += " by " + s.text.author;
+      if (!s.text.license.empty()) d += ", licence: " + s.text.license;
+      if (!s.text.description.empty()) d += ". " + s.text.description;
+    }
+    tDetails.caption = d;
+  }
+  Command[0].enabled = !sets_.empty() && sets_[std::size_t(selected_)].Playable();
+  Command[0].foreColor = Command[0].enabled ? kLight : kGrey;
+  g_.ui.Refresh();
+}
+
+void SetChooser::lstSets_MouseDown(const ui::MouseArgs& a) {
+  const int row = int(a.y) / kRowHeight;
+  if (a.y >= 0 && top_ + row < int(sets_.size())) Select(top_ + row);
+}
+
+void SetChooser::Form_KeyDown(ui::Key key, int) {
+  const int page = lstSets.rect.h / kRowHeight;
+  switch (key) {
+    case ui::Key::Up:
+    case ui::Key::PadUp: Select(selected_ - 1); break;
+    case ui::Key::Down:
+    case ui::Key::PadDown: Select(selected_ + 1); break;
+    case ui::Key::PageUp: Select(selected_ - page); break;
+    case ui::Key::PageDown: Select(selected_ + page); break;
+    case ui::Key::Home: Select(0); break;
+    case ui::Key::End: Select(int(sets_.size()) - 1); break;
+    case ui::Key::Enter:
+    case ui::Key::PadA:
+      if (!g_.ui.KeyRepeat()) Command_Click(0);
+      break;
+    case ui::Key::Escape:
+    case ui::Key::PadB:
+      if (!g_.ui.KeyRepeat()) Command_Click(1);
+      break;
+    default: break;
+  }
+}
+
+void SetChooser::Command_Click(int index) {
+  if (index == 0) {
+    if (sets_.empty() || !sets_[std::size_t(selected_)].Playable()) return;  // a damaged set stays unchosen
+    if (sets_[std::size_t(selected_)].folder != g_.set.folder) {
+      UseSet(g_, sets_[std::size_t(selected_)]);
+      SaveSettings(g_);
+    }
+  } else if (index != 1) {
+    return;
+  }
+  TimerProofs.SetEnabled(false);
+  Hide();
+}
+
+}  // namespace glinto

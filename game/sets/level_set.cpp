@@ -1,0 +1,339 @@
+#include "game/sets/level_set.h"
+
+#include "game/levels/level_file.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+
+namespace sets {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Decodes one UTF-8 sequence strictly (no overlong forms, no surrogates);
+// -1 when the bytes at `i` are not UTF-8.
+long NextCodePoint(const std::string& s, std::size_t& i) {
+  const unsigned char c = static_cast<unsigned char>(s[i]);
+  int extra;
+  long cp;
+  if (c < 0x80) {
+    ++i;
+    return c;
+  } else if (c >= 0xC2 && c <= 0xDF) {
+    extra = 1;
+    cp = c & 0x1F;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    extra = 2;
+    cp = c & 0x0F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    extra = 3;
+    cp = c & 0x07;
+  } else {
+    return -1;
+  }
+  if (i + std::size_t(extra) >= s.size()) return -1;
+  for (int k = 1; k <= extra; ++k) {
+    const unsigned char d = static_cast<unsigned char>(s[i + std::size_t(k)]);
+    if ((d & 0xC0) != 0x80) return -1;
+    cp = (cp << 6) | (d & 0x3F);
+  }
+  if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+      (cp >= 0xD800 && cp <= 0xDFFF))
+    return -1;
+  i += std::size_t(extra) + 1;
+  return cp;
+}
+
+bool Bidi(long cp) {
+  return cp == 0x061C || cp == 0x200E || cp == 0x200F || (cp >= 0x202A && cp <= 0x202E) ||
+         (cp >= 0x2066 && cp <= 0x2069);
+}
+
+std::string Hex(long cp) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "U+%04lX", cp);
+  return buf;
+}
+
+bool ReadSmallFile(const std::string& path, std::size_t limit, std::string& out, std::string& why) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    why = "not a regular file";
+    return false;
+  }
+  out.clear();
+  char buf[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      why = std::strerror(errno);
+      ::close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    out.append(buf, std::size_t(n));
+    if (out.size() > limit) {
+      ::close(fd);
+      why = "larger than " + std::to_string(limit / 1024) + " KiB";
+      return false;
+    }
+  }
+  ::close(fd);
+  return true;
+}
+
+}  // namespace
+
+std::size_t Characters(const std::string& utf8) {
+  std::size_t n = 0;
+  for (unsigned char c : utf8)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+bool ParseSetText(const std::string& bytes, SetText& out, std::string& why) {
+  std::string text = bytes;
+  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+  if (text.size() > kMaxSetTextBytes) {
+    why = "set.txt is larger than 64 KiB";
+    return false;
+  }
+  // Every character is judged before any line is read: one hidden control
+  // anywhere makes the whole file suspect.
+  int line = 1;
+  for (std::size_t i = 0; i < text.size();) {
+    const long cp = NextCodePoint(text, i);
+    const std::string where = "set.txt: line " + std::to_string(line) + ": ";
+    if (cp < 0) {
+      why = where + "not UTF-8 text";
+      return false;
+    }
+    if (cp == '\n') {
+      ++line;
+      continue;
+    }
+    if (cp == 0) {
+      why = where + "holds a NUL character";
+      return false;
+    }
+    if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp <= 0x9F)) {
+      why = where + "holds the control character " + Hex(cp);
+      return false;
+    }
+    if (Bidi(cp)) {
+      why = where + "holds the bidirectional control " + Hex(cp);
+      return false;
+    }
+  }
+
+  SetText s;
+  std::map<std::string, int> seen;
+  std::size_t start = 0;
+  line = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string l = text.substr(start, end - start);
+    start = end + 1;
+    ++line;
+    if (l.empty() || l[0] == '#') {
+      if (end == text.size()) break;
+      continue;
+    }
+    const std::string where = "set.txt: line " + std::to_string(line) + ": ";
+    const std::size_t eq = l.find('=');
+    if (eq == std::string::npos) {
+      why = where + "no '=' between a key and its value";
+      return false;
+    }
+    const std::string key = l.substr(0, eq), value = l.substr(eq + 1);
+    std::string* field = nullptr;
+    std::size_t limit = 0;
+    if (key == "Title") field = &s.title, limit = kMaxTitle;
+    else if (key == "Author") field = &s.author, limit = kMaxAuthor;
+    else if (key == "License") field = &s.license, limit = kMaxLicense;
+    else if (key == "Description") field = &s.description, limit = kMaxDescription;
+    else if (key.size() == 7 && key.rfind("Level", 0) == 0 && std::isdigit((unsigned char)key[5]) &&
+             std::isdigit((unsigned char)key[6]) && key != "Level00")
+      field = &s.levelTitles[std::size_t((key[5] - '0') * 10 + (key[6] - '0'))], limit = kMaxLevelTitle;
+    if (!field) {
+      s.other.emplace_back(key, value);
+    } else {
+      if (seen.count(key)) {
+        why = where + key + " is given twice (first on line " + std::to_string(seen[key]) + ")";
+        return false;
+      }
+      seen[key] = line;
+      if (Characters(value) > limit) {
+        why = where + key + " is longer than " + std::to_string(limit) + " characters";
+        return false;
+      }
+      *field = value;
+    }
+    if (end == text.size()) break;
+  }
+  if (s.title.find_first_not_of(' ') == std::string::npos) {
+    why = "set.txt has no Title";
+    return false;
+  }
+  out = std::move(s);
+  return true;
+}
+
+std::string FormatSetText(const SetText& t, int levels) {
+  std::string s = "Title=" + t.title + "\n";
+  if (!t.author.empty()) s += "Author=" + t.author + "\n";
+  if (!t.license.empty()) s += "License=" + t.license + "\n";
+  if (!t.description.empty()) s += "Description=" + t.description + "\n";
+  for (int n = 1; n <= levels && n <= kMaxLevels; ++n) {
+    if (t.levelTitles[std::size_t(n)].empty()) continue;
+    s += "Level" + lvl::LevelFileName(n).substr(3, 2) + "=" + t.levelTitles[std::size_t(n)] + "\n";
+  }
+  for (const auto& [k, v] : t.other) s += k + "=" + v + "\n";
+  return s;
+}
+
+bool ValidName(const std::string& name) {
+  if (name.empty() || name.size() > kMaxName || name[0] == '-') return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+  });
+}
+
+int LevelNumberOf(const std::string& n) {
+  if (n.size() != 9 || n.rfind("LEV", 0) != 0 || n.compare(5, 4, ".DAT") != 0 || !std::isdigit((unsigned char)n[3]) ||
+      !std::isdigit((unsigned char)n[4]))
+    return 0;
+  return (n[3] - '0') * 10 + (n[4] - '0');
+}
+
+std::string LevelBytesProblem(const std::uint8_t* data, std::size_t size, bool exact) {
+  if (size < 86) return "is not a level: " + std::to_string(size) + " of 86 bytes";
+  if (exact && size != 86) return "is not a level: " + std::to_string(size) + " bytes, not 86";
+  for (std::size_t i = 0; i < 80; ++i)
+    if (data[i] > 15)
+      return "is damaged: cell " + std::to_string(i % 8) + ", " + std::to_string(i / 8) + " holds code " +
+             std::to_string(data[i]) + ", which is no brick";
+  return {};
+}
+
+LevelSet ReadSet(const std::string& folder, const std::string& name) {
+  LevelSet set;
+  set.name = name;
+  set.folder = folder;
+  if (!ValidName(name)) {
+    set.problem = "the folder's name is not a set name (letters, digits, '-' and '_')";
+    return set;
+  }
+  std::string text, why;
+  struct stat st {};
+  if (::lstat((folder + "/" + kSetFile).c_str(), &st) != 0 && errno == ENOENT) {
+    set.problem = "no set.txt";
+    return set;
+  }
+  if (!ReadSmallFile(folder + "/" + kSetFile, kMaxSetTextBytes, text, why)) {
+    set.problem = "set.txt: " + why;
+    return set;
+  }
+  if (!ParseSetText(text, set.text, why)) {
+    set.problem = why;
+    return set;
+  }
+  std::array<bool, kMaxLevels + 1> present{};
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const int n = LevelNumberOf(it->path().filename().string());
+    if (n >= 1) present[std::size_t(n)] = true;
+  }
+  if (!present[1]) {
+    set.problem = "no LEV01.DAT";
+    return set;
+  }
+  int count = 0;
+  while (count < kMaxLevels && present[std::size_t(count + 1)]) ++count;
+  for (int n = count + 1; n <= kMaxLevels; ++n)
+    if (present[std::size_t(n)]) {
+      set.problem = "a gap in the numbers: " + lvl::LevelFileName(count + 1) + " is missing before " +
+                    lvl::LevelFileName(n);
+      return set;
+    }
+  for (int n = 1; n <= count; ++n) {
+    const std::string file = lvl::LevelFileName(n);
+    std::string bytes;
+    // Read a little past 86 bytes: only the first 86 are played.
+    if (!ReadSmallFile(folder + "/" + file, 1 << 20, bytes, why)) {
+      set.problem = file + ": " + why;
+      return set;
+    }
+    const std::string p =
+        LevelBytesProblem(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), false);
+    if (!p.empty()) {
+      set.problem = file + " " + p;
+      return set;
+    }
+  }
+  set.levels = count;
+  return set;
+}
+
+LevelSet ShippedSet(const std::string& levelsFolder) {
+  LevelSet set;
+  set.name = kShippedName;
+  set.folder = levelsFolder;
+  set.shipped = true;
+  set.levels = kShippedLevels;
+  std::string text, why;
+  if (!ReadSmallFile(levelsFolder + "/" + kSetFile, kMaxSetTextBytes, text, why) ||
+      !ParseSetText(text, set.text, why))
+    set.text = SetText{};
+  if (set.text.title.empty()) set.text.title = kShippedName;
+  return set;
+}
+
+std::vector<LevelSet> ScanSets(const std::string& setsFolder) {
+  std::vector<LevelSet> found;
+  std::error_code ec;
+  for (fs::directory_iterator it(setsFolder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.empty() || name[0] == '.') continue;
+    std::error_code dec;
+    if (!it->is_directory(dec)) continue;
+    found.push_back(ReadSet(it->path().string(), name));
+  }
+  std::sort(found.begin(), found.end(), [](const LevelSet& a, const LevelSet& b) { return a.name < b.name; });
+  return found;
+}
+
+void RemoveLeftovers(const std::string& setsFolder) {
+  const std::string prefix = ".partial-";
+  std::error_code ec;
+  for (fs::directory_iterator it(setsFolder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind(prefix, 0) != 0) continue;
+    const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+    // An import of a running program may still be unpacking here.
+    if (pid > 0 && pid != long(::getpid()) && !(::kill(pid_t(pid), 0) != 0 && errno == ESRCH)) continue;
+    std::error_code rm;
+    fs::remove_all(it->path(), rm);
+  }
+}
+
+}  // namespace sets

@@ -1,0 +1,91 @@
+// Level sets: a folder holding set.txt (a title, an author, a licence, a
+// description and the levels' titles) and the level files LEV01.DAT ..
+// LEVnn.DAT, numbered without gaps. The shipped levels are the set named
+// "Glinto"; the player's sets live in the Sets folder. The scan of sets, the
+// --set option and the import of a shared file judge a set by these rules.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace sets {
+
+inline constexpr int kMaxLevels = 99;
+inline constexpr std::size_t kMaxTitle = 40;  // characters, as are the others
+inline constexpr std::size_t kMaxAuthor = 60;
+inline constexpr std::size_t kMaxLicense = 60;
+inline constexpr std::size_t kMaxDescription = 500;
+inline constexpr std::size_t kMaxLevelTitle = 40;
+inline constexpr std::size_t kMaxName = 40;
+// set.txt is read whole; no valid one comes near this.
+inline constexpr std::size_t kMaxSetTextBytes = 64 * 1024;
+inline constexpr const char* kShippedName = "Glinto";
+inline constexpr const char* kSetFile = "set.txt";
+inline constexpr const char* kSetsFolder = "Sets";
+
+struct SetText {
+  std::string title, author, license, description;
+  std::array<std::string, kMaxLevels + 1> levelTitles{};  // [1..99]
+  // Keys this program does not know, kept for a rewrite of the file.
+  std::vector<std::pair<std::string, std::string>> other;
+};
+
+// Parses set.txt. False, with the line and what is wrong in `why`, for a
+// file that is not valid: a NUL, control or bidirectional control
+// character, text that is not UTF-8, a line without '=', a known key given
+// twice, a value too long, or no Title.
+bool ParseSetText(const std::string& bytes, SetText& out, std::string& why);
+
+// The text of a set.txt holding `text` (the build writes the shipped set's).
+std::string FormatSetText(const SetText& text, int levels);
+
+// ASCII letters, digits, '-' and '_', 1..40 of them, not starting with '-'.
+bool ValidName(const std::string& name);
+
+// The level number of "LEV07.DAT" (1..99), else 0.
+int LevelNumberOf(const std::string& fileName);
+
+// Why these bytes are no level file (fewer than 86 bytes, a cell code above
+// 15); empty when they are one. `exact` asks for exactly 86 bytes.
+std::string LevelBytesProblem(const std::uint8_t* data, std::size_t size, bool exact);
+
+// Number of characters of UTF-8 text.
+std::size_t Characters(const std::string& utf8);
+
+struct LevelSet {
+  std::string name;    // the folder's name
+  std::string folder;  // where its files are
+  bool shipped = false;
+  SetText text;
+  int levels = 0;
+  // Why it cannot be played; empty when it can.
+  std::string problem;
+
+  bool Playable() const { return problem.empty() && levels > 0; }
+  std::string Title() const { return text.title.empty() ? name : text.title; }
+  std::string LevelTitle(int level) const {
+    return level >= 1 && level <= kMaxLevels ? text.levelTitles[std::size_t(level)] : std::string();
+  }
+};
+
+// Reads and judges the set in `folder`.
+LevelSet ReadSet(const std::string& folder, const std::string& name);
+
+// The shipped set in `levelsFolder`: always 45 levels (a missing file is
+// reported when it is played, as it always was); its set.txt gives the
+// titles, and a missing one leaves them out.
+LevelSet ShippedSet(const std::string& levelsFolder);
+inline constexpr int kShippedLevels = 45;
+
+// Every folder of `setsFolder` as a set, sorted by name; folders starting
+// with '.' (an import under way) are left out.
+std::vector<LevelSet> ScanSets(const std::string& setsFolder);
+
+// Removes the unpacking folders (".partial-<pid>-*") that imports of
+// processes no longer running left behind.
+void RemoveLeftovers(const std::string& setsFolder);
+
+}  // namespace sets

@@ -1,0 +1,332 @@
+#include "game/sets/set_import.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "game/levels/level_file.h"
+#include "game/sets/level_set.h"
+#include "platform/files/layout.h"
+
+namespace sets {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Entries = std::map<std::string, std::string>;  // name -> bytes
+
+ImportResult Refuse(std::string why) {
+  ImportResult r;
+  r.why = std::move(why);
+  return r;
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// Reads the whole file, refusing anything but a regular file of at most
+// kMaxShareBytes. The bytes are then all that is looked at.
+bool ReadShare(const std::string& path, std::string& out, std::string& why) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    why = "not a regular file";
+    return false;
+  }
+  if (std::size_t(st.st_size) > kMaxShareBytes) {
+    ::close(fd);
+    why = "larger than 1 MiB";
+    return false;
+  }
+  out.clear();
+  char buf[16384];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      why = std::strerror(errno);
+      ::close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    out.append(buf, std::size_t(n));
+    // The file may grow while it is read.
+    if (out.size() > kMaxShareBytes) {
+      ::close(fd);
+      why = "larger than 1 MiB";
+      return false;
+    }
+  }
+  ::close(fd);
+  return true;
+}
+
+// What is wrong with an entry's name; empty when it is set.txt or a level.
+std::string NameProblem(const std::string& name) {
+  if (name.empty()) return "has no name";
+  if (name[0] == '/' || name[0] == '\\' || (name.size() > 1 && name[1] == ':')) return "is an absolute path";
+  if (name == ".." || name.find("../") != std::string::npos || name.find("..\\") != std::string::npos ||
+      name.find("/..") != std::string::npos)
+    return "leads out of the folder ('..')";
+  if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos) return "is in a folder";
+  if (name != kSetFile && LevelNumberOf(name) == 0) return "is neither set.txt nor a level file LEV01.DAT..LEV99.DAT";
+  return {};
+}
+
+struct ZipCloser {
+  void operator()(zip_t* z) const { zip_discard(z); }
+};
+struct FileCloser {
+  void operator()(zip_file_t* f) const { zip_fclose(f); }
+};
+
+// Checks every entry and inflates it into memory. Returns the refusal, or
+// empty with `out` filled.
+std::string ReadEntries(const std::string& bytes, Entries& out) {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* src = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+  if (!src) {
+    zip_error_fini(&error);
+    return "cannot be read";
+  }
+  std::unique_ptr<zip_t, ZipCloser> zip(zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &error));
+  if (!zip) {
+    zip_source_free(src);
+    const int code = zip_error_code_zip(&error);
+    zip_error_fini(&error);
+    if (code == ZIP_ER_NOZIP) return "is not a zip archive";
+    // libzip refuses an archive whose directory names one entry twice before
+    // it says which (from memory, no file can be missing here).
+    if (code == ZIP_ER_EXISTS || code == ZIP_ER_NOENT) return "holds two entries of the same name";
+    return "is not a zip archive that can be read (damaged)";
+  }
+  zip_error_fini(&error);
+
+  const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
+  if (count > kMaxEntries) return "holds " + std::to_string(count) + " entries, more than " + std::to_string(kMaxEntries);
+  if (count <= 0) return "is an empty archive";
+
+  std::map<std::string, std::string> lowerNames;
+  for (zip_uint64_t i = 0; i < zip_uint64_t(count); ++i) {
+    const char* raw = zip_get_name(zip.get(), i, ZIP_FL_ENC_RAW);
+    if (!raw) return "entry " + std::to_string(i + 1) + " has no readable name";
+    const std::string name = raw;
+    const std::string shown = "entry '" + name + "' ";
+    const std::string lower = Lower(name);
+    if (lowerNames.count(lower))
+      return shown + (lowerNames[lower] == name ? "appears twice" : "differs only in case from '" + lowerNames[lower] + "'");
+    lowerNames[lower] = name;
+    if (const std::string p = NameProblem(name); !p.empty()) return shown + p;
+
+    zip_uint8_t opsys = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(zip.get(), i, 0, &opsys, &attributes) == 0 && opsys == ZIP_OPSYS_UNIX) {
+      const mode_t mode = mode_t(attributes >> 16);
+      if (S_ISLNK(mode)) return shown + "is a link";
+      if ((mode & S_IFMT) != 0 && !S_ISREG(mode)) return shown + "is not a regular file (a device, folder or pipe)";
+    }
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(zip.get(), i, 0, &st) != 0) return shown + "cannot be read";
+    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) return shown + "is encrypted";
+    if ((st.valid & ZIP_STAT_COMP_METHOD) && st.comp_method != ZIP_CM_STORE && st.comp_method != ZIP_CM_DEFLATE)
+      return shown + "is stored with a method this game does not read";
+
+    std::unique_ptr<zip_file_t, FileCloser> f(zip_fopen_index(zip.get(), i, 0));
+    if (!f) return shown + "cannot be opened (" + zip_strerror(zip.get()) + ")";
+    // The sizes in the headers are the sender's word: count what comes out.
+    std::string data;
+    char buf[8192];
+    for (;;) {
+      const zip_int64_t n = zip_fread(f.get(), buf, sizeof buf);
+      if (n < 0) {
+        const int code = zip_error_code_zip(zip_file_get_error(f.get()));
+        return shown + (code == ZIP_ER_CRC ? "fails its CRC check" : "cannot be unpacked (damaged)");
+      }
+      if (n == 0) break;
+      data.append(buf, std::size_t(n));
+      if (data.size() > kMaxEntryBytes) return shown + "would unpack to more than 64 KiB";
+    }
+    out[name] = std::move(data);
+  }
+  return {};
+}
+
+// Judges the entries as a set: a valid set.txt, valid levels, no gaps.
+std::string JudgeSet(const Entries& entries) {
+  const auto text = entries.find(kSetFile);
+  if (text == entries.end()) return "holds no set.txt";
+  SetText parsed;
+  std::string why;
+  if (!ParseSetText(text->second, parsed, why)) return why;
+  int last = 0;
+  for (const auto& [name, bytes] : entries) {
+    const int n = LevelNumberOf(name);
+    if (n == 0) continue;
+    last = std::max(last, n);
+    const std::string p =
+        LevelBytesProblem(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), true);
+    if (!p.empty()) return "entry '" + name + "' " + p;
+  }
+  if (last == 0) return "holds no level file";
+  for (int n = 1; n <= last; ++n) {
+    const std::string file = lvl::LevelFileName(n);
+    if (!entries.count(file)) return "has a gap in the levels: no " + file;
+  }
+  return {};
+}
+
+// The folder holds exactly these files with these bytes.
+bool SameSet(const std::string& folder, const Entries& entries) {
+  std::error_code ec;
+  std::size_t files = 0;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    ++files;
+    const std::string name = it->path().filename().string();
+    const auto e = entries.find(name);
+    std::error_code fec;
+    if (e == entries.end() || !it->is_regular_file(fec) || fs::file_size(it->path(), fec) != e->second.size())
+      return false;
+    std::string bytes(e->second.size(), '\0');
+    FILE* f = std::fopen(it->path().c_str(), "rb");
+    if (!f) return false;
+    const bool read = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    std::fclose(f);
+    if (!read || bytes != e->second) return false;
+  }
+  return !ec && files == entries.size();
+}
+
+bool WriteAll(int fd, const std::string& data) {
+  std::size_t put = 0;
+  while (put < data.size()) {
+    const ssize_t n = ::write(fd, data.data() + put, data.size() - put);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      return false;
+    }
+    put += std::size_t(n);
+  }
+  return true;
+}
+
+// Writes the entries into a new folder; its path, or empty with `why`.
+std::string Unpack(const std::string& setsFolder, const Entries& entries, std::string& why) {
+  std::string temp = setsFolder + "/.partial-" + std::to_string(::getpid()) + "-XXXXXX";
+  if (!::mkdtemp(temp.data())) {
+    why = std::strerror(errno);
+    return {};
+  }
+  const int dir = ::open(temp.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  bool ok = dir >= 0;
+  for (auto it = entries.begin(); ok && it != entries.end(); ++it) {
+    const int fd = ::openat(dir, it->first.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    ok = fd >= 0 && WriteAll(fd, it->second) && ::fsync(fd) == 0;
+    const int err = errno;
+    if (fd >= 0 && ::close(fd) != 0 && ok) ok = false;
+    else errno = err;
+  }
+  if (ok) ok = ::fsync(dir) == 0;
+  if (!ok) why = std::strerror(errno);
+  if (dir >= 0) ::close(dir);
+  if (ok) ::chmod(temp.c_str(), 0755);
+  if (!ok) {
+    std::error_code ec;
+    fs::remove_all(temp, ec);
+    return {};
+  }
+  return temp;
+}
+
+}  // namespace
+
+std::string NameFromFile(const std::string& path) {
+  std::string base = fs::path(path).filename().string();
+  const std::string ext = kShareExtension;
+  if (base.size() > ext.size() && Lower(base.substr(base.size() - ext.size())) == ext)
+    base.resize(base.size() - ext.size());
+  for (char& c : base)
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) c = '-';
+  base.erase(0, base.find_first_not_of('-'));
+  if (base.empty()) base = "set";
+  // Room for "-99" behind it.
+  if (base.size() > kMaxName - 3) base.resize(kMaxName - 3);
+  return base;
+}
+
+ImportResult ImportSet(const std::string& path, const std::string& setsFolder, const std::vector<std::string>& taken) {
+  const std::string shown = fs::path(path).filename().string();
+  std::string bytes, why;
+  if (!ReadShare(path, bytes, why)) return Refuse(shown + ": " + why);
+  Entries entries;
+  if (const std::string p = ReadEntries(bytes, entries); !p.empty()) return Refuse(shown + ": " + p);
+  if (const std::string p = JudgeSet(entries); !p.empty()) return Refuse(shown + ": " + p);
+
+  const std::string base = NameFromFile(path);
+  auto reserved = [&](const std::string& n) {
+    return std::any_of(taken.begin(), taken.end(), [&](const std::string& t) { return Lower(t) == Lower(n); });
+  };
+  std::error_code ec;
+  // New folders private to the player, as the XDG rules ask.
+  if (!files::MakeFolders(setsFolder, why)) return Refuse(shown + ": cannot make " + setsFolder + ": " + why);
+  RemoveLeftovers(setsFolder);
+
+  std::string unpacked;
+  for (int k = 1; k <= 99; ++k) {
+    const std::string name = k == 1 ? base : base + "-" + std::to_string(k);
+    if (reserved(name)) continue;
+    const std::string target = setsFolder + "/" + name;
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) == 0) {
+      if (S_ISDIR(st.st_mode) && SameSet(target, entries)) {
+        if (!unpacked.empty()) fs::remove_all(unpacked, ec);
+        ImportResult r;
+        r.ok = r.existed = true;
+        r.name = name;
+        r.folder = target;
+        return r;
+      }
+      continue;
+    }
+    if (unpacked.empty()) {
+      unpacked = Unpack(setsFolder, entries, why);
+      if (unpacked.empty()) return Refuse(shown + ": cannot write into " + setsFolder + ": " + why);
+    }
+    // Never over a folder that appeared meanwhile.
+    if (::renameat2(AT_FDCWD, unpacked.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+      ImportResult r;
+      r.ok = true;
+      r.name = name;
+      r.folder = target;
+      return r;
+    }
+    if (errno != EEXIST && errno != ENOTEMPTY) {
+      why = std::strerror(errno);
+      fs::remove_all(unpacked, ec);
+      return Refuse(shown + ": cannot move the set into place: " + why);
+    }
+  }
+  if (!unpacked.empty()) fs::remove_all(unpacked, ec);
+  return Refuse(shown + ": no free name for " + base + " in " + setsFolder);
+}
+
+}  // namespace sets
