@@ -84,15 +84,16 @@ void SdlHost::Impl::Run(std::promise<bool>& ready) {
   pthread_setname_np(pthread_self(), "display");
   displayTid = gettid();
   // Each driver tried on the way (Wayland without a compositor, say) would
-  // add its own complaint; what failed is said below.
-  if (Quietly([] { return SDL_Init(SDL_INIT_VIDEO); }) != 0) {
-    Say(std::string("cannot open the display (") + SDL_GetError() +
+  // add its own complaint; what failed is said below, quoting them.
+  std::string said;
+  if (Quietly([] { return SDL_Init(SDL_INIT_VIDEO); }, &said) != 0) {
+    Say(std::string("cannot open the display (") + SDL_GetError() + (said.empty() ? "" : "; the libraries said: " + said) +
         "): check that DISPLAY or WAYLAND_DISPLAY names a running desktop");
     ready.set_value(false);
     SDL_TLSCleanup();
     return;
   }
-  if (!UsableDriver()) {
+  if (!UsableDriver(said)) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     ready.set_value(false);
     SDL_TLSCleanup();
@@ -137,13 +138,23 @@ void SdlHost::Impl::Run(std::promise<bool>& ready) {
 
 // A driver named in SDL_VIDEODRIVER is trusted (the headless tests name
 // theirs); one SDL fell back on by itself because nothing else worked shows
-// nothing, and a program running there would be invisible.
-bool SdlHost::Impl::UsableDriver() {
+// nothing, and a program running there would be invisible. SDL keeps no
+// reason for a driver it passed over (its X11 driver just finds that
+// XOpenDisplay gave nothing), so the line names the displays that were
+// asked and quotes whatever the libraries printed on the way.
+bool SdlHost::Impl::UsableDriver(const std::string& said) {
   const char* named = SDL_getenv("SDL_VIDEODRIVER");
   if (named && *named) return true;
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if (driver != "offscreen" && driver != "dummy") return true;
-  Say("no display to show a window on (only SDL's \"" + driver +
+  std::string asked;
+  for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* v = SDL_getenv(var); v && *v)
+      asked += std::string(asked.empty() ? "" : ", ") + var + "=\"" + v + "\"";
+  std::string why = asked.empty() ? "neither DISPLAY nor WAYLAND_DISPLAY is set"
+                                  : "no connection could be made to " + asked;
+  if (!said.empty()) why += "; the libraries said: " + said;
+  Say("no display to show a window on (" + why + "; only SDL's \"" + driver +
       "\" driver, which shows nothing, would start): check that DISPLAY or WAYLAND_DISPLAY names a running desktop");
   return false;
 }

@@ -52,18 +52,31 @@ struct QueuedEvent {
 };
 
 // Runs f with the process's stderr silenced, for libraries that print their
-// own diagnostics where one line of ours says what matters.
+// own diagnostics where one line of ours says what matters. Given `said`,
+// what they printed is kept there, as one line, for that line to quote.
 template <class F>
-auto Quietly(F f) {
+auto Quietly(F f, std::string* said = nullptr) {
   std::fflush(stderr);
   const int saved = dup(2);
-  const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (saved >= 0 && null >= 0) dup2(null, 2);
+  // A file, not a pipe: a library that says much cannot block on it.
+  std::FILE* kept = said ? std::tmpfile() : nullptr;
+  const int sink = kept ? dup(fileno(kept)) : open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (saved >= 0 && sink >= 0) dup2(sink, 2);
   auto result = f();
   std::fflush(stderr);
-  if (saved >= 0 && null >= 0) dup2(saved, 2);
+  if (saved >= 0 && sink >= 0) dup2(saved, 2);
   if (saved >= 0) close(saved);
-  if (null >= 0) close(null);
+  if (sink >= 0) close(sink);
+  if (kept) {
+    std::rewind(kept);
+    said->clear();
+    for (int c; (c = std::fgetc(kept)) != EOF && said->size() < 400;) {
+      if (c == '\n') c = ' ';
+      if (c != ' ' || (!said->empty() && said->back() != ' ')) said->push_back(char(c));
+    }
+    while (!said->empty() && said->back() == ' ') said->pop_back();
+    std::fclose(kept);
+  }
   return result;
 }
 
@@ -185,7 +198,7 @@ struct SdlHost::Impl {
 
   // sdl_display.cpp: the display thread.
   void Run(std::promise<bool>& ready);
-  bool UsableDriver();
+  bool UsableDriver(const std::string& said);
   int DisplayIndex() const;
   void UpdateFrameInterval();
   bool MakeTexture(int w, int h);

@@ -44,11 +44,16 @@ fail() {
 # Starts Xvfb on a display it picks itself (-displayfd), so two test runs on
 # one machine never share one; 800 x 600 keeps the window at scale 1. The
 # server repeats held keys as a desktop does (660 ms, then 25 a second).
+# -noreset: by default the server resets each time its last client leaves
+# (a message box, xdpyinfo, xwininfo) and drops every connection it has
+# accepted but not yet set up, so a program connecting at that moment finds
+# no display; a busy machine widens that moment. A desktop never resets, as
+# its session keeps a client connected throughout.
 start_x() {
   local size=${1:-800x600x24} fifo n=
   fifo="$WORK/displayfd"
   mkfifo "$fifo"
-  Xvfb -displayfd 7 -screen 0 "$size" -nolisten tcp 7>"$fifo" >"$WORK/xvfb.log" 2>&1 &
+  Xvfb -displayfd 7 -screen 0 "$size" -nolisten tcp -noreset 7>"$fifo" >"$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
   # The server writes its display number once it is ready for clients.
   read -r -t 60 n <"$fifo" || true

@@ -470,7 +470,8 @@ TEST(SdlUrl, TheOpenersExitStatusIsTheAnswer) {
 }
 
 // With nothing to show a window on, SDL 2.26 still starts a driver that
-// shows nothing; the host takes that for what it is, in one line.
+// shows nothing; the host takes that for what it is, in one line that names
+// the display it could not reach.
 TEST(SdlDisplay, NoDisplayIsSaidInOneLine) {
   const char* names[] = {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"};
   std::vector<std::pair<std::string, std::string>> saved;
@@ -478,22 +479,40 @@ TEST(SdlDisplay, NoDisplayIsSaidInOneLine) {
     if (const char* v = std::getenv(n)) saved.emplace_back(n, v);
     unsetenv(n);
   }
-  testing::internal::CaptureStderr();
-  bool shown = false;
-  std::string driver;
-  {
-    SdlHost host("Editor", GLINTO_BIN_DIR);
-    shown = host.HasDisplay();
-    if (shown && SDL_GetCurrentVideoDriver()) driver = SDL_GetCurrentVideoDriver();
+  const auto restore = [&saved] {
+    for (const auto& [n, v] : saved) setenv(n.c_str(), v.c_str(), 1);
+  };
+  struct Case {
+    const char* display;  // nullptr: unset
+    const char* named;    // what the line must say
+  } cases[] = {
+      {nullptr, "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+      {"nowhere", "DISPLAY=\"nowhere\""},  // not even a display's name: fails at once
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    if (c.display) setenv("DISPLAY", c.display, 1);
+    testing::internal::CaptureStderr();
+    bool shown = false;
+    std::string driver;
+    {
+      SdlHost host("Editor", GLINTO_BIN_DIR);
+      shown = host.HasDisplay();
+      if (shown && SDL_GetCurrentVideoDriver()) driver = SDL_GetCurrentVideoDriver();
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    unsetenv("DISPLAY");
+    if (shown && driver != "offscreen" && driver != "dummy") {
+      restore();
+      GTEST_SKIP() << "this machine has a real display without X11 or Wayland: " << driver;
+    }
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(Count(err, "\n"), 1) << err;
+    EXPECT_EQ(err.rfind("Editor: ", 0), 0u) << err;
+    EXPECT_NE(err.find(c.named), std::string::npos) << err;
+    EXPECT_NE(err.find("check that DISPLAY"), std::string::npos) << err;
   }
-  const std::string err = testing::internal::GetCapturedStderr();
-  for (const auto& [n, v] : saved) setenv(n.c_str(), v.c_str(), 1);
-  if (shown && driver != "offscreen" && driver != "dummy")
-    GTEST_SKIP() << "this machine has a real display without X11 or Wayland: " << driver;
-  EXPECT_FALSE(shown);
-  EXPECT_EQ(Count(err, "\n"), 1) << err;
-  EXPECT_EQ(err.rfind("Editor: ", 0), 0u) << err;
-  EXPECT_NE(err.find("DISPLAY"), std::string::npos) << err;
+  restore();
 }
 
 // ---- fonts -----------------------------------------------------------------
