@@ -1,6 +1,7 @@
 #include "platform/forms/ui.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace ui {
 
@@ -79,10 +80,14 @@ void Ui::DropKeysOfBusyWait() {
   // Everything queued now came in while nothing was handled. Keys pressed
   // then are not answered afterwards (a tap during a pause of the game flow
   // must not start or end anything); a key still held stays held.
+  // Only what is queued at this moment: a click let through may open a modal
+  // window, and keys pressed after it closes are answered as usual.
+  std::vector<Event> queued;
   Event ev;
-  while (host.WaitEvent(ev, host.Ticks()))
-    if (ev.type != Event::Type::KeyDown && ev.type != Event::Type::Text) Dispatch(ev);
+  while (host.WaitEvent(ev, host.Ticks())) queued.push_back(ev);
   host.SettleKeys();
+  for (const Event& e : queued)
+    if (e.type != Event::Type::KeyDown && e.type != Event::Type::Text) Dispatch(e);
 }
 
 void Ui::FireTimers() {

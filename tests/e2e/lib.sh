@@ -226,6 +226,9 @@ expect_ends_after_message() {
 # ---- what the game's window shows (at scale 1), for expect_shot -----------------
 # The menu: the command bar is drawn only there.
 shows_menu() { pixel_is 150 460 404040; }
+# The menu screen itself is back (its logo's dark outline in the playfield):
+# the command bar shows already while a game over still wipes the playfield.
+shows_menu_screen() { colour_above 300 215 125 230 50 16122c; }
 # Yellow pixels of the message line (tMessage at 174, 61).
 message_pixels() { count_colour 174 61 292 22 ffff00; }
 # The message line holds one of the game's messages, told apart by how much

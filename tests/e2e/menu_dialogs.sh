@@ -46,7 +46,7 @@ shot "$main"
 expect_shot "Down did not start the level" shows_message none
 hold q 0.2
 shot "$main"
-expect_shot "a practice game's Q does not go back to the menu" shows_menu
+expect_shot "a practice game's Q does not go back to the menu" shows_menu_screen
 
 begin_case "the About box"
 # About: the command at 538, 456 in the bar; OK at 133, 162 inside the box.

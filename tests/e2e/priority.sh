@@ -4,7 +4,8 @@
 # and would hide it): the thread that takes the window system's events
 # ("display") runs at the program's own priority, and so does every other
 # thread, the GL driver's workers (llvmpipe under Xvfb) included: the display
-# thread waits for them in each present.
+# thread waits for them in each present. Only the proofs of level sets, which
+# may wait, run lower.
 source "$(dirname "$0")/lib.sh"
 dir=$(make_folder)
 chmod a+rx "$WORK"
@@ -31,6 +32,11 @@ threads() {
 threads >"$WORK/threads.txt"
 own=$(sed 's/^.*) //' "/proc/$APP_PID/stat" | awk '{ print $17 }')
 while IFS='|' read -r name nice; do
+  # The proofs of the level sets' levels may wait: they run below the game.
+  if [[ $name == proofs ]]; then
+    [[ $nice -gt $own ]] || fail "the proofs thread runs at $nice, not below the program's $own"
+    continue
+  fi
   [[ $nice -eq $own ]] || fail "thread $name runs at $nice, not the program's $own: $(tr '\n' ' ' <"$WORK/threads.txt")"
 done <"$WORK/threads.txt"
 grep -q "^display|" "$WORK/threads.txt" || fail "no display thread: $(tr '\n' ' ' <"$WORK/threads.txt")"

@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::Require(form.Form_Load(), "the editor starts");
   form.lstLevels.SetListIndex(0);
   form.Command_Click(1);  // Load
-  const bool loaded = form.lblMsg.caption == "LEV01.DAT loaded";
+  // A loaded record may add a word on cells that hold no brick.
+  const bool loaded = form.lblMsg.caption.rfind("LEV01.DAT loaded", 0) == 0;
   fuzz::Require(loaded == (size >= 86), "a whole record loads, a short one is reported");
 
   // The ball from the file may lie anywhere: every nudge keeps it inside.
