@@ -106,7 +106,7 @@ std::string EditorForm::WindowTitle() const {
   std::string t = std::string(kCaption) + " - " + set_.Name();
   const std::string name = SelectedName();
   if (!name.empty()) t += " - " + name;
-  if (Unsaved() || FieldsChanged()) t += " *";
+  if (running_ && (Unsaved() || FieldsChanged())) t += " *";
   return t;
 }
 

@@ -90,6 +90,10 @@ bool WriteLevelFile(const std::string& path, const LevelRecord& level, std::stri
   std::string bytes;
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) {
+      reason = Reason(EISDIR);
+      return false;
+    }
     if (!files::ReadSmallFile(path, kMaxKeptBytes, bytes, reason)) return false;
   } else if (errno != ENOENT) {
     reason = Reason(errno);
