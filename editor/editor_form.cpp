@@ -307,13 +307,10 @@ lvl::ReadResult EditorForm::LoadPreview() {
 }
 
 void EditorForm::Form_KeyDown(ui::Key key, int shift) {
-  // A focused text field takes every key but Tab, Esc, Enter and Ctrl
-  // combinations (Ctrl+V among them, which pastes).
+  // A focused text field has taken its typing keys already; of the rest,
+  // Ctrl+V (paste) is still its own, and Enter confirms what was typed.
   if (dynamic_cast<ui::TextBox*>(Focus())) {
-    const bool ctrl = (shift & ui::kCtrl) != 0;
-    if ((!ctrl && key != ui::Key::Tab && key != ui::Key::Escape && key != ui::Key::Enter) ||
-        (ctrl && key == ui::Key::V))
-      return;
+    if (key == ui::Key::V && shift == ui::kCtrl) return;
     if (key == ui::Key::Enter) {
       TakeKey();
       if (CommitFields()) SetFocus(&EditScreen);
