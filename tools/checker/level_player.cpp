@@ -46,6 +46,7 @@ LevelPlayer::LevelPlayer(const lvl::LevelRecord& level, const std::string& pictu
     fs::create_directory_symlink(fs::absolute(pictures), folder_ + "/Pictures", ec);
   host_.budgetMs = 0x7FFFFFFF;
   game_ = std::make_unique<glinto::Game>(host_, folder_);
+  game_->drawFrames = false;
   host_.endLevelSound = game_->Path(glinto::EffectFile(glinto::kEndLevelSound));
   host_.deathSound = game_->Path(glinto::EffectFile(glinto::kDeathSound));
   // The player holds Down throughout: every level start returns at once,

@@ -1,8 +1,9 @@
 #include "tools/checker/search.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <climits>
 #include <functional>
 #include <queue>
@@ -11,6 +12,14 @@
 namespace check {
 
 namespace {
+
+// Processor time of the calling thread: a limit in it gives a level the same
+// verdict on a busy machine as on a quiet one.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
 
 bool IsColour(std::uint8_t c) { return c >= lvl::kWhite && c <= lvl::kBlue; }
 bool IsSelector(std::uint8_t c) { return c >= lvl::kSelectYellow && c <= lvl::kSelectBlue; }
@@ -187,27 +196,30 @@ bool Useful(const CellsInfo& info, std::uint8_t code, int colour, bool key) {
   return false;
 }
 
+// The cells of the bricks that would take the level a step on, for one set
+// of cells, colour and key.
+struct UsefulBricks {
+  std::array<std::uint8_t, lvl::kCellCount> at;
+  int count = 0;
+};
+
 // About how many ticks the ball needs to touch the nearest useful brick,
 // walls and other bricks aside: it goes up and down by itself, 2 pixels a
 // tick, turning at the top and the bottom, and sideways at most 2 pixels a
 // tick. The larger of the two counts.
-int TicksToUseful(const CellsInfo& info, const BallState& b) {
-  const Cells& c = info.cells;
+int TicksToUseful(const UsefulBricks& useful, const BallState& b) {
   int best = -1;
-  for (int row = 0; row < lvl::kRows; ++row)
-    for (int col = 0; col < lvl::kColumns; ++col) {
-      const std::uint8_t code = c[std::size_t(col + lvl::kColumns * row)];
-      if (!Useful(info, code, b.colour, b.key)) continue;
-      const int x0 = 32 * col, y0 = 16 * row;
-      // Pixels between the ball's box and the brick's, each way.
-      const int dx = b.x + 10 < x0 ? x0 - (b.x + 10) : b.x > x0 + 32 ? b.x - (x0 + 32) : 0;
-      int dy;
-      if (b.y + 10 < y0) dy = b.dy > 0 ? y0 - (b.y + 10) : b.y + (y0 - 10);
-      else if (b.y > y0 + 16) dy = b.dy < 0 ? b.y - (y0 + 16) : (150 - b.y) + (150 - (y0 + 16));
-      else dy = 0;
-      const int t = std::max(dx, dy) / 2;
-      if (best < 0 || t < best) best = t;
-    }
+  for (int i = 0; i < useful.count; ++i) {
+    const int x0 = 32 * (useful.at[std::size_t(i)] % lvl::kColumns), y0 = 16 * (useful.at[std::size_t(i)] / lvl::kColumns);
+    // Pixels between the ball's box and the brick's, each way.
+    const int dx = b.x + 10 < x0 ? x0 - (b.x + 10) : b.x > x0 + 32 ? b.x - (x0 + 32) : 0;
+    int dy;
+    if (b.y + 10 < y0) dy = b.dy > 0 ? y0 - (b.y + 10) : b.y + (y0 - 10);
+    else if (b.y > y0 + 16) dy = b.dy < 0 ? b.y - (y0 + 16) : (150 - b.y) + (150 - (y0 + 16));
+    else dy = 0;
+    const int t = std::max(dx, dy) / 2;
+    if (best < 0 || t < best) best = t;
+  }
   return best < 0 ? 0 : best;
 }
 
@@ -270,6 +282,21 @@ Detours MakeDetours(const CellsInfo& info, int colour, bool key) {
       }
     }
   return d;
+}
+
+// What the estimate needs of one set of cells, colour and key, worked out
+// once: the useful bricks and the detours to them.
+struct Guide {
+  UsefulBricks useful;
+  Detours detours;
+};
+
+Guide MakeGuide(const CellsInfo& info, int colour, bool key) {
+  Guide g;
+  for (std::size_t i = 0; i < info.cells.size(); ++i)
+    if (Useful(info, info.cells[i], colour, key)) g.useful.at[std::size_t(g.useful.count++)] = std::uint8_t(i);
+  g.detours = MakeDetours(info, colour, key);
+  return g;
 }
 
 // A moment from which the level can no longer be cleared in this attempt.
@@ -354,7 +381,7 @@ std::string ExhaustedReason(const lvl::LevelRecord& level, std::uint8_t coloursS
 }  // namespace
 
 SearchResult Search(const lvl::LevelRecord& level, const std::string& pictures, const SearchOptions& options) {
-  const auto started = std::chrono::steady_clock::now();
+  const double started = ThreadSeconds();
   SearchResult result;
   const int hold = std::clamp(options.holdTicks, 1, kMaxHold);
   result.hold = hold;
@@ -362,7 +389,7 @@ SearchResult Search(const lvl::LevelRecord& level, const std::string& pictures, 
   auto finish = [&](SearchResult::Verdict v) {
     result.verdict = v;
     result.bytes = tables();
-    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    result.seconds = ThreadSeconds() - started;
     return result;
   };
   if (std::string why = StaticReason(level); !why.empty()) {
@@ -379,10 +406,10 @@ SearchResult Search(const lvl::LevelRecord& level, const std::string& pictures, 
   // ticks estimated to the nearest useful brick.
   using Entry = std::pair<std::uint64_t, std::uint32_t>;
   std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
-  std::unordered_map<std::uint64_t, Detours> detours;  // by cells, colour and key
+  std::unordered_map<std::uint64_t, Guide> guides;  // by cells, colour and key
   tables = [&] {
     return nodes.capacity() * sizeof(Node) + seen.bytes() + open.size() * sizeof(Entry) + cells.bytes() +
-           detours.size() * (sizeof(Detours) + 32);
+           guides.size() * (sizeof(Guide) + 32);
   };
   bool pruned = false;  // some moment was dropped unexplored, so no proof
   // What the attempts reached, to say why none clears the level.
@@ -411,12 +438,14 @@ SearchResult Search(const lvl::LevelRecord& level, const std::string& pictures, 
     const std::uint64_t doors = std::uint64_t(info.keysAndLocks + 1 - (b.key && info.locks ? 1 : 0));
     // A ball of a colour with no brick left must find a selector first.
     const std::uint64_t recolour = info.bricks > 0 && !(info.colours >> (b.colour & 7) & 1) ? 1 : 0;
-    const std::uint64_t detoursKey = std::uint64_t(cellsId) << 4 | std::uint64_t(b.colour & 7) << 1 | (b.key ? 1 : 0);
-    auto found = detours.find(detoursKey);
-    if (found == detours.end()) found = detours.emplace(detoursKey, MakeDetours(info, b.colour, b.key)).first;
+    const std::uint64_t guideKey = std::uint64_t(cellsId) << 4 | std::uint64_t(b.colour & 7) << 1 | (b.key ? 1 : 0);
+    auto found = guides.find(guideKey);
+    if (found == guides.end()) found = guides.emplace(guideKey, MakeGuide(info, b.colour, b.key)).first;
+    const Guide& guide = found->second;
     const int col = std::clamp((b.x + 5) / 32, 0, lvl::kColumns - 1);
     const int row = std::clamp((b.y + 5) / 16, 0, lvl::kRows - 1);
-    const int estimate = std::max(TicksToUseful(info, b), int(found->second[std::size_t(col + lvl::kColumns * row)]));
+    const int estimate =
+        std::max(TicksToUseful(guide.useful, b), int(guide.detours[std::size_t(col + lvl::kColumns * row)]));
     // Goals < 2^7 and doors < 2^8 (80 cells at most); ticks and estimate
     // stay far below 2^35.
     const std::uint64_t priority = (std::uint64_t(info.goals) << 48) + (doors << 36) + (recolour << 35) +
@@ -434,7 +463,7 @@ SearchResult Search(const lvl::LevelRecord& level, const std::string& pictures, 
       return finish(SearchResult::Verdict::GaveUp);
     }
     if ((result.expanded & 1023) == 0 && result.expanded > 0) {
-      const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+      const double spent = ThreadSeconds() - started;
       if (options.progress) options.progress(nodes.size(), spent);
       result.states = nodes.size();
       if (options.cancel && options.cancel->load(std::memory_order_relaxed)) {

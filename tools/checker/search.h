@@ -25,12 +25,13 @@ struct SearchOptions {
   // Weight of the ticks the ball needs to reach the nearest useful brick
   // against the ticks played: above 1 the search is greedier.
   int distanceWeight = 2;
-  // Seconds of search at most (0: no limit); past it the verdict is TimedOut.
+  // Seconds of the searching thread's processor time at most (0: no
+  // limit); past it the verdict is TimedOut.
   double timeLimit = 0;
   // Set by another thread to stop the search; the verdict is then Cancelled.
   const std::atomic<bool>* cancel = nullptr;
   // Called now and then from the searching thread with the moments found so
-  // far and the seconds spent.
+  // far and the seconds (of processor time) spent.
   std::function<void(std::size_t states, double seconds)> progress;
 };
 
@@ -54,7 +55,7 @@ struct SearchResult {
   std::size_t expanded = 0;     // moments played on from
   std::uint64_t ticksPlayed = 0;  // game ticks run in all
   std::size_t bytes = 0;          // held by the search's tables at the end
-  double seconds = 0;
+  double seconds = 0;  // processor time of the searching thread
 };
 
 // Reasons a level can never be cleared that show without playing it: a cell
