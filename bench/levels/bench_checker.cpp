@@ -4,13 +4,14 @@
 // so the process's peak memory is that level's.
 //
 //   bench_checker [N] [--levels DIR] [--hold N|stage] [--weight W] [--time-limit S]
-//   bench_checker --random [COUNT]
+//   bench_checker --random [COUNT] [--write DIR]
 //
 // --hold stage proves each level at the pace of its stage (12 ticks for the
 // first, 8 for the others); the default, 1, lets the input change every tick.
 // --random checks COUNT (200) random levels from a fixed seed as the
 // editor's Check would at a person's pace (each input held at least 8
-// ticks, 8 s of processor time a level) and prints the share decided.
+// ticks, 8 s of processor time a level) and prints the share decided; with
+// --write it also leaves them in DIR as R001.DAT... to look at in the editor.
 #include <sys/resource.h>
 
 #include <ctime>
@@ -46,8 +47,17 @@ constexpr std::uint64_t kRandomSeed = 20;
 // count as undecided.
 constexpr double kRandomBudget = 600;
 
-int RandomRun(int count, const std::string& pictures) {
+int RandomRun(int count, const std::string& pictures, const std::string& writeTo) {
   const std::vector<lvl::LevelRecord> levels = check::RandomLevels(kRandomSeed, count);
+  for (std::size_t i = 0; i < levels.size() && !writeTo.empty(); ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/R%03zu.DAT", i + 1);
+    std::string why;
+    if (!lvl::WriteLevelFile(writeTo + name, levels[i], why)) {
+      std::fprintf(stderr, "bench_checker: %s%s: %s\n", writeTo.c_str(), name, why.c_str());
+      return 1;
+    }
+  }
   check::SearchOptions options;
   // The editor's Check and the set proofs: a person's pace, 8 s a level.
   options.holdTicks = check::kSetPace;
@@ -103,7 +113,16 @@ int main(int argc, char** argv) {
   const std::string pictures = std::string(GLINTO_BIN_DIR) + "/Pictures";
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--random") return RandomRun(i + 1 < argc ? std::atoi(argv[i + 1]) : 200, pictures);
+    if (a == "--random") {
+      int count = 200;
+      std::string writeTo;
+      for (int j = i + 1; j < argc; ++j) {
+        const std::string b = argv[j];
+        if (b == "--write" && j + 1 < argc) writeTo = argv[++j];
+        else count = std::max(1, std::atoi(argv[j]));
+      }
+      return RandomRun(count, pictures, writeTo);
+    }
     if (a == "--levels" && i + 1 < argc) dir = argv[++i];
     else if (a == "--hold" && i + 1 < argc) {
       const std::string v = argv[++i];

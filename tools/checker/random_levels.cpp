@@ -53,13 +53,12 @@ lvl::LevelRecord OneLevel(Draws& d, const RandomLevelKinds& k) {
   if (d.Between(0, 2) == 0)
     for (int i = d.Between(1, k.gemsMax); i > 0; --i) put(lvl::kGem);
 
-  // The ball in the next free cell, its 10 x 10 square inside the cell's
-  // 32 x 16, on even pixels and one step inside the playfield's edges (the
-  // game moves any other start there).
+  // The ball in the next free cell, as the editor places it: its 14 x 14
+  // square (left X, top Y - 2) inside the cell's 32 x 16, on even pixels.
   const int cell = order[next];
   const int col = cell % lvl::kColumns, row = cell / lvl::kColumns;
-  const int x = std::clamp(32 * col + 2 * d.Between(0, 11), 2, 244);
-  const int y = std::clamp(16 * row + 2 * d.Between(0, 3), 2, 148);
+  const int x = 32 * col + 2 * d.Between(0, 9);
+  const int y = 16 * row + 2 + 2 * d.Between(0, 1);
   level.start = {std::int16_t(x), std::int16_t(y), std::int16_t(d.Between(0, 1) ? 1 : -1)};
   return level;
 }

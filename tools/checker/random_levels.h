@@ -14,7 +14,7 @@ namespace check {
 // colours, a selector for each colour but white, some stone (0..10), up to
 // two keys each with a lock, up to two arrows, up to four death bricks and
 // sometimes a gem or two, all in distinct cells; the ball starts inside an
-// empty cell, on even pixels the game plays as they stand, going up or down.
+// empty cell as the editor shows it, on even pixels, going up or down.
 struct RandomLevelKinds {
   int colourBricksMin = 1, colourBricksMax = 12;
   int coloursMax = 4;
