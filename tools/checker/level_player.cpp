@@ -128,6 +128,12 @@ Cells LevelPlayer::GridCells() const {
   return c;
 }
 
+bool LevelPlayer::GridChanged() {
+  if (game_->s.GridBytes == gridSeen_) return false;
+  gridSeen_ = game_->s.GridBytes;
+  return true;
+}
+
 void LevelPlayer::Restore(const BallState& b, const Cells& cells) {
   glinto::Game& g = *game_;
   glinto::GameState& s = g.s;
@@ -157,6 +163,7 @@ void LevelPlayer::Restore(const BallState& b, const Cells& cells) {
   s.Lives = kLives;
   s.Mode = 2;
   ended_ = false;
+  gridSeen_ = s.GridBytes;
 }
 
 }  // namespace check

@@ -87,13 +87,18 @@ constexpr std::uint32_t kMaxCellsIds = 1u << 24;
 // The input of a run not yet begun: at the start any input may come first.
 constexpr int kNoRun = 3;
 
-bool Pack(std::uint32_t cellsId, const BallState& b, int input, int run, std::uint64_t& key) {
+bool Packable(const BallState& b) {
   // The game keeps the ball on even pixels; anything else cannot be packed.
   if ((b.x | b.y) & 1) return false;
   const int x = b.x / 2 + 64, y = b.y / 2;
   // A push can carry the ball a few pixels past a side wall, until the
   // next wall test takes it back; far beyond that it is lost to the level.
-  if (x < 0 || x > 255 || y < 0 || y > 127 || cellsId >= kMaxCellsIds) return false;
+  return x >= 0 && x <= 255 && y >= 0 && y <= 127;
+}
+
+bool Pack(std::uint32_t cellsId, const BallState& b, int input, int run, std::uint64_t& key) {
+  if (!Packable(b) || cellsId >= kMaxCellsIds) return false;
+  const int x = b.x / 2 + 64, y = b.y / 2;
   std::uint64_t k = 1ull << 63;
   k |= std::uint64_t(cellsId) << 39;
   k |= std::uint64_t(x) << 31;
@@ -113,7 +118,6 @@ bool Pack(std::uint32_t cellsId, const BallState& b, int input, int run, std::ui
 
 std::uint32_t CellsIdOf(std::uint64_t k) { return std::uint32_t((k >> 39) & (kMaxCellsIds - 1)); }
 int InputOf(std::uint64_t k) { return int(k & 3); }
-int RunOf(std::uint64_t k) { return int((k >> 2) & 255); }
 
 BallState Unpack(std::uint64_t k) {
   BallState b;
@@ -129,9 +133,10 @@ BallState Unpack(std::uint64_t k) {
 }
 
 // Open addressing over 64-bit keys; 0 marks a free slot. Bits 2..9
-// of a key are the ticks the input has been held: a moment reached again
-// with the same input held longer can do all it could before and more, so
-// it counts as new (and its longer run is kept); held for less it is not.
+// of a key are the ticks the input has been held (the pace for a run held
+// long enough): a moment reached again with the same input held longer can
+// do all it could before and more, so it counts as new (and its longer run
+// is kept); held for less it is not.
 class KeySet {
  public:
   KeySet() : slots_(1u << 16, 0) {}
@@ -178,11 +183,14 @@ class KeySet {
   std::size_t count_ = 0;
 };
 
+// A moment where the player may choose the next input: the start, or the
+// end of a run held for the pace (or, at pace 1, every tick).
 struct Node {
   std::uint64_t key;
   std::uint32_t parent;
   std::uint32_t ticks;
-  Input input;  // held on the tick that led here
+  std::uint16_t steps;  // ticks of the run that led here
+  Input input;          // held through that run
 };
 
 // A brick that would take the level a step on for a ball of this colour,
@@ -417,21 +425,42 @@ SearchResult Search(const lvl::LevelRecord& level, const std::string& pictures, 
   std::vector<bool> everRemoved(level.cells.size(), false);
   std::uint32_t cellsNoted = 0;
 
-  auto add = [&](const BallState& b, std::uint32_t cellsId, std::uint32_t parent, std::uint32_t ticks, Input in,
-                 int input, int run) {
+  // Notes what a moment shows of the attempts; false when it cannot lead to
+  // a clear, or cannot be kept (and then nothing is proven).
+  auto worth = [&](const BallState& b, std::uint32_t cellsId) {
+    if (!Packable(b)) {
+      pruned = true;
+      return false;
+    }
+    coloursSeen = std::uint8_t(coloursSeen | (1u << (b.colour & 7)));
+    for (; cellsNoted < cells.size(); ++cellsNoted)
+      for (std::size_t i = 0; i < everRemoved.size(); ++i)
+        if (cells[cellsNoted].cells[i] != level.cells[i]) everRemoved[i] = true;
+    return !Hopeless(cells[cellsId], b);
+  };
+  // A moment in the middle of a run: kept in `seen` only, so that another
+  // way to it with the input held as long or longer stops there. False
+  // when the run need not go on.
+  auto pass = [&](const BallState& b, std::uint32_t cellsId, int input, int run) {
     std::uint64_t key;
+    if (!worth(b, cellsId)) return false;
+    if (!Pack(cellsId, b, input, run, key)) {
+      pruned = true;
+      return false;
+    }
+    return seen.Insert(key);
+  };
+  auto add = [&](const BallState& b, std::uint32_t cellsId, std::uint32_t parent, std::uint32_t ticks, Input in,
+                 int steps, int input, int run) {
+    std::uint64_t key;
+    if (!worth(b, cellsId)) return;
     if (!Pack(cellsId, b, input, run, key)) {
       pruned = true;
       return;
     }
     const CellsInfo& info = cells[cellsId];
-    coloursSeen = std::uint8_t(coloursSeen | (1u << (b.colour & 7)));
-    for (; cellsNoted < cells.size(); ++cellsNoted)
-      for (std::size_t i = 0; i < everRemoved.size(); ++i)
-        if (cells[cellsNoted].cells[i] != level.cells[i]) everRemoved[i] = true;
-    if (Hopeless(info, b)) return;
     if (!seen.Insert(key)) return;
-    nodes.push_back({key, parent, ticks, in});
+    nodes.push_back({key, parent, ticks, std::uint16_t(steps), in});
     // Opening locks is counted as progress too: taking a key and opening a
     // lock each bring the count down (keys and twice the locks, less the
     // key held), so a way through locked doors is followed first.
@@ -454,18 +483,18 @@ SearchResult Search(const lvl::LevelRecord& level, const std::string& pictures, 
   };
 
   const std::uint32_t startCells = cells.Id(player.LevelCells());
-  add(player.Ball(), startCells, UINT32_MAX, 0, Input::None, hold > 1 ? kNoRun : 0, 0);
+  add(player.Ball(), startCells, UINT32_MAX, 0, Input::None, 0, hold > 1 ? kNoRun : 0, 0);
 
   while (!open.empty()) {
-    if (nodes.size() >= options.maxStates) {
-      result.states = nodes.size();
+    if (seen.size() >= options.maxStates) {
+      result.states = seen.size();
       result.reason = "stopped at the limit of " + std::to_string(options.maxStates) + " states";
       return finish(SearchResult::Verdict::GaveUp);
     }
     if ((result.expanded & 1023) == 0 && result.expanded > 0) {
       const double spent = ThreadSeconds() - started;
-      if (options.progress) options.progress(nodes.size(), spent);
-      result.states = nodes.size();
+      if (options.progress) options.progress(seen.size(), spent);
+      result.states = seen.size();
       if (options.cancel && options.cancel->load(std::memory_order_relaxed)) {
         result.reason = "cancelled";
         return finish(SearchResult::Verdict::Cancelled);
@@ -481,34 +510,44 @@ SearchResult Search(const lvl::LevelRecord& level, const std::string& pictures, 
     const Node node = nodes[at];
     const BallState ball = Unpack(node.key);
     const std::uint32_t cellsId = CellsIdOf(node.key);
-    const int input = InputOf(node.key), run = RunOf(node.key);
-    // Within a run shorter than the pace the input stays; after it any
-    // input may follow.
-    const bool free = hold == 1 || input == kNoRun || run >= hold;
+    const int input = InputOf(node.key);
+    // Every input may follow; a new one is held for the pace, through
+    // moments that offer no choice and so are played, not kept. The input
+    // held may also go on for one more tick.
     for (Input in : {Input::None, Input::Left, Input::Right}) {
-      if (!free && int(in) != input) continue;
+      const int steps = hold == 1 || int(in) == input ? 1 : hold;
       // Copy: the table may grow while this is in use.
-      const Cells from = cells[cellsId].cells;
-      player.Restore(ball, from);
-      const Outcome out = player.Tick(in);
-      ++result.ticksPlayed;
-      if (out == Outcome::Died) continue;
-      if (out == Outcome::Cleared) {
-        result.inputs.push_back(in);
-        for (std::uint32_t n = at; n != UINT32_MAX && nodes[n].parent != UINT32_MAX; n = nodes[n].parent)
-          result.inputs.push_back(nodes[n].input);
-        std::reverse(result.inputs.begin(), result.inputs.end());
-        result.states = nodes.size();
-        return finish(SearchResult::Verdict::Completable);
+      Cells now = cells[cellsId].cells;
+      player.Restore(ball, now);
+      std::uint32_t id = cellsId;
+      bool alive = true;
+      for (int step = 1; step <= steps && alive; ++step) {
+        const Outcome out = player.Tick(in);
+        ++result.ticksPlayed;
+        if (out == Outcome::Died) {
+          alive = false;
+          break;
+        }
+        if (out == Outcome::Cleared) {
+          result.inputs.assign(std::size_t(step), in);
+          for (std::uint32_t n = at; n != UINT32_MAX && nodes[n].parent != UINT32_MAX; n = nodes[n].parent)
+            result.inputs.insert(result.inputs.end(), nodes[n].steps, nodes[n].input);
+          std::reverse(result.inputs.begin(), result.inputs.end());
+          result.states = seen.size();
+          return finish(SearchResult::Verdict::Completable);
+        }
+        if (player.GridChanged()) {
+          now = player.GridCells();
+          id = cells.Id(now);
+        }
+        if (step < steps) alive = pass(player.Ball(), id, int(in), step);
       }
-      const Cells now = player.GridCells();
-      const std::uint32_t id = now == from ? cellsId : cells.Id(now);
-      if (hold == 1) add(player.Ball(), id, at, node.ticks + 1, in, 0, 0);
-      else if (int(in) == input) add(player.Ball(), id, at, node.ticks + 1, in, input, std::min(run + 1, hold));
-      else add(player.Ball(), id, at, node.ticks + 1, in, int(in), 1);
+      if (alive)
+        add(player.Ball(), id, at, node.ticks + std::uint32_t(steps), in, steps, hold == 1 ? 0 : int(in),
+            hold == 1 ? 0 : hold);
     }
   }
-  result.states = nodes.size();
+  result.states = seen.size();
   if (pruned) {
     result.reason = "no way found; some moments were left unexplored";
     return finish(SearchResult::Verdict::GaveUp);
