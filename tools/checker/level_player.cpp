@@ -76,6 +76,7 @@ void LevelPlayer::Start() {
   glinto::StartLevel(*game_, 1);
   s.LastTick = host_.Ticks();
   drawn_ = levelCells_;
+  gridDrawn_ = s.GridBytes;
   host_.effects.clear();
   ended_ = false;
 }
@@ -111,7 +112,10 @@ Outcome LevelPlayer::Tick(Input in, bool timed) {
   host_.effects.clear();
   // Removed bricks are erased from the back buffer as they go; a death
   // brick's cell is still set when the attempt stops at its sound.
-  drawn_ = GridCells();
+  if (s.GridBytes != gridDrawn_) {
+    drawn_ = GridCells();
+    gridDrawn_ = s.GridBytes;
+  }
   return out;
 }
 
@@ -145,9 +149,14 @@ void LevelPlayer::Restore(const BallState& b, const Cells& cells) {
   s.PushTicks = b.pushTicks;
   s.BallColour = b.colour;
   g.main.iKey.visible = b.key;
-  s.BricksLeft = 0;
-  s.FinalBricksLeft = 0;
-  for (int row = 0; row < lvl::kRows; ++row)
+  // Most moments restored hold the cells of the one before: the grid, the
+  // counts and the back buffer then stand as they are.
+  const bool same = s.GridBytes == gridDrawn_ && drawn_ == cells;
+  if (!same) {
+    s.BricksLeft = 0;
+    s.FinalBricksLeft = 0;
+  }
+  for (int row = 0; row < lvl::kRows && !same; ++row)
     for (int col = 0; col < lvl::kColumns; ++col) {
       const std::size_t i = std::size_t(col + lvl::kColumns * row);
       const std::uint8_t code = cells[i];
@@ -164,6 +173,7 @@ void LevelPlayer::Restore(const BallState& b, const Cells& cells) {
   s.Mode = 2;
   ended_ = false;
   gridSeen_ = s.GridBytes;
+  gridDrawn_ = s.GridBytes;
 }
 
 }  // namespace check

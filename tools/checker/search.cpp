@@ -150,12 +150,20 @@ class KeySet {
 
  private:
   static constexpr std::uint64_t kRunBits = 255u << 2;
+  // The ball's height goes into the slot as it is, after a hash of the
+  // rest: a run moves the ball up or down a step each tick, so the moments
+  // of one run fall into neighbouring slots, most often one cache line,
+  // where a hash of everything would wait on memory at every tick.
+  static constexpr std::uint64_t kHeightBits = 127ull << 24;
   static std::size_t Slot(std::uint64_t k, std::size_t mask) {
-    k &= ~kRunBits;
+    const std::uint64_t height = (k & kHeightBits) >> 24;
+    k &= ~(kRunBits | kHeightBits);
     k ^= k >> 33;
     k *= 0xff51afd7ed558ccdull;
     k ^= k >> 33;
-    return std::size_t(k) & mask;
+    k *= 0xc4ceb9fe1a85ec53ull;
+    k ^= k >> 33;
+    return std::size_t(k + height) & mask;
   }
   bool Place(std::vector<std::uint64_t>& slots, std::uint64_t k) {
     const std::size_t mask = slots.size() - 1;
