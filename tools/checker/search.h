@@ -20,7 +20,8 @@ struct SearchOptions {
   // that runs out of moments proves that no input sequence at that pace
   // clears the level. 1..kMaxHold.
   int holdTicks = 1;
-  // Moments kept at most (about 40 bytes each); the search gives up beyond.
+  // Moments kept at most (about 25 bytes each at a human pace, where most
+  // are the middles of runs, 40 at pace 1); the search gives up beyond.
   std::size_t maxStates = 8'000'000;
   // Weight of the ticks the ball needs to reach the nearest useful brick
   // against the ticks played: above 1 the search is greedier.
