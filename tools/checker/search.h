@@ -1,7 +1,8 @@
 // The search for a way through a level: best-first over the moments of one
-// attempt, tick by tick, with every moment seen once (ball, steering,
-// colour, key and cells, and at a human pace the input held and for how
-// long). A lost life is a dead end: it only starts the attempt again.
+// attempt where the input may change, each run of one input played through
+// tick by tick, with every moment seen once (ball, steering, colour, key and
+// cells, and at a human pace the input held and for how long). A lost life
+// is a dead end: it only starts the attempt again.
 #pragma once
 #include <atomic>
 #include <cstdint>
