@@ -33,7 +33,12 @@ bool NameCharacterAllowed(char32_t c) {
   return Cp1252Holds(c) && !(c >= 0x80 && c < 0xA0);
 }
 
-HiScoresWindow::HiScoresWindow(Game& g) : ui::Form(g.ui, "frmHiScores", 640, 480, px::kBlack), g_(g) {
+HiScoresWindow::HiScoresWindow(Game& g)
+    : ui::Form(g.ui, "frmHiScores", 640, 480, px::kBlack), TimerReplay(g.ui, 2000), g_(g) {
+  TimerReplay.Tick = [this] {
+    TimerReplay.SetEnabled(false);
+    Hide();
+  };
   const Assets& a = g.assets;
 
   Label1.font = a.sans;
@@ -91,8 +96,15 @@ void HiScoresWindow::Form_Activate() {
     // Said before the name is typed, so that nobody names a score believing
     // it kept.
     std::string why;
-    Label1.caption = (HiScoresCanBeSaved(g_, why) ? std::string(kHeading) : kLastsOnlyThisRun + why) + kTypeName;
+    Label1.caption = (HiScoresCanBeSaved(g_, why) || g_.player ? std::string(kHeading) : kLastsOnlyThisRun + why) +
+                     kTypeName;
+    // A recording types the name the player typed.
+    if (g_.player) {
+      tName.SetText(g_.player->rec.name);
+      tName_Enter();
+    }
   }
+  if (g_.player) TimerReplay.SetEnabled(true);
   DrawHiScores();
 }
 
@@ -123,9 +135,11 @@ void HiScoresWindow::tName_Enter() {
                    ? std::string()
                    : tName.text.substr(first, tName.text.find_last_not_of(' ') - first + 1);
   if (NewEntry >= 1 && NewEntry <= 12) s.HiScoreTable[NewEntry] = HiScoreEntry{tName.text, s.Level, s.Score};
+  if (g_.recorder) g_.recorder->Name(tName.text, NewEntry);
 
+  // A recording played never touches the player's table.
   std::string why;
-  Label1.caption = SaveHiScores(g_, why) ? kHeading : "The table could not be saved: " + why;
+  Label1.caption = g_.player || SaveHiScores(g_, why) ? kHeading : "The table could not be saved: " + why;
   tName.visible = false;
   DrawHiScores();
   Command.enabled = true;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/forms/form.h"
+#include "platform/forms/ui.h"
 
 namespace glinto {
 
@@ -23,6 +24,9 @@ class HiScoresWindow : public ui::Form {
 
   // The entry the last shown game's score took, 0 when it did not qualify.
   std::int16_t NewEntry = 0;
+
+  // A recording played shows the table a moment, then goes on by itself.
+  ui::Timer TimerReplay;
 
   void Form_Activate();
   void Form_KeyDown(ui::Key key);

@@ -20,6 +20,7 @@ struct Options {
   std::string setName;       // --set: play this level set
   std::string importFile;    // --import: import this shared set, then end
   std::string openFile;      // a shared set named alone: import it and play it
+  std::string replayFile;    // --replay: watch this recording, then end
   std::string error;         // one line, for Action::Error
 };
 
