@@ -42,7 +42,7 @@ int VerifyReplay(const std::string& path, const std::string& data) {
     return 2;
   }
   ui::TestHost host;
-  host.budgetMs = 0xF0000000u;
+  host.budgetMs = 0x7FFFFFFF;
   glinto::Game g(host, folder);
   glinto::replay::Player player(rec);
   const glinto::ReplayResult r = glinto::PlayRecording(g, player);
