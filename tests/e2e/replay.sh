@@ -64,6 +64,27 @@ APP_PID=
 ((WAIT_STATUS == 0)) || fail "--replay ended with status $WAIT_STATUS"
 [[ $(cat "$WORK/replay.txt") == "$line" ]] || fail "--replay printed '$(cat "$WORK/replay.txt")', not '$line'"
 
+begin_case "the high-score window watches the game behind entry 7"
+SDL_AUDIODRIVER=dummy ./Glinto >>"$WORK/out.txt" 2>&1 &
+APP_PID=$!
+answer_box Return
+main=$(wait_main_window 640x480) || fail "no main window"
+shot "$main"
+expect_shot "no menu" shows_menu
+xdotool key h
+shot "$main"
+expect_shot "no high-score table" shows_table
+xdotool key w
+shot "$main"
+expect_shot "W does not show the game behind entry 7" colour_above 5 242 319 66 22 ffff00
+E2E_PATIENCE=150 expect_shot "the table is not back after the game watched" shows_table
+xdotool key Return
+shot "$main"
+expect_shot "Enter did not close the table" shows_menu
+xdotool key Escape
+wait_exit "$APP_PID" || fail "Esc did not end the program"
+APP_PID=
+
 begin_case "a copy cut short is refused"
 head -c -30 "$rec" >"$WORK/cut.glr"
 status=0

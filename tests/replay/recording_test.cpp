@@ -12,6 +12,7 @@
 #include "game/scores/hiscores.h"
 #include "game/shell/replays.h"
 #include "game/shell/shell.h"
+#include "game/scores/hiscores_window.h"
 #include "tests/support/game_fixture.h"
 
 namespace glinto::testing {
@@ -257,6 +258,45 @@ TEST(RecordingFile, KeepsTheLastGamesAndTheLinkedOnes) {
   EXPECT_EQ(left[0], "20260101-000001-01.glr");  // linked from a table
   EXPECT_EQ(left[1], "20260101-000005-01.glr");  // the oldest of the last 20
   EXPECT_EQ(left.back(), "notes.txt");
+}
+
+}  // namespace
+}  // namespace glinto::testing
+
+namespace glinto::testing {
+namespace {
+
+// The high-score window plays the game behind the selected entry, in its
+// own time, and is back when it ends.
+TEST(HiScoresWatch, WPlaysTheGameBehindTheSelectedEntry) {
+  GameFixture f;
+  f.WriteLevel(1, LevelFromRows(kLevel1, 8, 82, 1));
+  f.WriteLevel(2, LevelFromRows(kLevel2, 8, 82, 1));
+  Game& g = f.Make();
+  g.recorder = std::make_unique<replay::Recorder>();
+  f.host.messageAnswers.push_back(1);
+  kScripts[0].play(f.host);
+  ASSERT_TRUE(RunGame(g));
+  Recording rec;
+  ASSERT_TRUE(replay::ReadRecordingFile(RecordingOfEntry(g, 7), rec).ok());
+
+  // Entry 8 has no game behind it: said, nothing played.
+  const std::uint32_t t0 = f.host.now + 1000;
+  f.host.PressKey(ui::Key::Down, t0 - 100);  // the speed's best: entry 7
+  f.host.PressKey(ui::Key::Down, t0);
+  f.host.PressKey(ui::Key::W, t0 + 100);
+  f.host.PressKey(ui::Key::Up, t0 + 200);
+  f.host.PressKey(ui::Key::W, t0 + 300);
+  // Long after the game watched has ended, at its own speed.
+  const std::uint32_t after = t0 + 300 + rec.claim.ticks * 13 + 60000;
+  f.host.PressKey(ui::Key::Enter, after);
+  const std::size_t heard = f.host.effects.size();
+  ShowHiScores(g);
+  EXPECT_GE(f.host.now, after);
+  EXPECT_GT(f.host.effects.size(), heard + 10) << "the game watched was not heard";
+  EXPECT_FALSE(g.frmHiScores->Visible());
+  EXPECT_EQ(g.s.HiScoreTable[7].name, "ABC") << "watching leaves the table as it was";
+  EXPECT_EQ(f.host.Pending(), 0u);
 }
 
 }  // namespace
