@@ -1,11 +1,14 @@
 #include "game/scores/hiscores_window.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "game/scores/cp1252.h"
 #include "game/scores/hiscores.h"
 #include "game/shell/game.h"
 #include "game/shell/level_sets.h"
+#include "game/shell/replays.h"
+#include "game/shell/watch.h"
 
 namespace glinto {
 
@@ -33,7 +36,12 @@ bool NameCharacterAllowed(char32_t c) {
   return Cp1252Holds(c) && !(c >= 0x80 && c < 0xA0);
 }
 
-HiScoresWindow::HiScoresWindow(Game& g) : ui::Form(g.ui, "frmHiScores", 640, 480, px::kBlack), g_(g) {
+HiScoresWindow::HiScoresWindow(Game& g)
+    : ui::Form(g.ui, "frmHiScores", 640, 480, px::kBlack), TimerReplay(g.ui, 2000), g_(g) {
+  TimerReplay.Tick = [this] {
+    TimerReplay.SetEnabled(false);
+    Hide();
+  };
   const Assets& a = g.assets;
 
   Label1.font = a.sans;
@@ -63,11 +71,20 @@ HiScoresWindow::HiScoresWindow(Game& g) : ui::Form(g.ui, "frmHiScores", 640, 480
   Command.pressedColour = kLight;
   Command.releasedColour = px::kBlack;
 
+  cmdWatch.caption = "Watch (W)";
+  cmdWatch.font = a.sans;
+  cmdWatch.foreColor = kLight;
+  cmdWatch.backColor = kGrey;
+  cmdWatch.align = ui::Align::Center;
+  cmdWatch.Click = [this] { cmdWatch_Click(); };
+  cmdWatch.pressedColour = kLight;
+  cmdWatch.releasedColour = px::kBlack;
+
   tSet.font = a.sans;
   tSet.foreColor = px::FromBgr(0xC0C0C0);
   tSet.transparent = true;
   tSet.align = ui::Align::Center;
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&Label1, &iHiScores, &tSet, &Command}) Add(*c);
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&Label1, &iHiScores, &tSet, &Command, &cmdWatch}) Add(*c);
 
   Activate = [this] { Form_Activate(); };
   KeyDown = [this](ui::Key k, int) { Form_KeyDown(k); };
@@ -80,6 +97,8 @@ void HiScoresWindow::Form_Activate() {
   Label1.caption = kHeading;
   tName.visible = false;
   Command.enabled = true;
+  Selected = 0;
+  cmdWatch.visible = !g_.player;
 
   NewEntry = InsertHiScore(g_, s.Score);
   if (NewEntry != 0 && s.PracticeMode == 0) {
@@ -91,8 +110,15 @@ void HiScoresWindow::Form_Activate() {
     // Said before the name is typed, so that nobody names a score believing
     // it kept.
     std::string why;
-    Label1.caption = (HiScoresCanBeSaved(g_, why) ? std::string(kHeading) : kLastsOnlyThisRun + why) + kTypeName;
+    Label1.caption = (HiScoresCanBeSaved(g_, why) || g_.player ? std::string(kHeading) : kLastsOnlyThisRun + why) +
+                     kTypeName;
+    // A recording types the name the player typed.
+    if (g_.player) {
+      tName.SetText(g_.player->rec.name);
+      tName_Enter();
+    }
   }
+  if (g_.player) TimerReplay.SetEnabled(true);
   DrawHiScores();
 }
 
@@ -110,6 +136,7 @@ void HiScoresWindow::DrawHiScores() {
       font->Draw(iHiScores.surface, kNameCentre - font->TextWidth(e.name) / 2, y, e.name, px::kWhite);
       font->Draw(iHiScores.surface, kLevelX, y, FixedDigits(e.level, 2), px::kWhite);
       font->Draw(iHiScores.surface, kScoreX, y, FixedDigits(e.score, 5), px::kWhite);
+      if (n == Selected && cmdWatch.visible) iHiScores.surface.RectOutline(1, y - 1, 220, y + 16, px::Rgb(255, 255, 0));
       y += 17;
     }
   }
@@ -123,9 +150,11 @@ void HiScoresWindow::tName_Enter() {
                    ? std::string()
                    : tName.text.substr(first, tName.text.find_last_not_of(' ') - first + 1);
   if (NewEntry >= 1 && NewEntry <= 12) s.HiScoreTable[NewEntry] = HiScoreEntry{tName.text, s.Level, s.Score};
+  if (g_.recorder) g_.recorder->Name(tName.text, NewEntry);
 
+  // A recording played never touches the player's table.
   std::string why;
-  Label1.caption = SaveHiScores(g_, why) ? kHeading : "The table could not be saved: " + why;
+  Label1.caption = g_.player || SaveHiScores(g_, why) ? kHeading : "The table could not be saved: " + why;
   tName.visible = false;
   DrawHiScores();
   Command.enabled = true;
@@ -133,6 +162,32 @@ void HiScoresWindow::tName_Enter() {
 
 void HiScoresWindow::Form_KeyDown(ui::Key key) {
   if ((key == ui::Key::Enter || key == ui::Key::PadA) && Command.enabled) Hide();
+  if (!Command.enabled || !cmdWatch.visible) return;  // a name is being typed
+  if (key == ui::Key::Up) Select(-1);
+  if (key == ui::Key::Down) Select(+1);
+  if (key == ui::Key::W) cmdWatch_Click();
+}
+
+void HiScoresWindow::Select(int step) {
+  // The first step lands on the best entry of the speed played.
+  Selected = Selected == 0 ? FirstEntryOfSpeed(g_.s.SpeedDelay) : std::clamp(Selected + step, 1, 12);
+  DrawHiScores();
+}
+
+void HiScoresWindow::cmdWatch_Click() {
+  if (Selected == 0) Select(0);
+  const std::string path = RecordingOfEntry(g_, Selected);
+  replay::Recording rec;
+  if (path.empty() || !replay::ReadRecordingFile(path, rec).ok()) {
+    Label1.caption = std::string(kHeading) + "\nNo recording of entry " + std::to_string(Selected);
+    g_.ui.Refresh();
+    return;
+  }
+  bool closed = false;
+  WatchRecording(g_.host, g_.layout, rec, false, &closed);
+  Label1.caption = kHeading;
+  if (closed) throw ui::QuitRequested{};
+  g_.ui.RefreshNow();
 }
 
 void HiScoresWindow::Command_Click() { Hide(); }

@@ -23,6 +23,7 @@ constexpr OptionInfo kOptions[] = {
     {"--scale", true, true, true},        {"--data", true, true, true},
     {"--practice", true, true, false},    {"--set", true, true, true},
     {"--import", true, true, false},      {"--export", true, false, true},
+    {"--replay", true, true, false},
 };
 
 const OptionInfo* Find(Program program, const std::string& name) {
@@ -107,6 +108,9 @@ Options ParseCommandLine(Program program, const std::vector<std::string>& args) 
     } else if (name == "--import") {
       if (value.empty()) return Fail("--import needs a file");
       o.importFile = value;
+    } else if (name == "--replay") {
+      if (value.empty()) return Fail("--replay needs a recording");
+      o.replayFile = value;
     }
   }
   if (!o.openFile.empty() && !o.importFile.empty()) return Fail("a file to play and --import cannot be used together");
@@ -123,6 +127,7 @@ std::string UsageText(Program program, const std::string& name) {
            std::string(8 + name.size(), ' ') + "[--practice FILE]\n"
            "       " + name + " [options] [--set NAME | FILE.glinto]\n"
            "       " + name + " --import FILE.glinto\n"
+           "       " + name + " [--scale N] --replay FILE.glr\n"
            "       " + name + " -h | --help | --version\n"
            "\n"
            "Options:\n"
@@ -139,6 +144,9 @@ std::string UsageText(Program program, const std::string& name) {
            "  --import FILE    import the shared level set FILE (NAME.glinto), print\n"
            "                   the folder it went to, and end\n"
            "  FILE.glinto      import the shared level set FILE and play it\n"
+           "  --replay FILE    watch the recorded game FILE (Replays/ keeps them):\n"
+           "                   Space pauses, Right held plays 4x faster, Q or Esc\n"
+           "                   ends; prints \"score N, level L, T ticks\" at its end\n"
            "  -h, --help       show this help and end\n"
            "  --version        show the version and end\n";
   return "Usage: " + name + " [--scale N] [--data DIR] [--set NAME]\n"
