@@ -11,6 +11,7 @@
 #include "editor/game_run.h"
 #include "editor/editor_pictures.h"
 #include "editor/level_folders.h"
+#include "editor/painting.h"
 #include "game/levels/level_file.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
@@ -31,11 +32,6 @@ FittedMessage FitMessage(const px::Font& font, const px::Font& narrow, int width
 // Lines a word-wrapped text takes at `width`; a line no break can narrow
 // enough counts as too many.
 int LinesNeeded(const px::Font& font, const std::string& text, int width);
-
-struct Cell {
-  int column = 0, row = 0;
-  bool operator==(const Cell&) const = default;
-};
 
 class EditorForm : public ui::Form {
  public:
@@ -67,6 +63,7 @@ class EditorForm : public ui::Form {
   void Brick_Click(int index);
   void EditScreen_MouseDown(const ui::MouseArgs& a);
   void EditScreen_MouseMove(const ui::MouseArgs& a);
+  void EditScreen_MouseUp(const ui::MouseArgs& a);
   void EditScreen_DragDrop(ui::Control& source, double x, double y);
   void BallDir_Click();
   void Command_Click(int index);
@@ -109,14 +106,16 @@ class EditorForm : public ui::Form {
   ui::Picture EditScreen;
   ui::Image Ball;  // inside EditScreen: its left and top are the ball start being edited
   std::array<ui::Image, 16> Brick;
+  ui::Shape Palette;  // round the bricks: where Tab puts the palette's focus
   ui::Image BallDir, BallUp, BallDown;
+  ui::FocusFrame FocusMark;  // round the list, the edit area or the palette
 
   // ---- editor state ----------------------------------------------------------------
   lvl::LevelRecord EditLevel;     // EditGrid and EditStart, in the file's order
   lvl::LevelRecord PreviewLevel;  // PreviewGrid and PreviewStart
   int SelectedBrick = 0;
   std::string LevelPath;          // empty until a level is selected
-  Cell HoverCell, FramedCell;
+  Cell HoverCell, FramedCell;  // FramedCell is also the keyboard's cell cursor
   EditHistory history;
   ui::Timer PollTimer;  // follows Check and Play while they run
 
@@ -136,7 +135,18 @@ class EditorForm : public ui::Form {
   void CheckCommand();
   // After an action on the edit area: a step for undo, and a running check
   // or a shown trail no longer belongs to the level.
-  void Edited(const EditState& before);
+  // `joining`: a nudge, which joins the nudges right before it.
+  void Edited(const EditState& before, bool joining = false);
+  // A drag with a mouse button held over the edit area: painted as it goes,
+  // one step for undo when it ends.
+  void StrokeTo(double x, double y);
+  void EndStroke();
+  // The keyboard's cell cursor.
+  void DrawCursor();
+  void MoveCursor(int columns, int rows);
+  void PaintCursorCell(std::uint8_t code);
+  // Tab and Shift+Tab: the list, the edit area, the palette, round again.
+  void FocusNext(bool back);
   // The edit area changed by an edit, an undo or a redo.
   void LevelChanged();
   void Apply(const EditState& s);
@@ -156,6 +166,16 @@ class EditorForm : public ui::Form {
   GameRun game_;
   bool gameActive_ = false;
   std::vector<std::pair<int, int>> trail_;  // pixels of the shown trail
+  struct Stroke {
+    bool active = false;
+    ui::MouseButton button = ui::MouseButton::None;
+    bool rect = false;  // Shift held at the press: fill the rectangle
+    Cell first;
+    double lastX = 0, lastY = 0;
+    bool changed = false;
+    EditState before;
+  };
+  Stroke stroke_;
 };
 
 }  // namespace ed

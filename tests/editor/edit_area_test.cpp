@@ -112,18 +112,73 @@ TEST_F(EditorEdit, ClicksThroughTheWindowPaintTheirCell) {
   EXPECT_EQ(Frame().GetPixel(L::kEditScreen.x + 255, L::kEditScreen.y + 159), std::int32_t(BrickColour(13)));
 }
 
-TEST_F(EditorEdit, HoldingTheButtonWhileMovingPaintsNothingMore) {
-  Start();
+struct DragCase {
+  const char* name;
+  MouseButton button;
+  int mods;
+  std::vector<std::pair<int, int>> points;  // edit-area pixels: press, moves, release
+  std::vector<std::pair<int, int>> cells;   // changed by the drag
+  std::pair<int, int> framed;               // the hover frame's cell afterwards
+};
+
+// A drag paints every cell on its way, however far the pointer jumps
+// between two moves, and one undo takes the whole drag back.
+TEST_F(EditorEdit, ADragPaintsEveryCellOnItsWayAsOneUndoStep) {
+  const DragCase cases[] = {
+      {"one jump across the row", MouseButton::Left, 0, {{5, 5}, {250, 5}, {250, 5}},
+       {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}}, {7, 0}},
+      {"a bend", MouseButton::Left, 0, {{5, 5}, {100, 5}, {100, 60}, {100, 60}},
+       {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2}, {3, 3}}, {3, 3}},
+      {"a steep jump", MouseButton::Left, 0, {{40, 8}, {40, 150}, {40, 150}},
+       {{1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}, {1, 8}, {1, 9}}, {1, 9}},
+      {"out of the area and back", MouseButton::Left, 0, {{200, 5}, {400, 5}, {200, 40}, {200, 40}},
+       {{6, 0}, {7, 0}, {6, 2}, {7, 2}, {7, 1}}, {6, 2}},
+      {"the right button empties", MouseButton::Right, 0, {{5, 100}, {250, 100}, {250, 100}},
+       {{0, 6}, {1, 6}, {2, 6}, {3, 6}, {4, 6}, {5, 6}, {6, 6}, {7, 6}}, {7, 6}},
+      {"Shift fills the rectangle of the first and last cells", MouseButton::Left, ui::kShift,
+       {{5, 5}, {100, 40}, {40, 20}, {40, 20}}, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}, {1, 1}},
+      {"Shift with the right button", MouseButton::Right, ui::kShift, {{230, 150}, {170, 90}, {170, 90}},
+       {{5, 5}, {6, 5}, {7, 5}, {5, 6}, {6, 6}, {7, 6}, {5, 7}, {6, 7}, {7, 7}, {5, 8}, {6, 8}, {7, 8}, {5, 9},
+        {6, 9}, {7, 9}},
+       {5, 5}},
+  };
   const int ex = L::kEditScreen.x, ey = L::kEditScreen.y;
-  Press(ex + 5, ey + 5);
-  MoveTo(ex + 70, ey + 50);
-  MoveTo(ex + 200, ey + 100);
-  Release(ex + 200, ey + 100);
-  lvl::LevelRecord want;
-  want.SetCell(0, 0, 1);
-  EXPECT_EQ(form->EditLevel.cells, want.cells);
-  // The moves did move the frame.
-  EXPECT_EQ(form->FramedCell, (ed::Cell{6, 6}));
+  auto post = [&](ui::Event::Type t, std::pair<int, int> p, MouseButton b, int mods) {
+    ui::Event e = Mouse(t, ex + p.first, ey + p.second, b);
+    e.mods = mods;
+    host.Post(e);
+    ui.Pump();
+  };
+  for (const DragCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Erasing drags start from a full grid of code 3.
+    lvl::LevelRecord start = MakeLevel(120, 74, 1);  // the ball clear of the presses
+    if (c.button == MouseButton::Right) start.cells.fill(3);
+    WriteLevel("LEV01.DAT", start);
+    form.reset();
+    Start();
+    SelectEntry(0);
+    ClickCommand(L::kLoad);
+    ClickBrick(7);
+    const std::uint8_t paint = c.button == MouseButton::Left ? 7 : 0;
+    post(ui::Event::Type::MouseMove, c.points.front(), MouseButton::None, c.mods);
+    post(ui::Event::Type::MouseDown, c.points.front(), c.button, c.mods);
+    for (std::size_t i = 1; i + 1 < c.points.size(); ++i)
+      post(ui::Event::Type::MouseMove, c.points[i], MouseButton::None, c.mods);
+    post(ui::Event::Type::MouseUp, c.points.back(), c.button, c.mods);
+    lvl::LevelRecord want = start;
+    for (auto [column, row] : c.cells) want.SetCell(column, row, paint);
+    EXPECT_EQ(form->EditLevel.cells, want.cells);
+    EXPECT_EQ(form->FramedCell, (ed::Cell{c.framed.first, c.framed.second}));
+    for (auto [column, row] : c.cells)
+      EXPECT_EQ(EditPixel(32 * column + 16, 16 * row + 8), std::int32_t(BrickColour(paint)))
+          << column << "," << row;
+    PressKey(ui::Key::Z, ui::kCtrl);
+    EXPECT_EQ(form->EditLevel.cells, start.cells) << "one undo takes back the whole drag";
+    EXPECT_FALSE(form->Unsaved());
+    PressKey(ui::Key::Y, ui::kCtrl);
+    EXPECT_EQ(form->EditLevel.cells, want.cells) << "and one redo brings it again";
+  }
 }
 
 TEST_F(EditorEdit, HoverFrameFollowsTheMouseAndRepaintsTheCellItLeaves) {

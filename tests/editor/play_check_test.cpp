@@ -139,7 +139,7 @@ TEST_F(EditorRuns, AVerdictOnScreenGivesWayWhenTheLevelChanges) {
       {"a brick painted", {}, [this] { ClickEdit(250, 5); }},
       {"a brick erased", [this] { ClickEdit(250, 5); }, [this] { ClickEdit(250, 5, MouseButton::Right); }},
       {"the ball dragged", {}, [this] { form->EditScreen_DragDrop(form->Ball, 200, 20); }},
-      {"the ball nudged", {}, [this] { PressKey(Key::Left); }},
+      {"the ball nudged", {}, [this] { PressKey(Key::Left, ui::kShift); }},
       {"the direction turned", {}, [this] { form->BallDir_Click(); }},
       {"Clear", {}, [this] { ClickCommand(L::kClear); }},
       {"undo", [this] { ClickEdit(250, 5); }, [this] { PressKey(Key::Z, ui::kCtrl); }},
