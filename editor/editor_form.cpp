@@ -338,6 +338,22 @@ void EditorForm::Form_KeyDown(ui::Key key, int shift) {
     case ui::Key::K:
       if (ctrlAlone) Command_Click(kCheck);
       break;
+    // The rest of what the keyboard alone needs to make a level.
+    case ui::Key::S:
+      if (ctrlAlone) Command_Click(kSave);
+      break;
+    case ui::Key::L:
+      if (ctrlAlone) Command_Click(kLoad);
+      break;
+    case ui::Key::U:
+      if (ctrlAlone) BallDir_Click();
+      break;
+    case ui::Key::Home:
+      if (ctrlAlone && !lstLevels.Items().empty()) lstLevels.SetListIndex(0);
+      break;
+    case ui::Key::End:
+      if (ctrlAlone && !lstLevels.Items().empty()) lstLevels.SetListIndex(int(lstLevels.Items().size()) - 1);
+      break;
     default: break;
   }
   // Whatever the key redrew (an undo, a Load), the cursor stays in sight.

@@ -413,5 +413,95 @@ TEST_F(EditorEdit, BallStartFromAFileIsKeptInsideTheEditArea) {
   }
 }
 
+// ---- the keyboard alone ---------------------------------------------------------
+
+TEST_F(EditorEdit, TheKeyboardAloneMakesALevel) {
+  using ui::Key;
+  WriteLevel("LEV01.DAT", MakeLevel(104, 50, 1, {{0, 5}}));
+  WriteLevel("LEV02.DAT", MakeLevel(8, 2, 1));
+  Start();
+  const std::int32_t mark = std::int32_t(L::kYellow), hover = std::int32_t(L::kHoverRed);
+  const px::Rect& e = L::kEditScreen;
+  auto marked = [&](const px::Rect& r) { return Frame().GetPixel(r.x - 3, r.y - 3) == mark; };
+  PressKey(Key::End, ui::kCtrl);
+  ASSERT_EQ(form->lstLevels.ListIndex(), 1) << "Ctrl+End selects the last level";
+  PressKey(Key::Home, ui::kCtrl);
+  ASSERT_EQ(form->lstLevels.ListIndex(), 0);
+  ASSERT_EQ(form->Focus(), &form->EditScreen) << "a selection gives the edit area the keys";
+  EXPECT_TRUE(marked(e));
+  EXPECT_EQ(EditPixel(1, 1), hover) << "the cursor shows in its first cell";
+  PressKey(Key::L, ui::kCtrl);
+  ASSERT_EQ(form->EditLevel.Cell(0, 0), 5);
+
+  // Tab goes round the list, the edit area and the palette; the mark follows.
+  const px::Rect palette = form->Palette.rect;
+  PressKey(Key::Tab);
+  EXPECT_EQ(form->Focus(), &form->Palette);
+  EXPECT_TRUE(marked(palette));
+  EXPECT_FALSE(marked(e));
+  PressKey(Key::Left);  // with the palette focused the arrows nudge the ball
+  EXPECT_EQ(BallAt(), std::make_pair(102, 48));
+  PressKey(Key::Tab);
+  EXPECT_EQ(form->Focus(), &form->lstLevels);
+  EXPECT_TRUE(marked(L::kLevelList));
+  PressKey(Key::Tab, ui::kShift);
+  EXPECT_EQ(form->Focus(), &form->Palette);
+  PressKey(Key::Tab, ui::kShift);
+  PressKey(Key::Tab, ui::kShift);
+  PressKey(Key::Tab);
+  ASSERT_EQ(form->Focus(), &form->EditScreen);
+
+  // Move, choose, paint, empty; the cursor stops at the edges.
+  const std::pair<Key, int> keys[] = {
+      {Key::Num4, 0}, {Key::Space, 0}, {Key::Right, 0}, {Key::Right, 0}, {Key::Down, 0}, {Key::E, 0},
+      {Key::Space, 0}, {Key::Right, 0}, {Key::Space, 0}, {Key::Left, 0}, {Key::Delete, 0},
+  };
+  for (auto [k, mods] : keys) PressKey(k, mods);
+  for (int i = 0; i < 12; ++i) PressKey(Key::Down);
+  for (int i = 0; i < 9; ++i) PressKey(Key::Right);
+  PressKey(Key::F);
+  PressKey(Key::Space);
+  EXPECT_EQ(form->FramedCell, (ed::Cell{7, 9}));
+  EXPECT_EQ(EditPixel(32 * 7 + 1, 16 * 9 + 1), hover) << "the cursor shows over what Space painted";
+  // Shift+arrows nudge the ball, Ctrl+U turns its direction, Ctrl+S saves.
+  PressKey(Key::Right, ui::kShift);
+  PressKey(Key::Right, ui::kShift);
+  PressKey(Key::Down, ui::kShift);
+  PressKey(Key::U, ui::kCtrl);
+  PressKey(Key::S, ui::kCtrl);
+  EXPECT_EQ(form->lblMsg.caption, "LEV01.DAT saved");
+  EXPECT_EQ(ReadFile("LEV01.DAT"), LevelBytes(MakeLevel(106, 52, -1, {{0, 4}, {3 + 8, 14}, {7 + 8 * 9, 15}})));
+
+  // One undo per key that painted; the run of nudges is one.
+  PressKey(Key::Z, ui::kCtrl);
+  EXPECT_EQ(form->BallDirShowsDown(), true);
+  PressKey(Key::Z, ui::kCtrl);
+  EXPECT_EQ(BallAt(), std::make_pair(102, 48));
+  PressKey(Key::Z, ui::kCtrl);
+  EXPECT_EQ(form->EditLevel.Cell(7, 9), 0);
+}
+
+TEST_F(EditorEdit, DigitsAndLettersChooseThePalettesBrick) {
+  using ui::Key;
+  const struct {
+    Key key;
+    int mods;
+    int want;  // -1: the choice stays
+  } cases[] = {
+      {Key::Num1, 0, 1},  {Key::Num5, 0, 5},      {Key::Num9, 0, 9},    {Key::A, 0, 10}, {Key::C, 0, 12},
+      {Key::F, 0, 15},    {Key::Num0, 0, -1},     {Key::G, 0, -1},      {Key::Z, 0, -1}, {Key::A, ui::kShift, -1},
+      {Key::B, ui::kCtrl, -1}, {Key::Num3, ui::kAlt, -1},
+  };
+  Start();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "key " << int(c.key) << " mods " << c.mods);
+    form->Brick_Click(2);
+    PressKey(c.key, c.mods);
+    const int want = c.want < 0 ? 2 : c.want;
+    EXPECT_EQ(form->SelectedBrick, want);
+    EXPECT_EQ(FrameLeft(form->canvas, want), std::int32_t(L::kPressedRed));
+  }
+}
+
 }  // namespace
 }  // namespace edtest
