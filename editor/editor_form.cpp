@@ -45,6 +45,18 @@ std::string NoBrickNote(const lvl::LevelRecord& level) {
 
 }  // namespace
 
+std::string ClearedText(int ticks, int pace) {
+  auto count = [](int n) { return std::to_string(n) + (n == 1 ? " tick" : " ticks"); };
+  return count(ticks) + (pace <= 1 ? ", keys may change at every tick" : ", each key held at least " + count(pace));
+}
+
+px::Colour TrailColour(double along) {
+  along = std::clamp(along, 0.0, 1.0);
+  const auto mix = [along](int from, int to) { return int(std::lround(from + (to - from) * along)); };
+  return px::Rgb(mix(kTrailStart >> 16 & 0xFF, kTrailEnd >> 16 & 0xFF), mix(kTrailStart >> 8 & 0xFF, kTrailEnd >> 8 & 0xFF),
+                 mix(kTrailStart & 0xFF, kTrailEnd & 0xFF));
+}
+
 int LinesNeeded(const px::Font& font, const std::string& text, int width) {
   const std::vector<std::string> lines = ui::WrapLines(font, text, width);
   for (const std::string& l : lines)
@@ -379,8 +391,9 @@ void EditorForm::DrawCell(int column, int row) {
   }
   // A shown trail stays whole when the hover frame leaves a cell.
   const px::Rect cell{32 * column, 16 * row, 32, 16};
-  for (auto [x, y] : trail_)
-    if (cell.Contains(x, y)) EditScreen.surface.SetPixel(x, y, kTrail);
+  for (std::size_t i = 0; i < trail_.size(); ++i)
+    if (cell.Contains(trail_[i].first, trail_[i].second))
+      EditScreen.surface.SetPixel(trail_[i].first, trail_[i].second, trailColours_[i]);
 }
 
 void EditorForm::Brick_Click(int index) {
@@ -594,6 +607,7 @@ void EditorForm::LevelChanged() {
 void EditorForm::Apply(const EditState& st) {
   EditLevel.cells = st.cells;
   trail_.clear();
+  trailColours_.clear();
   for (int column = 0; column < lvl::kColumns; ++column)
     for (int row = 0; row < lvl::kRows; ++row) DrawCell(column, row);
   PlaceBall(st.ballLeft, st.ballTop);
@@ -798,7 +812,7 @@ void EditorForm::ShowVerdict(const CheckVerdict& v) {
   switch (v.kind) {
     case CheckVerdict::Kind::Damaged: ShowMessage("The game refuses it as damaged: " + v.reason); break;
     case CheckVerdict::Kind::Clearable:
-      ShowMessage("Can be cleared: " + std::to_string(v.ticks) + " ticks, pace " + std::to_string(v.pace));
+      ShowMessage("Can be cleared: " + ClearedText(v.ticks, v.pace));
       ShowTrail(v.trail);
       break;
     case CheckVerdict::Kind::NotClearable:
@@ -818,29 +832,50 @@ void EditorForm::ShowVerdict(const CheckVerdict& v) {
 
 void EditorForm::ShowTrail(const std::vector<std::pair<int, int>>& centres) {
   trail_.clear();
+  trailColours_.clear();
+  if (centres.empty()) return;
   // Thin lines from each position to the next, kept as pixels so that a
-  // cell redrawn under the hover frame gets its part back.
-  auto plot = [this](int x, int y) {
+  // cell redrawn under the hover frame gets its part back. The colour runs
+  // from the start's to the end's, so the way reads in its direction.
+  const std::size_t last = std::max<std::size_t>(centres.size() - 1, 1);
+  auto plot = [this](int x, int y, px::Colour c) {
     if (x < 0 || y < 0 || x >= EditScreen.rect.w || y >= EditScreen.rect.h) return;
     if (!trail_.empty() && trail_.back() == std::make_pair(x, y)) return;
     trail_.emplace_back(x, y);
+    trailColours_.push_back(c);
   };
   for (std::size_t i = 0; i < centres.size(); ++i) {
     const auto [x1, y1] = centres[i];
     const auto [x0, y0] = i ? centres[i - 1] : centres[i];
+    const px::Colour c = TrailColour(double(i) / double(last));
     const int steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
     for (int k = 1; k <= steps || (steps == 0 && k == 1); ++k) {
       const int n = std::max(steps, 1);
-      plot(x0 + (x1 - x0) * k / n, y0 + (y1 - y0) * k / n);
+      plot(x0 + (x1 - x0) * k / n, y0 + (y1 - y0) * k / n, c);
     }
   }
-  for (auto [x, y] : trail_) EditScreen.surface.SetPixel(x, y, kTrail);
+  // The start: a ring round the ball standing there. The end: a cross.
+  const auto [sx, sy] = centres.front();
+  for (int d = -kTrailRing; d <= kTrailRing; ++d) {
+    plot(sx + d, sy - kTrailRing, kTrailStart);
+    plot(sx + d, sy + kTrailRing, kTrailStart);
+    plot(sx - kTrailRing, sy + d, kTrailStart);
+    plot(sx + kTrailRing, sy + d, kTrailStart);
+  }
+  const auto [ex, ey] = centres.back();
+  for (int d = -kTrailCross; d <= kTrailCross; ++d) {
+    plot(ex + d, ey + d, kTrailEnd);
+    plot(ex + d, ey - d, kTrailEnd);
+  }
+  for (std::size_t i = 0; i < trail_.size(); ++i)
+    EditScreen.surface.SetPixel(trail_[i].first, trail_[i].second, trailColours_[i]);
   ui.Refresh();
 }
 
 void EditorForm::HideTrail() {
   if (trail_.empty()) return;
   trail_.clear();
+  trailColours_.clear();
   for (int column = 0; column < lvl::kColumns; ++column)
     for (int row = 0; row < lvl::kRows; ++row) DrawCell(column, row);
   ui.Refresh();

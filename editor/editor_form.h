@@ -29,6 +29,12 @@ struct FittedMessage {
 // `name` is the part that may be shortened; `before` and `after` never are.
 FittedMessage FitMessage(const px::Font& font, const px::Font& narrow, int width, const std::string& before,
                          const std::string& name, const std::string& after);
+// Check's answer for a way found: its length and the pace it was found at,
+// in words ("34 ticks, each key held at least 8 ticks").
+std::string ClearedText(int ticks, int pace);
+// The colour of the shown way at a share `along` of it (0: start, 1: end).
+px::Colour TrailColour(double along);
+
 // Lines a word-wrapped text takes at `width`; a line no break can narrow
 // enough counts as too many.
 int LinesNeeded(const px::Font& font, const std::string& text, int width);
@@ -92,6 +98,7 @@ class EditorForm : public ui::Form {
   void ShowMessage(const std::string& before, const std::string& name = {}, const std::string& after = {});
   bool TrailShown() const { return !trail_.empty(); }
   const std::vector<std::pair<int, int>>& TrailPixels() const { return trail_; }
+  const std::vector<px::Colour>& TrailColours() const { return trailColours_; }
   bool Checking() const { return check_.Running(); }
   // A verdict of Check is in lblMsg.
   bool VerdictShown() const { return verdictShown_; }
@@ -166,6 +173,7 @@ class EditorForm : public ui::Form {
   GameRun game_;
   bool gameActive_ = false;
   std::vector<std::pair<int, int>> trail_;  // pixels of the shown trail
+  std::vector<px::Colour> trailColours_;    // and the colour of each
   struct Stroke {
     bool active = false;
     ui::MouseButton button = ui::MouseButton::None;

@@ -269,10 +269,15 @@ std::string EditorHelp(const std::string& name, const Layout& l) {
   std::string t = UsageText(Program::Editor, name);
   t +=
       "\n"
-      "Keys: Left/Right/Up/Down move the ball start by 2 pixels, Ctrl+Up and\n"
-      "Ctrl+Down select the level above or below, Ctrl+Z undoes, Ctrl+Y or\n"
-      "Ctrl+Shift+Z redoes, Ctrl+P plays the level being edited in the game,\n"
-      "Ctrl+K checks whether it can be cleared, Esc ends the editor.\n"
+      "Keys: Tab moves the focus round the list, the edit area and the palette.\n"
+      "In the edit area the arrows move the cell cursor, Space paints, Delete\n"
+      "empties; Shift+arrows (elsewhere the arrows) move the ball start by 2\n"
+      "pixels. 1-9 and A-F choose the brick by its code. Ctrl+Up and Ctrl+Down\n"
+      "(Ctrl+Home, Ctrl+End) select the level above or below (first, last),\n"
+      "Ctrl+L loads, Ctrl+S saves, Ctrl+U turns the start direction, Ctrl+Z\n"
+      "undoes, Ctrl+Y or Ctrl+Shift+Z redoes, Ctrl+P plays the level being\n"
+      "edited in the game, Ctrl+K checks whether it can be cleared, Esc ends\n"
+      "the editor.\n"
       "\n"
       "Files of this copy:\n";
   constexpr std::size_t kFiles = 18;
