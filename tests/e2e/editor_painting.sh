@@ -5,7 +5,7 @@
 # read back.
 source "$(dirname "$0")/lib.sh"
 start_x 1024x768x24
-dir=$(make_folder levels)
+dir=$(make_folder nolevels)
 mkdir -p "$dir/Levels"
 python3 - "$dir/Levels" <<'PY'
 import struct, sys
@@ -33,7 +33,10 @@ PY
 expect_file() {
   local file=$1 want=$2 what=$3 deadline=$((SECONDS + ${E2E_PATIENCE:-30}))
   until cmp -s "$file" "$want"; do
-    ((SECONDS < deadline)) || fail "$what: $(od -An -tu1 -w86 "$file")"
+    if ((SECONDS >= deadline)); then
+      shot "$win"
+      fail "$what: $(od -An -tu1 -w86 "$file")"
+    fi
     sleep 0.2
   done
 }
