@@ -15,7 +15,7 @@ PY
 cd "$dir"
 SDL_AUDIODRIVER=dummy ./Editor >"$WORK/out.txt" 2>&1 &
 APP_PID=$!
-win=$(wait_main_window 523x387) || fail "no editor window: $(cat "$WORK/out.txt")"
+win=$(wait_main_window 733x387) || fail "no editor window: $(cat "$WORK/out.txt")"
 
 # Level bytes: cells as "offset:code ...", then the ball's X, Y and direction.
 level_bytes() {
@@ -74,7 +74,7 @@ xdotool key shift+Right shift+Right shift+Down ctrl+u ctrl+s
 level_bytes "$WORK/keys.dat" "0:5 1:14 19:15" 108 52 -1
 expect_file Levels/LEV02.DAT "$WORK/keys.dat" "the level made with keys is not what was typed"
 shot "$win"
-[[ -n ${E2E_KEEP_SHOT:-} ]] && convert "$WORK/shot.png" -crop "523x387+$WIN_X+$WIN_Y" +repage "$E2E_KEEP_SHOT"
+[[ -n ${E2E_KEEP_SHOT:-} ]] && convert "$WORK/shot.png" -crop "733x387+$WIN_X+$WIN_Y" +repage "$E2E_KEEP_SHOT"
 # The cursor stands in cell (1, 2) and the edit area carries the focus mark.
 expect_shot "no cell cursor" pixel_is $((ex + 32 + 1)) $((ey + 32 + 8)) c00000
 expect_shot "no focus mark round the edit area" pixel_is $((ex - 3)) $((ey - 3)) ffff00
