@@ -134,8 +134,11 @@ bool ParseReplay(const std::string& text, Replay& out, std::string& error) {
   return true;
 }
 
-ReplayRun PlayReplay(const lvl::LevelRecord& level, const std::vector<Input>& inputs, const std::string& pictures) {
+ReplayRun PlayReplay(const lvl::LevelRecord& level, const std::vector<Input>& inputs, const std::string& pictures,
+                     bool colourMarks) {
   LevelPlayer player(level, pictures);
+  player.game().main.chkMarks.value = colourMarks;
+  player.game().main.chkColor.value = colourMarks;
   ReplayRun run;
   for (Input in : inputs) {
     run.outcome = player.Tick(in, true);
