@@ -240,6 +240,10 @@ void TextBox::SetText(std::string utf8) {
   caret = px::DecodeUtf8(text).size();
 }
 
+bool TextBox::TakesKeyFirst(Key key, int mods) const {
+  return key != Key::Tab && key != Key::Escape && key != Key::Enter && !(mods & kCtrl);
+}
+
 void TextBox::KeyDown(Key key, int mods) {
   std::u32string t = px::DecodeUtf8(text);
   caret = std::min(caret, t.size());

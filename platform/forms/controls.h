@@ -58,6 +58,9 @@ class Control {
   virtual void KeyDown(Key, int) {}
   // Whether key repeats reach KeyDown (text, list steps): a command never repeats.
   virtual bool TakesRepeats() const { return false; }
+  // Whether the control, with the focus, gets this key before its form's
+  // shortcuts (and the form not at all): a text field takes the keys that type.
+  virtual bool TakesKeyFirst(Key, int) const { return false; }
   virtual void TextInput(std::string_view) {}
   virtual void Wheel(int) {}
 
@@ -188,6 +191,8 @@ class TextBox : public Control {
   void SetText(std::string utf8);
   bool Focusable() const override { return true; }
   bool TakesRepeats() const override { return true; }
+  // All but Tab, Esc, Enter and Ctrl combinations, which stay the window's.
+  bool TakesKeyFirst(Key key, int mods) const override;
   void KeyDown(Key key, int mods) override;
   void TextInput(std::string_view utf8) override;
   void Paint(px::Surface& target, int x, int y) override;
