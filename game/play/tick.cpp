@@ -156,12 +156,15 @@ void GameTick(Game& g, const TickInput& in) {
     PlayEffect(g, kBounce);
   }
 
-  ShowBricks(g);
-  const int sheetRow = (s.BallColour - 1) * (w.chkColor.value ? 1 : 0) * 10;
-  // The mark tells the ball's colour, so it shows only when the colour does.
-  const px::Surface& balls = w.chkColor.value && w.chkMarks.value ? g.assets.markedBall : g.assets.ball;
-  w.iScreen.surface.Blit(s.BallX, s.BallY, balls, 0, sheetRow, 10, 10, px::BlitOp::Or);
-  g.ui.Refresh();
+  // Frames nobody sees (the level checker's) are not drawn.
+  if (g.drawFrames) {
+    ShowBricks(g);
+    const int sheetRow = (s.BallColour - 1) * (w.chkColor.value ? 1 : 0) * 10;
+    // The mark tells the ball's colour, so it shows only when the colour does.
+    const px::Surface& balls = w.chkColor.value && w.chkMarks.value ? g.assets.markedBall : g.assets.ball;
+    w.iScreen.surface.Blit(s.BallX, s.BallY, balls, 0, sheetRow, 10, 10, px::BlitOp::Or);
+    g.ui.Refresh();
+  }
 
   s.SoundBusy = 0;
   CheckCollisions(g);

@@ -182,6 +182,7 @@ class TextBox : public Control {
   // Decides whether a typed character may go in; all may when unset.
   std::function<bool(char32_t)> accepts;
   std::function<void()> Enter;  // Enter pressed in the box
+  std::function<void()> Changed;  // the user changed the text
   // Characters the pad's Up and Down step through at the caret, as on an
   // arcade machine (Left and Right move, A is Enter); no pad when empty.
   std::u32string padCharacters;
@@ -214,6 +215,8 @@ class FileList : public Control {
   // Selects an entry (-1: none) and runs Changed when the selection moved.
   void SetListIndex(int i);
   std::function<void()> Changed;
+  // The text a row shows for an item; the item itself when unset.
+  std::function<std::string(const std::string&)> Shown;
   int RowHeight() const;
   int VisibleRows() const;
   int TopIndex() const { return top_; }

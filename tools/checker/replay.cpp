@@ -139,6 +139,8 @@ ReplayRun PlayReplay(const lvl::LevelRecord& level, const std::vector<Input>& in
   LevelPlayer player(level, pictures);
   player.game().main.chkMarks.value = colourMarks;
   player.game().main.chkColor.value = colourMarks;
+  // The marks are drawn only on frames, so those are drawn too.
+  if (colourMarks) player.game().drawFrames = true;
   ReplayRun run;
   for (Input in : inputs) {
     run.outcome = player.Tick(in, true);
