@@ -5,13 +5,14 @@
 #include <array>
 
 #include "platform/pixels/surface.h"
+#include "platform/text/language.h"
 
 namespace ed::layout {
 
 constexpr int kWidth = 523;
 constexpr int kHeight = 387;
-constexpr const char* kCaption = "Glinto Level Editor 1.0";
-constexpr const char* kTitle = "Glinto Level Editor";  // message boxes
+constexpr const char* kCaption = N_("Glinto Level Editor 1.0");
+constexpr const char* kTitle = N_("Glinto Level Editor");  // message boxes
 
 constexpr px::Colour kGrey = px::Rgb(128, 128, 128);     // the window above the black half
 constexpr px::Colour kBandBlue = px::Rgb(36, 78, 140);   // bands, command captions
@@ -35,14 +36,14 @@ struct TextDef {
   px::Rect rect;
   const char* caption;
 };
-constexpr TextDef kLabel1{"Label1", {20, 17, 90, 12}, "Choose level:"};
-constexpr TextDef kLabel3{"Label3", {131, 17, 55, 12}, "Preview:"};
+constexpr TextDef kLabel1{"Label1", {20, 17, 90, 12}, N_("Choose level:")};
+constexpr TextDef kLabel3{"Label3", {131, 17, 55, 12}, N_("Preview:")};
 // lblMsg runs along its band from just right of the preview; a message too
 // long for one line takes a second line above, on the same blue.
 constexpr TextDef kLblMsg{"lblMsg", {276, 72, 243, 14}, ""};
 constexpr int kMsgBottom = 86;
-constexpr TextDef kLabel2{"Label2", {329, 178, 81, 13}, "Select brick:"};
-constexpr TextDef kLabel4{"Label4", {343, 341, 101, 12}, ": start direction"};
+constexpr TextDef kLabel2{"Label2", {329, 178, 81, 13}, N_("Select brick:")};
+constexpr TextDef kLabel4{"Label4", {343, 341, 101, 12}, N_(": start direction")};
 
 constexpr px::Rect kLevelList{19, 32, 101, 93};
 constexpr px::Rect kScreenPreview{130, 32, 141, 93};
@@ -54,12 +55,12 @@ constexpr px::Rect kSmallBall{263, 23, 7, 7};  // fixed, beside the preview's ar
 enum : int { kClear = 0, kLoad = 1, kSave = 2, kExit = 3, kPlay = 4, kCheck = 5 };
 constexpr int kCommandCount = 6;
 constexpr std::array<TextDef, kCommandCount> kCommand{{
-    {"Command", {453, 341, 42, 14}, "Clear"},
-    {"Command", {320, 94, 42, 14}, "Load"},
-    {"Command", {366, 94, 42, 14}, "Save"},
-    {"Command", {458, 94, 42, 14}, "Exit"},
-    {"Command", {274, 94, 42, 14}, "Play"},
-    {"Command", {412, 94, 42, 14}, "Check"},
+    {"Command", {453, 341, 42, 14}, N_("Clear")},
+    {"Command", {320, 94, 42, 14}, N_("Load")},
+    {"Command", {366, 94, 42, 14}, N_("Save")},
+    {"Command", {458, 94, 42, 14}, N_("Exit")},
+    {"Command", {274, 94, 42, 14}, N_("Play")},
+    {"Command", {412, 94, 42, 14}, N_("Check")},
 }};
 
 constexpr px::Rect kEditScreen{35, 185, 256, 160};

@@ -10,8 +10,12 @@
 #include "game/shell/game.h"
 #include "game/shell/shell.h"
 #include "platform/files/command_line.h"
+#include "platform/text/language.h"
 
 namespace glinto {
+
+using text::Fill;
+using text::Tr;
 
 bool LoadLevel(Game& g, std::int16_t level) {
   GameState& s = g.s;
@@ -34,7 +38,7 @@ bool LoadLevel(Game& g, std::int16_t level) {
                                          : lvl::ReadLevelFile(path, rec);
   if (!r.ok()) {
     g.main.tMessage.caption =
-        (r.status == lvl::ReadStatus::Missing ? "Level file missing: " : "Level file damaged: ") + name;
+        Fill(r.status == lvl::ReadStatus::Missing ? Tr("Level file missing: %1") : Tr("Level file damaged: %1"), {name});
     // The message line is gone with the next game; stderr keeps the reason.
     std::fprintf(stderr, "%s: %s (%s%s)\n", files::ProgramName(), g.main.tMessage.caption.c_str(),
                  path.empty() ? "" : (path + ": ").c_str(), r.reason.c_str());
@@ -108,7 +112,7 @@ void StartLevel(Game& g, std::int16_t level) {
   s.BallColour = 1;
   w.iSelector.surface.Blit(0, 0, g.assets.bricks, 0, 16, 32, 16);
   w.iKey.visible = false;
-  w.tMessage.caption = "Press <continue> to start";
+  w.tMessage.caption = Tr("Press <continue> to start");
   g.ui.RefreshNow();
   const bool go = WaitForGo(g);
   w.tMessage.caption.clear();

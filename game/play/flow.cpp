@@ -6,8 +6,12 @@
 #include "game/shell/game.h"
 #include "game/shell/level_sets.h"
 #include "game/shell/shell.h"
+#include "platform/text/language.h"
 
 namespace glinto {
+
+using text::Fill;
+using text::Tr;
 
 namespace {
 constexpr std::int32_t kPointsPerLife = 5000;
@@ -85,7 +89,7 @@ void LevelEnd(Game& g) {
 
   const int bar = w.BonusWidth();
   if (bar > kEmptyBar) {
-    w.tMessage.caption = "Bonus!";
+    w.tMessage.caption = Tr("Bonus!");
     for (int width = bar - 2; width >= kEmptyBar; width -= 2) {
       s.SoundBusy = 0;
       PlayEffect(g, kBonusSound);
@@ -96,7 +100,7 @@ void LevelEnd(Game& g) {
     }
     g.ui.RefreshNow();
   } else {
-    w.tMessage.caption = "No Bonus";
+    w.tMessage.caption = Tr("No Bonus");
     g.ui.RefreshNow();
   }
 
@@ -114,7 +118,7 @@ void GameOver(Game& g) {
   GameState& s = g.s;
   MainWindow& w = g.main;
 
-  w.tMessage.caption = "Game Over";
+  w.tMessage.caption = Tr("Game Over");
   g.ui.RefreshNow();
   w.TimerBonus.SetEnabled(false);
   w.iCommands.visible = true;

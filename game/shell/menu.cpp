@@ -5,8 +5,11 @@
 
 #include "game/shell/game.h"
 #include "game/shell/level_sets.h"
+#include "platform/text/language.h"
 
 namespace glinto {
+
+using text::Tr;
 
 namespace {
 
@@ -18,51 +21,53 @@ constexpr std::int16_t kHelpStartX = 300;
 // The title and its padding: while these have not fully come in, the title pulses.
 constexpr std::size_t kTitleColumns = 40;
 
-using Piece = std::pair<std::size_t, std::u32string_view>;
+// Each key name, then what it does: the description's colon follows the
+// key's closing bracket.
+struct HelpItem {
+  const char* key;
+  const char* what;
+};
+constexpr HelpItem kHelpItems[] = {
+    {N_("[Left/Right]"), N_(": ball •")},
+    {N_("[Up]"), N_(": pause •")},
+    {N_("[Down]"), N_(": continue •")},
+    // TRANSLATORS: R and Q are the keys themselves; they stay R and Q in every language.
+    {N_("[R]"), N_(": restart level •")},
+    {N_("[Q]"), N_(": quit game")},
+};
 
-// Spaces everywhere but at the given columns.
-std::u32string Columns(std::initializer_list<Piece> pieces) {
-  std::u32string line;
-  for (const auto& [column, text] : pieces) {
-    line.resize(column, U' ');
-    line += text;
-  }
+const HelpLine& Laid() {
+  static const HelpLine line = LayHelpLine();
   return line;
 }
 
-const std::u32string& HelpColumns() {
-  static const std::u32string text = Columns({{0, U"« Glinto 1.0 »"},
-                                              {40, U"During game:"},
-                                              {66, U": ball •"},
-                                              {79, U": pause •"},
-                                              {95, U": continue •"},
-                                              {111, U": restart level •"},
-                                              {132, U": quit game"}});
-  return text;
-}
-
-const std::u32string& KeyColumns() {
-  static const std::u32string text =
-      Columns({{54, U"[Left/Right]"}, {75, U"[Up]"}, {89, U"[Down]"}, {108, U"[R]"}, {129, U"[Q]"}});
-  return text;
-}
-
 const std::string& TitlePart() {
-  static const std::string text = px::EncodeUtf8(HelpColumns().substr(0, kTitleColumns));
+  static const std::string text = px::EncodeUtf8(px::DecodeUtf8(Laid().help).substr(0, kTitleColumns));
   return text;
 }
 
 }  // namespace
 
-const std::string& HelpText() {
-  static const std::string text = px::EncodeUtf8(HelpColumns());
-  return text;
+HelpLine LayHelpLine() {
+  // Columns of the fixed-pitch font: the title padded to kTitleColumns, the
+  // heading and two spaces, then each key and its description and a space.
+  std::u32string help = U"« Glinto 1.0 »", keys;
+  help.resize(kTitleColumns, U' ');
+  help += px::DecodeUtf8(Tr("During game:")) + U"  ";
+  for (const HelpItem& item : kHelpItems) {
+    if (&item != &kHelpItems[0]) help += U' ';
+    const std::u32string key = px::DecodeUtf8(Tr(item.key));
+    keys.resize(help.size(), U' ');
+    keys += key;
+    help.resize(keys.size(), U' ');
+    help += px::DecodeUtf8(Tr(item.what));
+  }
+  return {px::EncodeUtf8(help), px::EncodeUtf8(keys)};
 }
 
-const std::string& KeyText() {
-  static const std::string text = px::EncodeUtf8(KeyColumns());
-  return text;
-}
+const std::string& HelpText() { return Laid().help; }
+
+const std::string& KeyText() { return Laid().keys; }
 
 void PlaceStars(Game& g) {
   for (Star& star : g.s.Stars) {

@@ -19,4 +19,11 @@ void DrawStars(Game& g, ui::Picture& picture);
 const std::string& HelpText();
 const std::string& KeyText();
 
+// The two lines laid out now, in the language in force (HelpText and
+// KeyText keep the first layout for the run).
+struct HelpLine {
+  std::string help, keys;
+};
+HelpLine LayHelpLine();
+
 }  // namespace glinto

@@ -3,6 +3,11 @@
 # read off screenshots.
 set -euo pipefail
 
+# The tests read the programs' own (English) texts; a test of another
+# language asks for it itself.
+unset LANGUAGE LC_ALL LC_MESSAGES
+export LANG=C.UTF-8
+
 E2E_BIN=${E2E_BIN:?the build/bin folder}
 WORK=$(mktemp -d /tmp/glinto-e2e-XXXXXX)
 XVFB_PID=
