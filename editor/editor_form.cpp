@@ -127,6 +127,8 @@ EditorForm::EditorForm(ui::Ui& u, std::string programFolder, const EditorPicture
     ui::LabelButton& c = Command[std::size_t(i)];
     c.caption = Tr(kCommand[std::size_t(i)].caption);
     c.font = font;
+    // A translation too long for the narrow button takes the narrow face.
+    c.narrowFont = narrowFont_;
     c.foreColor = kBandBlue;
     c.backColor = kYellow;
     c.align = ui::Align::Center;

@@ -19,7 +19,7 @@ constexpr px::Colour kGrey = px::FromBgr(0x808080);
 constexpr px::Colour kLight = px::FromBgr(0xE0E0E0);
 constexpr px::Colour kMarked = px::FromBgr(0x8C4E24);
 constexpr px::Colour kDamaged = px::FromBgr(0x7070E0);
-constexpr const char* kCommandCaptions[2] = {N_("OK"), N_("Cancel")};
+constexpr const char* kCommandCaptions[2] = {NC_("a 54-pixel button", "OK"), NC_("a 54-pixel button", "Cancel")};
 // Columns of the list: title, author, levels, proofs.
 constexpr int kTitleX = 6, kAuthorX = 250, kLevelsX = 392, kProofX = 460;
 }  // namespace
@@ -37,7 +37,7 @@ SetChooser::SetChooser(Game& g) : ui::Form(g.ui, "frmSets", 640, 480), TimerProo
   tDetails.wordWrap = true;
   for (int i = 0; i < 2; ++i) {
     ui::LabelButton& c = Command[std::size_t(i)];
-    c.caption = Tr(kCommandCaptions[i]);
+    c.caption = text::TrC("a 54-pixel button", kCommandCaptions[i]);
     c.font = a.sans;
     c.backColor = kGrey;
     c.foreColor = kLight;

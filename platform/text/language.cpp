@@ -39,6 +39,13 @@ const char* Tr(const char* english) {
   return ::dgettext(kDomain, english);
 }
 
+const char* TrC(const char* context, const char* english) {
+  // gettext's own form: the context, EOT, the text; untranslated, the text alone.
+  const std::string key = std::string(context) + '\004' + english;
+  const char* got = ::dgettext(kDomain, key.c_str());
+  return got == key.c_str() || key == got ? english : got;
+}
+
 const char* TrN(const char* one, const char* other, unsigned long n) {
   return ::dngettext(kDomain, one, other, n);
 }

@@ -10,6 +10,8 @@
 // Marks a text for the catalogue where it is stored (a table); Tr it where
 // it is shown.
 #define N_(text) text
+// The same, for a text translated in a context (TrC).
+#define NC_(context, text) text
 
 namespace text {
 
@@ -18,6 +20,9 @@ constexpr const char* kDomain = "glinto";
 // The translation of english in the language in force.
 const char* Tr(const char* english);
 inline std::string Tr(const std::string& english) { return Tr(english.c_str()); }
+// The translation of english in a context (a short button of a window),
+// where a language may need other words than elsewhere.
+const char* TrC(const char* context, const char* english);
 // The form of a text that counts n things (English: one, other).
 const char* TrN(const char* one, const char* other, unsigned long n);
 

@@ -69,7 +69,9 @@ std::string Overflow(const ui::Label& l) {
 
 void ExpectAllFit(const std::vector<ui::Control*>& controls) {
   for (const ui::Control* c : controls) {
-    if (const auto* l = dynamic_cast<const ui::Label*>(c)) EXPECT_EQ(Overflow(*l), "");
+    if (const auto* l = dynamic_cast<const ui::Label*>(c)) {
+      EXPECT_EQ(Overflow(*l), "");
+    }
     ExpectAllFit(c->Children());
   }
 }
@@ -78,7 +80,9 @@ void ExpectAllFit(const ui::Form& form) { ExpectAllFit(form.Controls()); }
 
 TEST_F(Translations, TheCatalogueAskedForIsInForce) {
   EXPECT_EQ(text::CatalogueLanguage(), Language());
-  if (!Language().empty()) EXPECT_STRNE(Tr("Game Over"), "Game Over");
+  if (!Language().empty()) {
+    EXPECT_STRNE(Tr("Game Over"), "Game Over");
+  }
 }
 
 TEST_F(Translations, GameWindowsFitTheirTexts) {
