@@ -77,7 +77,7 @@ start_x() {
 make_folder() {
   local dir
   dir=$(mktemp -d "$WORK/app-XXXXXX")
-  for f in Glinto Editor Pictures Fonts Wavs; do
+  for f in Glinto Editor Pictures Fonts Wavs locale; do
     [[ -e $E2E_BIN/$f ]] && ln -s "$E2E_BIN/$f" "$dir/$f"
   done
   # The game finds itself through /proc/self/exe: copy the binaries.
