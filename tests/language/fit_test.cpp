@@ -112,9 +112,15 @@ TEST_F(Translations, GameWindowsFitTheirTexts) {
   ExpectAllFit(scores);
   for (const std::string& heading :
        {std::string(Tr("Hall of Fame")), Fill(Tr("This score lasts only until Glinto ends: %1"), {"HOME is not set"})}) {
-    scores.Label1.caption = heading + "\n" + Tr("Type your name and press Enter");
-    EXPECT_EQ(Overflow(scores.Label1), "");
+    for (const std::string& line : {std::string(Tr("Type your name and press Enter")),
+                                    Fill(Tr("“%1” cannot be kept in the table"), {"\u0416"})}) {
+      scores.Label1.caption = heading + "\n" + line;
+      EXPECT_EQ(Overflow(scores.Label1), "");
+    }
   }
+  // The note on a letter the table cannot keep takes one line of its own.
+  const px::Font& sans = *scores.Label1.font;
+  EXPECT_LE(sans.TextWidth(Fill(Tr("“%1” cannot be kept in the table"), {"\u0416"})), scores.Label1.rect.w);
   scores.Label1.caption = Fill(Tr("The table could not be saved: %1"), {"permission denied"});
   EXPECT_EQ(Overflow(scores.Label1), "");
 
