@@ -91,10 +91,23 @@ EditorForm::EditorForm(ui::Ui& u, std::string programFolder, const EditorPicture
       BallDir("BallDir", kBallDir),
       BallUp("BallUp", {0, 0, kBallSize, kBallSize}),
       BallDown("BallDown", {0, 0, kBallSize, kBallSize}),
+      LabelSet(kLabelSet.name, kLabelSet.rect),
+      lblSetName("lblSetName", kSetName),
+      lblSetLevels("lblSetLevels", kSetLevels),
+      Label5(kLabelSetTitle.name, kLabelSetTitle.rect),
+      Label6(kLabelAuthor.name, kLabelAuthor.rect),
+      Label7(kLabelLicense.name, kLabelLicense.rect),
+      Label8(kLabelLevelTitle.name, kLabelLevelTitle.rect),
+      txtSetTitle("txtSetTitle", kSetTitle),
+      txtAuthor("txtAuthor", kAuthor),
+      txtLicense("txtLicense", kLicense),
+      txtLevelTitle("txtLevelTitle", kLevelTitle),
       PollTimer(u, 100),
       programFolder_(std::move(programFolder)),
       levelFolders_(programFolder_ + "/Levels", ""),
-      pictures_(pictures) {
+      pictures_(pictures),
+      shippedFolders_(levelFolders_),
+      set_(sets::EditedSet::Shipped(programFolder_ + "/Levels")) {
   const px::FontPtr font = ui.host.OpenFont(px::FontSpec{px::FontFace::Sans, 8.25, true});
   font_ = font;
   narrowFont_ = ui.host.OpenFont(px::FontSpec{px::FontFace::Arial, 8.25, false});
@@ -112,11 +125,35 @@ EditorForm::EditorForm(ui::Ui& u, std::string programFolder, const EditorPicture
   SetText(Label2, kLabel2, font);
   SetText(Label4, kLabel4, font);
   for (ui::Label* l : {&Label1, &Label3, &lblMsg, &Label2, &Label4}) Add(*l);
+  SetText(LabelSet, kLabelSet, font);
+  SetText(Label5, kLabelSetTitle, font);
+  SetText(Label6, kLabelAuthor, font);
+  SetText(Label7, kLabelLicense, font);
+  SetText(Label8, kLabelLevelTitle, font);
+  SetText(lblSetName, {"", kSetName, ""}, font);
+  SetText(lblSetLevels, {"", kSetLevels, ""}, font);
+  for (ui::Label* l : {&LabelSet, &lblSetName, &lblSetLevels, &Label5, &Label6, &Label7, &Label8}) Add(*l);
+  const std::pair<ui::TextBox*, std::size_t> fields[] = {
+      {&txtSetTitle, sets::kMaxTitle}, {&txtAuthor, sets::kMaxAuthor},
+      {&txtLicense, sets::kMaxLicense}, {&txtLevelTitle, sets::kMaxLevelTitle}};
+  for (auto [t, limit] : fields) {
+    t->font = font;
+    t->maxLength = limit;
+    t->Changed = [this] { Field_Changed(); };
+    Add(*t);
+  }
 
   lstLevels.font = font;
   lstLevels.foreColor = kYellow;
   lstLevels.backColor = px::kBlack;
   lstLevels.Changed = [this] { lstLevels_Click(); };
+  // Each level by its number and its title in set.txt.
+  lstLevels.Shown = [this](const std::string& item) {
+    const int n = sets::LevelNumberOf(item);
+    if (n == 0) return item;
+    const std::string title = set_.Text().levelTitles[std::size_t(n)];
+    return item.substr(3, 2) + "  " + (title.empty() ? item : title);
+  };
   Add(lstLevels);
 
   Add(ScreenPreview);
@@ -174,7 +211,7 @@ EditorForm::EditorForm(ui::Ui& u, std::string programFolder, const EditorPicture
 void EditorForm::PaintDecoration() {
   canvas.Fill(kGrey);
   canvas.FillRect({0, kBlackFrom, kWidth, kHeight - kBlackFrom}, px::kBlack);
-  for (const px::Rect& band : {kMsgBand, kCommandBand, kClearBand}) canvas.FillRect(band, kBandBlue);
+  for (const px::Rect& band : {kMsgBand, kCommandBand, kClearBand, kMoveBand}) canvas.FillRect(band, kBandBlue);
   canvas.Blit(kScreenBorder.x, kScreenBorder.y, pictures_.screenBorder, 0, 0, kScreenBorder.w, kScreenBorder.h);
   canvas.StretchBlit(kSmallBall, pictures_.smallBall,
                      {0, 0, pictures_.smallBall.Width(), pictures_.smallBall.Height()}, true);
@@ -187,7 +224,7 @@ void EditorForm::PaintDecoration() {
 // ---- start-up and the level list ----------------------------------------------
 
 bool EditorForm::Form_Load() {
-  if (!levelFolders_.Fill(lstLevels)) {
+  if (!shippedFolders_.Fill(lstLevels)) {
     // One line on stderr too, for whoever started the editor.
     std::fprintf(stderr, "%s: Folder not found: 'Levels' (%s)\n", files::ProgramName(),
                  levelFolders_.ShippedFolder().c_str());
@@ -198,7 +235,7 @@ bool EditorForm::Form_Load() {
     ui.host.MessageBox(box);
     return false;
   }
-  if (!ui.host.OpenWindow({Tr(kCaption), kWidth, kHeight, &pictures_.icon, false})) {
+  if (!ui.host.OpenWindow({WindowTitle(), kWidth, kHeight, &pictures_.icon, false})) {
     return false;  // the host has said why
   }
   running_ = true;
@@ -206,6 +243,7 @@ bool EditorForm::Form_Load() {
   Brick_Click(1);
   BallDir.picture = &pictures_.ballDown;
   history.MarkSaved(Current());
+  UseSet(std::move(set_), -1);
   return true;
 }
 
@@ -232,7 +270,11 @@ void EditorForm::ShowMessage(const std::string& before, const std::string& name,
 }
 
 void EditorForm::lstLevels_Click() {
+  // A title typed for the level selected before belongs to that level.
+  CommitFields();
   const std::string name = SelectedName();
+  FillFields();
+  UpdateCaption();
   if (name.empty()) return;
   LevelPath = levelFolders_.ReadPath(name);
   const lvl::ReadResult r = LoadPreview();
@@ -271,9 +313,20 @@ lvl::ReadResult EditorForm::LoadPreview() {
 }
 
 void EditorForm::Form_KeyDown(ui::Key key, int shift) {
-  // The window takes every key: the list moves only by the mouse and by
-  // Ctrl+Up/Down, so a nudge can never also move the selection and send the
-  // next Save into another file.
+  // A focused text field has taken its typing keys already; of the rest,
+  // Ctrl+V (paste) is still its own, and Enter confirms what was typed.
+  if (dynamic_cast<ui::TextBox*>(Focus())) {
+    if (key == ui::Key::V && shift == ui::kCtrl) return;
+    if (key == ui::Key::Enter) {
+      TakeKey();
+      if (CommitFields()) SetFocus(&EditScreen);
+      ui.Refresh();
+      return;
+    }
+  }
+  // The window takes every other key: the list moves only by the mouse and
+  // by Ctrl+Up/Down, so a nudge can never also move the selection and send
+  // the next Save into another file.
   TakeKey();
   const bool arrow = key == ui::Key::Left || key == ui::Key::Right || key == ui::Key::Up || key == ui::Key::Down;
   if (ui.KeyRepeat() && !arrow) return;  // a command acts once per press
@@ -303,6 +356,28 @@ void EditorForm::Form_KeyDown(ui::Key key, int shift) {
       break;
     case ui::Key::K:
       if (ctrlAlone) Command_Click(kCheck);
+      break;
+    case ui::Key::N:
+      if (ctrlAlone) Command_Click(kNewLevel);
+      else if (shift == (ui::kCtrl | ui::kShift)) Command_Click(kNewSet);
+      break;
+    case ui::Key::O:
+      if (ctrlAlone) Command_Click(kSets);
+      break;
+    case ui::Key::D:
+      if (ctrlAlone) Command_Click(kDuplicate);
+      break;
+    case ui::Key::Delete:
+      if (ctrlAlone) Command_Click(kDelete);
+      break;
+    case ui::Key::PageUp:
+      if (ctrlAlone) Command_Click(kMoveUp);
+      break;
+    case ui::Key::PageDown:
+      if (ctrlAlone) Command_Click(kMoveDown);
+      break;
+    case ui::Key::E:
+      if (ctrlAlone) Command_Click(kExport);
       break;
     default: break;
   }
@@ -460,6 +535,7 @@ void EditorForm::Edited(const EditState& before) {
 }
 
 void EditorForm::LevelChanged() {
+  UpdateCaption();
   if (check_.Running()) {
     check_.Stop();
     ShowMessage(Tr("Check cancelled: the level changed"));
@@ -504,8 +580,17 @@ void EditorForm::Command_Click(int index) {
     case kExit: ExitCommand(); break;
     case kPlay: PlayCommand(); break;
     case kCheck: CheckCommand(); break;
+    case kSets: SetsCommand(); break;
+    case kNewSet: NewSetCommand(); break;
+    case kNewLevel: NewLevelCommand(); break;
+    case kDuplicate: DuplicateCommand(); break;
+    case kDelete: DeleteCommand(); break;
+    case kExport: ExportCommand(); break;
+    case kMoveUp: MoveCommand(-1); break;
+    case kMoveDown: MoveCommand(1); break;
     default: break;
   }
+  UpdateCaption();
   ui.Refresh();
 }
 
@@ -535,6 +620,7 @@ void EditorForm::LoadCommand() {
   DrawEditScreen();
   Edited(before);
   history.MarkSaved(Current());
+  UpdateCaption();
   ShowMessage("", name, Tr(" loaded") + NoBrickNote(EditLevel));
 }
 
@@ -555,6 +641,7 @@ bool EditorForm::SaveCommand() {
   LevelPath = target;
   EditLevel.start = level.start;
   history.MarkSaved(Current());
+  UpdateCaption();
   const lvl::ReadResult r = LoadPreview();
   if (r.ok()) ShowMessage("", name, Tr(" saved"));
   else ShowReadProblem(name, r);
@@ -562,6 +649,8 @@ bool EditorForm::SaveCommand() {
 }
 
 bool EditorForm::QueryExit() {
+  // Titles are saved as they are typed in place; one still in its field goes too.
+  CommitFields();
   if (!Unsaved()) return true;
   ui::MessageBoxSpec box;
   box.title = Tr(kTitle);
@@ -667,7 +756,8 @@ void EditorForm::PollTimer_Timer() {
     }
   }
   if (gameActive_ && !game_.Running()) GameEnded();
-  if (!check_.Running() && !gameActive_) PollTimer.SetEnabled(false);
+  if (exportPending_) FinishExport();
+  if (!check_.Running() && !gameActive_ && !exportPending_) PollTimer.SetEnabled(false);
 }
 
 void EditorForm::ShowVerdict(const CheckVerdict& v) {

@@ -3,6 +3,7 @@
 // commands Load, Save, Clear, Exit, Play and Check, with undo and redo.
 #pragma once
 #include <array>
+#include <memory>
 #include <string>
 
 #include "editor/check_job.h"
@@ -12,6 +13,8 @@
 #include "editor/editor_pictures.h"
 #include "editor/level_folders.h"
 #include "game/levels/level_file.h"
+#include "game/sets/proofs.h"
+#include "game/sets/set_edit.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/ui.h"
@@ -43,7 +46,25 @@ class EditorForm : public ui::Form {
   EditorForm(ui::Ui& ui, std::string programFolder, const EditorPictures& pictures);
 
   // Installed: shipped levels read-only, the player's copies in their own folder.
-  void UseLevelFolders(LevelFolders folders) { levelFolders_ = std::move(folders); }
+  void UseLevelFolders(LevelFolders folders) { levelFolders_ = shippedFolders_ = std::move(folders); }
+
+  // The player's sets (empty: none) and the proofs' cache Export reads.
+  std::string setsFolder;
+  std::string proofsPath;
+  // Chooses the set to edit: the shipped one ("Glinto" or empty) or one of
+  // setsFolder. False, with `why`, when there is no such set.
+  bool OpenSet(const std::string& name, std::string& why);
+  const sets::EditedSet& EditedSet() const { return set_; }
+  // The number of the selected level in the set; 0 when none is selected
+  // or the entry is no LEVnn.DAT.
+  int SelectedLevel() const;
+  // What the window's title says now.
+  std::string WindowTitle() const;
+  // Writes the titles typed into the fields into set.txt; false (and why in
+  // lblMsg) when it could not.
+  bool CommitFields();
+  bool FieldsChanged() const;
+  bool Exporting() const { return exportPending_; }
 
   // Start-up: fills the level list and shows the window. False when the
   // program must end at once (no Levels folder: the user has been told).
@@ -71,6 +92,7 @@ class EditorForm : public ui::Form {
   void BallDir_Click();
   void Command_Click(int index);
   void PollTimer_Timer();
+  void Field_Changed();
 
   // ---- operations --------------------------------------------------------------
   // Reads the file at LevelPath into PreviewLevel and draws the preview. On
@@ -110,6 +132,8 @@ class EditorForm : public ui::Form {
   ui::Image Ball;  // inside EditScreen: its left and top are the ball start being edited
   std::array<ui::Image, 16> Brick;
   ui::Image BallDir, BallUp, BallDown;
+  ui::Label LabelSet, lblSetName, lblSetLevels, Label5, Label6, Label7, Label8;
+  ui::TextBox txtSetTitle, txtAuthor, txtLicense, txtLevelTitle;
 
   // ---- editor state ----------------------------------------------------------------
   lvl::LevelRecord EditLevel;     // EditGrid and EditStart, in the file's order
@@ -134,6 +158,23 @@ class EditorForm : public ui::Form {
   void ExitCommand();
   void PlayCommand();
   void CheckCommand();
+  // The set's commands.
+  void SetsCommand();
+  void NewSetCommand();
+  void NewLevelCommand();
+  void DuplicateCommand();
+  void DeleteCommand();
+  void MoveCommand(int by);
+  void ExportCommand();
+  void FinishExport();
+  // Makes `set` the one edited: its list, its fields, the title.
+  void UseSet(sets::EditedSet set, int select);
+  void FillFields();
+  void UpdateCaption();
+  // Selects level n of the set and previews it.
+  void SelectLevel(int n);
+  // A command that changes the set's files needs a set of the player's own.
+  bool SetChangeable();
   // After an action on the edit area: a step for undo, and a running check
   // or a shown trail no longer belongs to the level.
   void Edited(const EditState& before);
@@ -156,6 +197,12 @@ class EditorForm : public ui::Form {
   GameRun game_;
   bool gameActive_ = false;
   std::vector<std::pair<int, int>> trail_;  // pixels of the shown trail
+  LevelFolders shippedFolders_;
+  sets::EditedSet set_;
+  int titleLevel_ = 0;  // the level whose title txtLevelTitle holds
+  std::string caption_;
+  std::unique_ptr<sets::ProofRunner> proofs_;
+  bool exportPending_ = false;
 };
 
 }  // namespace ed

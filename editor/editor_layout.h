@@ -9,7 +9,10 @@
 
 namespace ed::layout {
 
-constexpr int kWidth = 523;
+// The window of old was 523 pixels wide; the set's panel lies right of it,
+// so that everything else keeps its place from the top left.
+constexpr int kClassicWidth = 523;
+constexpr int kWidth = 733;
 constexpr int kHeight = 387;
 constexpr const char* kCaption = N_("Glinto Level Editor 1.0");
 constexpr const char* kTitle = N_("Glinto Level Editor");  // message boxes
@@ -30,13 +33,29 @@ constexpr int kBlackFrom = 113;
 constexpr px::Rect kMsgBand{0, 71, kWidth, 16};
 constexpr px::Rect kCommandBand{0, 89, kWidth, 24};
 constexpr px::Rect kClearBand{320, 336, 181, 24};
+constexpr px::Rect kMoveBand{kClassicWidth, 351, kWidth - kClassicWidth, 24};  // behind Up and Down
 
 struct TextDef {
   const char* name;
   px::Rect rect;
   const char* caption;
 };
-constexpr TextDef kLabel1{"Label1", {20, 17, 90, 12}, N_("Choose level:")};
+// The set's panel: its title, author and licence, the level list with each
+// level's number and title, and the selected level's title.
+constexpr int kPanelX = kClassicWidth + 8, kPanelW = 194;
+constexpr TextDef kLabel1{"Label1", {kPanelX, 152, 120, 12}, N_("Choose level:")};
+constexpr TextDef kLabelSetTitle{"Label5", {kPanelX, 4, 120, 12}, N_("Set title:")};
+constexpr TextDef kLabelAuthor{"Label6", {kPanelX, 37, 120, 12}, N_("Author:")};
+constexpr TextDef kLabelLicense{"Label7", {kPanelX, 117, 120, 12}, N_("License:")};
+constexpr TextDef kLabelLevelTitle{"Label8", {kPanelX, 319, 120, 12}, N_("Level title:")};
+constexpr px::Rect kSetTitle{kPanelX, 17, kPanelW, 16};
+constexpr px::Rect kAuthor{kPanelX, 50, kPanelW, 16};
+constexpr px::Rect kLicense{kPanelX, 130, kPanelW, 16};
+constexpr px::Rect kLevelTitle{kPanelX, 332, kPanelW, 16};
+// Where the list stood before: the set's name and size.
+constexpr TextDef kLabelSet{"LabelSet", {20, 17, 100, 12}, N_("Level set:")};
+constexpr px::Rect kSetName{20, 32, 105, 13};
+constexpr px::Rect kSetLevels{20, 47, 105, 13};
 constexpr TextDef kLabel3{"Label3", {131, 17, 55, 12}, N_("Preview:")};
 // lblMsg runs along its band from just right of the preview; a message too
 // long for one line takes a second line above, on the same blue.
@@ -45,15 +64,20 @@ constexpr int kMsgBottom = 86;
 constexpr TextDef kLabel2{"Label2", {329, 178, 81, 13}, N_("Select brick:")};
 constexpr TextDef kLabel4{"Label4", {343, 341, 101, 12}, N_(": start direction")};
 
-constexpr px::Rect kLevelList{19, 32, 101, 93};
+constexpr px::Rect kLevelList{kPanelX, 165, kPanelW, 150};
 constexpr px::Rect kScreenPreview{130, 32, 141, 93};
 constexpr px::Rect kBallDirPreview{254, 23, 7, 7};
 constexpr px::Rect kSmallBall{263, 23, 7, 7};  // fixed, beside the preview's arrow
 
 // Command(index): Clear, Load, Save, Exit, then Play and Check, which fill
 // the band's free places left of Load and between Save and Exit.
-enum : int { kClear = 0, kLoad = 1, kSave = 2, kExit = 3, kPlay = 4, kCheck = 5 };
-constexpr int kCommandCount = 6;
+// The set's commands: Sets and New set where the list stood, the level
+// commands on the band's new part and below the list.
+enum : int {
+  kClear = 0, kLoad = 1, kSave = 2, kExit = 3, kPlay = 4, kCheck = 5,
+  kSets = 6, kNewSet = 7, kNewLevel = 8, kDuplicate = 9, kDelete = 10, kExport = 11, kMoveUp = 12, kMoveDown = 13,
+};
+constexpr int kCommandCount = 14;
 constexpr std::array<TextDef, kCommandCount> kCommand{{
     {"Command", {453, 341, 42, 14}, N_("Clear")},
     {"Command", {320, 94, 42, 14}, N_("Load")},
@@ -61,6 +85,14 @@ constexpr std::array<TextDef, kCommandCount> kCommand{{
     {"Command", {458, 94, 42, 14}, N_("Exit")},
     {"Command", {274, 94, 42, 14}, N_("Play")},
     {"Command", {412, 94, 42, 14}, N_("Check")},
+    {"Command", {20, 94, 42, 14}, N_("Sets")},
+    {"Command", {66, 94, 56, 14}, N_("New set")},
+    {"Command", {kPanelX, 94, 42, 14}, N_("New")},
+    {"Command", {kPanelX + 46, 94, 42, 14}, N_("Copy")},
+    {"Command", {kPanelX + 92, 94, 46, 14}, N_("Delete")},
+    {"Command", {kPanelX + 142, 94, 52, 14}, N_("Export")},
+    {"Command", {kPanelX, 356, 42, 14}, N_("Up")},
+    {"Command", {kPanelX + 46, 356, 42, 14}, N_("Down")},
 }};
 
 constexpr px::Rect kEditScreen{35, 185, 256, 160};

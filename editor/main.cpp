@@ -9,6 +9,9 @@
 
 #include "editor/editor_form.h"
 #include "editor/editor_pictures.h"
+#include "editor/set_share.h"
+#include "game/levels/level_file.h"
+#include "tools/checker/set_proof.h"
 #include "platform/files/command_line.h"
 #include "platform/files/layout.h"
 #include "platform/forms/ui.h"
@@ -37,6 +40,46 @@ std::string GameBeside(const std::filesystem::path& exe) {
   return (folder / (installed ? "glinto" : "Glinto")).string();
 }
 
+// --export NAME FILE: every level not yet proven is checked first, as
+// Export in the window does; a level not proven is a warning, not a refusal.
+int ExportFromShell(const std::string& name, const std::string& file, const std::string& setsFolder,
+                    const ed::LevelFolders& shipped, const std::string& proofsPath, const std::string& pictures) {
+  const char* const program = files::ProgramName();
+  sets::EditedSet set;
+  std::string why;
+  if (!ed::OpenSetByName(name, setsFolder, shipped.ShippedFolder(), set, why)) {
+    std::fprintf(stderr, "%s: %s\n", program, why.c_str());
+    return 1;
+  }
+  const ed::LevelFolders folders = ed::FoldersOf(set, shipped);
+  std::vector<sets::LevelBytes> levels;
+  if (!ed::LevelsOf(set, folders, levels, why)) {
+    std::fprintf(stderr, "%s: %s: %s\n", program, name.c_str(), why.c_str());
+    return 1;
+  }
+  sets::ProofCache cache(proofsPath);
+  if (!proofsPath.empty()) cache.Load();
+  std::vector<sets::Proof> verdicts;
+  for (const sets::LevelBytes& b : levels) {
+    const std::string key = sets::LevelKey(b);
+    sets::Proof p = cache.Find(key);
+    if (p == sets::Proof::Unknown) {
+      p = check::ProofOf(check::ProveForSet(lvl::Decode(b), pictures, check::kSetTimeLimit, check::kSetMaxStates,
+                                            nullptr));
+      if (!proofsPath.empty()) cache.Store(key, p);
+    }
+    verdicts.push_back(p);
+  }
+  if (const std::string note = ed::NotProvenText(verdicts); !note.empty())
+    std::fprintf(stderr, "%s: warning: in the set %s, %s\n", program, name.c_str(), note.c_str());
+  if (!ed::ExportSet(set, folders, file, why)) {
+    std::fprintf(stderr, "%s: %s: %s\n", program, file.c_str(), why.c_str());
+    return 1;
+  }
+  std::printf("%s\n", file.c_str());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,6 +89,15 @@ int main(int argc, char** argv) {
   const files::Layout layout =
       files::FindLayout(exe.parent_path().string(), opt.dataFolder, files::ProcessEnvironment());
   if (const int status = files::AnswerCommandLine(files::Program::Editor, opt, layout); status >= 0) return status;
+  const std::string setsFolder = layout.userData.empty() ? std::string() : layout.userData + "/" + sets::kSetsFolder;
+  const std::string proofsPath = layout.userData.empty() ? std::string() : layout.userData + "/" + sets::kProofsFile;
+  const ed::LevelFolders shipped =
+      layout.installed ? ed::LevelFolders(layout.data + "/Levels",
+                                          layout.userData.empty() ? std::string() : layout.userData + "/Levels",
+                                          layout.userProblem)
+                       : ed::LevelFolders(layout.data + "/Levels", "");
+  if (!opt.exportSet.empty())
+    return ExportFromShell(opt.exportSet, opt.exportFile, setsFolder, shipped, proofsPath, layout.data + "/Pictures");
 
   const std::string& folder = layout.data;
   ui::SdlHost host(files::ProgramName(), folder, GLINTO_APP_ID);
@@ -54,10 +106,16 @@ int main(int argc, char** argv) {
   ui::Ui ui(host, ed::layout::kWidth, ed::layout::kHeight);
   const ed::EditorPictures pictures = ed::LoadEditorPictures(folder + "/Pictures");
   ed::EditorForm frmMain(ui, folder, pictures);
-  if (layout.installed)
-    frmMain.UseLevelFolders(ed::LevelFolders(folder + "/Levels",
-                                             layout.userData.empty() ? std::string() : layout.userData + "/Levels",
-                                             layout.userProblem));
+  frmMain.UseLevelFolders(shipped);
+  frmMain.setsFolder = setsFolder;
+  frmMain.proofsPath = proofsPath;
+  if (!opt.setName.empty()) {
+    std::string why;
+    if (!frmMain.OpenSet(opt.setName, why)) {
+      std::fprintf(stderr, "%s: %s\n", files::ProgramName(), why.c_str());
+      return 1;
+    }
+  }
   frmMain.gamePath = GameBeside(exe);
   frmMain.picturesFolder = folder + "/Pictures";
   // A start-up that fails has shown its box and said why on stderr.

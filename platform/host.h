@@ -92,6 +92,8 @@ class Host {
   // Opens or reconfigures the window. Returns false when that fails
   // (for a full-screen request: the screen refused it).
   virtual bool OpenWindow(const WindowSpec& request) = 0;
+  // Changes the open window's title, nothing else.
+  virtual void SetTitle(const std::string& title) = 0;
   // The desktop's mode; false when it cannot be read.
   virtual bool DesktopMode(DisplayMode& mode) = 0;
   // Shows the composed picture; the host scales it to the window. A frame

@@ -4,16 +4,25 @@
 // so the process's peak memory is that level's.
 //
 //   bench_checker [N] [--levels DIR] [--hold N|stage] [--weight W] [--time-limit S]
+//   bench_checker --random [COUNT] [--write DIR]
 //
 // --hold stage proves each level at the pace of its stage (12 ticks for the
 // first, 8 for the others); the default, 1, lets the input change every tick.
+// --random checks COUNT (200) random levels from a fixed seed as the
+// editor's Check would at a person's pace (each input held at least 8
+// ticks, 8 s of processor time a level) and prints the share decided; with
+// --write it also leaves them in DIR as R001.DAT... to look at in the editor.
 #include <sys/resource.h>
+
+#include <ctime>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "tools/checker/random_levels.h"
 #include "tools/checker/search.h"
+#include "tools/checker/set_proof.h"
 #include "tools/checker/stages.h"
 
 namespace {
@@ -24,6 +33,76 @@ long PeakRssKb() {
   return u.ru_maxrss;
 }
 
+// Processor time of this process: the machine is shared, so wall time
+// says more about the neighbours than about the checker.
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The seed of the random levels: fixed, so that runs compare.
+constexpr std::uint64_t kRandomSeed = 20;
+// The whole run stops past this much processor time; the levels not reached
+// count as undecided.
+constexpr double kRandomBudget = 600;
+
+int RandomRun(int count, const std::string& pictures, const std::string& writeTo) {
+  const std::vector<lvl::LevelRecord> levels = check::RandomLevels(kRandomSeed, count);
+  for (std::size_t i = 0; i < levels.size() && !writeTo.empty(); ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/R%03zu.DAT", i + 1);
+    std::string why;
+    if (!lvl::WriteLevelFile(writeTo + name, levels[i], why)) {
+      std::fprintf(stderr, "bench_checker: %s%s: %s\n", writeTo.c_str(), name, why.c_str());
+      return 1;
+    }
+  }
+  check::SearchOptions options;
+  // The editor's Check and the set proofs: a person's pace, 8 s a level.
+  options.holdTicks = check::kSetPace;
+  options.timeLimit = check::kSetTimeLimit;
+  int proven = 0, disproven = 0, undecided = 0;
+  int withinHalf = 0;  // decided in half the time, what Check gives this pace first
+  double total = 0, slowest = 0;
+  int slowestAt = 0;
+  std::size_t mostStates = 0;
+  std::printf("%d random levels (seed %llu), each input held at least %d ticks, %.0f s of processor time a level\n",
+              count, static_cast<unsigned long long>(kRandomSeed), options.holdTicks, options.timeLimit);
+  for (int i = 0; i < count; ++i) {
+    if (total >= kRandomBudget) {
+      undecided += count - i;
+      std::printf("stopped after %.0f s: %d levels not checked\n", total, count - i);
+      break;
+    }
+    const double before = CpuSeconds();
+    const check::SearchResult r = check::Search(levels[std::size_t(i)], pictures, options);
+    const double spent = CpuSeconds() - before;
+    total += spent;
+    mostStates = std::max(mostStates, r.states);
+    if (spent > slowest) {
+      slowest = spent;
+      slowestAt = i + 1;
+    }
+    using V = check::SearchResult::Verdict;
+    const bool decided = r.verdict == V::Completable || r.verdict == V::Impossible;
+    if (decided && spent <= options.timeLimit / 2) ++withinHalf;
+    if (r.verdict == V::Completable) ++proven;
+    else if (r.verdict == V::Impossible) ++disproven;
+    else {
+      ++undecided;
+      std::printf("level %3d: %s after %.2f s, %zu states\n", i + 1, check::VerdictName(r.verdict), spent, r.states);
+    }
+    std::fflush(stdout);
+  }
+  std::printf("\nproven %d, cannot be cleared %d, undecided %d: %.1f %% decided\n", proven, disproven, undecided,
+              100.0 * (proven + disproven) / count);
+  std::printf("decided within %.0f s: %.1f %%\n", options.timeLimit / 2, 100.0 * withinHalf / count);
+  std::printf("processor time %.1f s in all, slowest level %d %.2f s, at most %zu states, peak RSS %.1f MB\n", total,
+              slowestAt, slowest, mostStates, double(PeakRssKb()) / 1024.0);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -31,8 +110,19 @@ int main(int argc, char** argv) {
   int only = 0;
   check::SearchOptions options;
   bool stagePace = false;
+  const std::string pictures = std::string(GLINTO_BIN_DIR) + "/Pictures";
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
+    if (a == "--random") {
+      int count = 200;
+      std::string writeTo;
+      for (int j = i + 1; j < argc; ++j) {
+        const std::string b = argv[j];
+        if (b == "--write" && j + 1 < argc) writeTo = argv[++j];
+        else count = std::max(1, std::atoi(argv[j]));
+      }
+      return RandomRun(count, pictures, writeTo);
+    }
     if (a == "--levels" && i + 1 < argc) dir = argv[++i];
     else if (a == "--hold" && i + 1 < argc) {
       const std::string v = argv[++i];
@@ -43,10 +133,9 @@ int main(int argc, char** argv) {
     else if (a == "--time-limit" && i + 1 < argc) options.timeLimit = std::atof(argv[++i]);
     else only = std::atoi(argv[i]);
   }
-  const std::string pictures = std::string(GLINTO_BIN_DIR) + "/Pictures";
 
   std::printf("%-9s %4s %-12s %8s %10s %12s %9s %10s\n", "level", "pace", "verdict", "ticks", "states", "ticks run",
-              "seconds", "tables MB");
+              "cpu s", "tables MB");
   double total = 0;
   int hardest = 0;
   check::SearchResult worst;
@@ -58,7 +147,9 @@ int main(int argc, char** argv) {
       return 1;
     }
     if (stagePace) options.holdTicks = check::StagePace(n);
-    const check::SearchResult r = check::Search(level, pictures, options);
+    const double cpuBefore = CpuSeconds();
+    check::SearchResult r = check::Search(level, pictures, options);
+    r.seconds = CpuSeconds() - cpuBefore;
     total += r.seconds;
     std::printf("%-9s %4d %-12s %8zu %10zu %12llu %9.2f %10.1f\n", name.c_str(), r.hold, check::VerdictName(r.verdict),
                 r.inputs.size(), r.states, static_cast<unsigned long long>(r.ticksPlayed), r.seconds,

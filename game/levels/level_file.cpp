@@ -9,6 +9,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/files/file_io.h"
+
 namespace lvl {
 
 namespace {
@@ -82,60 +84,25 @@ ReadResult ReadLevelFile(const std::string& path, LevelRecord& out) {
 }
 
 bool WriteLevelFile(const std::string& path, const LevelRecord& level, std::string& reason) {
-  // O_EXCL first: a file this save creates is removed again if the save fails.
-  bool created = true;
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0 && errno == EEXIST) {
-    created = false;
-    fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-  }
-  if (fd < 0) {
-    reason = Reason(errno);
-    return false;
-  }
-  // What the save overwrites, to put back should it stop half way.
-  std::array<std::uint8_t, kFileSize> old{};
-  ssize_t oldBytes = created ? 0 : ::pread(fd, old.data(), old.size(), 0);
-  if (oldBytes < 0) oldBytes = 0;
+  // The whole file is written anew beside the old one and renamed over it,
+  // so that a crash or a full disk leaves the old level whole; bytes after
+  // the record are carried over.
+  std::string bytes;
   struct stat st {};
-  const bool knownSize = !created && ::fstat(fd, &st) == 0;
-
-  const auto bytes = Encode(level);
-  auto writeAll = [fd](const std::uint8_t* data, std::size_t size) {
-    std::size_t put = 0;
-    while (put < size) {
-      const ssize_t n = ::pwrite(fd, data + put, size - put, off_t(put));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        if (n == 0) errno = ENOSPC;
-        return false;
-      }
-      put += std::size_t(n);
+  if (::stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) {
+      reason = Reason(EISDIR);
+      return false;
     }
-    return true;
-  };
-  bool ok = writeAll(bytes.data(), bytes.size());
-  // The data must be on disk before the editor says it is saved.
-  if (ok && ::fsync(fd) != 0 && errno != EINVAL) ok = false;
-  if (!ok) {
-    reason = Reason(errno);
-    if (created) {
-      ::unlink(path.c_str());
-    } else {
-      // Best effort: the disk that refused the new bytes may refuse these too.
-      const bool restored = writeAll(old.data(), std::size_t(oldBytes));
-      if (restored && knownSize && st.st_size < kFileSize && ::ftruncate(fd, st.st_size) != 0)
-        reason += "; the file was left longer";
-    }
-    ::close(fd);
-    return false;
-  }
-  if (::close(fd) != 0) {
+    if (!files::ReadSmallFile(path, kMaxKeptBytes, bytes, reason)) return false;
+  } else if (errno != ENOENT) {
     reason = Reason(errno);
     return false;
   }
-  return true;
+  const auto record = Encode(level);
+  if (bytes.size() < record.size()) bytes.resize(record.size());
+  std::copy(record.begin(), record.end(), bytes.begin());
+  return files::ReplaceFile(path, bytes, reason);
 }
 
 NoBrick FindNoBrick(const LevelRecord& level) {

@@ -69,8 +69,11 @@ struct ReadResult {
 // stored in `out`; on any failure `out` is left as it was.
 ReadResult ReadLevelFile(const std::string& path, LevelRecord& out);
 
-// Overwrites the first 86 bytes of the file in place; bytes after them stay.
-// A missing file is created. On failure `reason` says why, lower case.
+// Writes the record as the first 86 bytes of the file; bytes after them
+// stay. The file is replaced atomically (a new file renamed over it), so a
+// failed save leaves it as it was; a missing file is created. On failure
+// `reason` says why, lower case.
+inline constexpr std::size_t kMaxKeptBytes = 1 << 20;
 bool WriteLevelFile(const std::string& path, const LevelRecord& level, std::string& reason);
 
 // The path of `name` in `folder`, matched without regard to case when no file

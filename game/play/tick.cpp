@@ -160,10 +160,12 @@ void GameTick(Game& g, const TickInput& in) {
 
   // The back buffer and the playfield are both 256 x 160: the frame starts
   // as a whole copy, which is most of a tick's work.
-  w.iScreen.surface = w.iTemp;
-  const int sheetRow = (s.BallColour - 1) * (w.chkColor.value ? 1 : 0) * 10;
-  w.iScreen.surface.Blit(s.BallX, s.BallY, g.assets.ball, 0, sheetRow, 10, 10, px::BlitOp::Or);
-  g.ui.Refresh();
+  if (g.drawFrames) {
+    w.iScreen.surface = w.iTemp;
+    const int sheetRow = (s.BallColour - 1) * (w.chkColor.value ? 1 : 0) * 10;
+    w.iScreen.surface.Blit(s.BallX, s.BallY, g.assets.ball, 0, sheetRow, 10, 10, px::BlitOp::Or);
+    g.ui.Refresh();
+  }
 
   s.SoundBusy = 0;
   CheckCollisions(g);

@@ -1,6 +1,7 @@
 #include "game/sets/level_set.h"
 
 #include "game/levels/level_file.h"
+#include "platform/files/file_io.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -63,40 +64,6 @@ std::string Hex(long cp) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "U+%04lX", cp);
   return buf;
-}
-
-bool ReadSmallFile(const std::string& path, std::size_t limit, std::string& out, std::string& why) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    why = std::strerror(errno);
-    return false;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    why = "not a regular file";
-    return false;
-  }
-  out.clear();
-  char buf[4096];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      why = std::strerror(errno);
-      ::close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    out.append(buf, std::size_t(n));
-    if (out.size() > limit) {
-      ::close(fd);
-      why = "larger than " + std::to_string(limit / 1024) + " KiB";
-      return false;
-    }
-  }
-  ::close(fd);
-  return true;
 }
 
 }  // namespace
@@ -249,7 +216,7 @@ LevelSet ReadSet(const std::string& folder, const std::string& name) {
     set.problem = "no set.txt";
     return set;
   }
-  if (!ReadSmallFile(folder + "/" + kSetFile, kMaxSetTextBytes, text, why)) {
+  if (!files::ReadSmallFile(folder + "/" + kSetFile, kMaxSetTextBytes, text, why)) {
     set.problem = "set.txt: " + why;
     return set;
   }
@@ -279,7 +246,7 @@ LevelSet ReadSet(const std::string& folder, const std::string& name) {
     const std::string file = lvl::LevelFileName(n);
     std::string bytes;
     // Read a little past 86 bytes: only the first 86 are played.
-    if (!ReadSmallFile(folder + "/" + file, 1 << 20, bytes, why)) {
+    if (!files::ReadSmallFile(folder + "/" + file, 1 << 20, bytes, why)) {
       set.problem = file + ": " + why;
       return set;
     }
@@ -301,7 +268,7 @@ LevelSet ShippedSet(const std::string& levelsFolder) {
   set.shipped = true;
   set.levels = kShippedLevels;
   std::string text, why;
-  if (!ReadSmallFile(levelsFolder + "/" + kSetFile, kMaxSetTextBytes, text, why) ||
+  if (!files::ReadSmallFile(levelsFolder + "/" + kSetFile, kMaxSetTextBytes, text, why) ||
       !ParseSetText(text, set.text, why))
     set.text = SetText{};
   if (set.text.title.empty()) set.text.title = kShippedName;

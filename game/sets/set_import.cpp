@@ -15,6 +15,7 @@
 
 #include "game/levels/level_file.h"
 #include "game/sets/level_set.h"
+#include "platform/files/file_io.h"
 #include "platform/files/layout.h"
 
 namespace sets {
@@ -34,48 +35,6 @@ ImportResult Refuse(std::string why) {
 std::string Lower(std::string s) {
   for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
   return s;
-}
-
-// Reads the whole file, refusing anything but a regular file of at most
-// kMaxShareBytes. The bytes are then all that is looked at.
-bool ReadShare(const std::string& path, std::string& out, std::string& why) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
-    why = std::strerror(errno);
-    return false;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    why = "not a regular file";
-    return false;
-  }
-  if (std::size_t(st.st_size) > kMaxShareBytes) {
-    ::close(fd);
-    why = "larger than 1 MiB";
-    return false;
-  }
-  out.clear();
-  char buf[16384];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      why = std::strerror(errno);
-      ::close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    out.append(buf, std::size_t(n));
-    // The file may grow while it is read.
-    if (out.size() > kMaxShareBytes) {
-      ::close(fd);
-      why = "larger than 1 MiB";
-      return false;
-    }
-  }
-  ::close(fd);
-  return true;
 }
 
 // What is wrong with an entry's name; empty when it is set.txt or a level.
@@ -215,20 +174,6 @@ bool SameSet(const std::string& folder, const Entries& entries) {
   return !ec && files == entries.size();
 }
 
-bool WriteAll(int fd, const std::string& data) {
-  std::size_t put = 0;
-  while (put < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + put, data.size() - put);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = ENOSPC;
-      return false;
-    }
-    put += std::size_t(n);
-  }
-  return true;
-}
-
 // Writes the entries into a new folder; its path, or empty with `why`.
 std::string Unpack(const std::string& setsFolder, const Entries& entries, std::string& why) {
   std::string temp = setsFolder + "/.partial-" + std::to_string(::getpid()) + "-XXXXXX";
@@ -240,7 +185,7 @@ std::string Unpack(const std::string& setsFolder, const Entries& entries, std::s
   bool ok = dir >= 0;
   for (auto it = entries.begin(); ok && it != entries.end(); ++it) {
     const int fd = ::openat(dir, it->first.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    ok = fd >= 0 && WriteAll(fd, it->second) && ::fsync(fd) == 0;
+    ok = fd >= 0 && files::WriteAll(fd, it->second.data(), it->second.size()) && ::fsync(fd) == 0;
     const int err = errno;
     if (fd >= 0 && ::close(fd) != 0 && ok) ok = false;
     else errno = err;
@@ -276,7 +221,7 @@ std::string NameFromFile(const std::string& path) {
 ImportResult ImportSet(const std::string& path, const std::string& setsFolder, const std::vector<std::string>& taken) {
   const std::string shown = fs::path(path).filename().string();
   std::string bytes, why;
-  if (!ReadShare(path, bytes, why)) return Refuse(shown + ": " + why);
+  if (!files::ReadSmallFile(path, kMaxShareBytes, bytes, why)) return Refuse(shown + ": " + why);
   Entries entries;
   if (const std::string p = ReadEntries(bytes, entries); !p.empty()) return Refuse(shown + ": " + p);
   if (const std::string p = JudgeSet(entries); !p.empty()) return Refuse(shown + ": " + p);

@@ -65,6 +65,11 @@ class Game {
   // -1: ask at start-up; 0: a window; 1: full screen (--windowed, --fullscreen).
   int fullScreenChoice = -1;
 
+  // Whether each tick composes the frame on the playfield. A player that
+  // nobody watches (the level checker) turns it off: the collision pass
+  // reads the back buffer, never the frame, so play goes on the same.
+  bool drawFrames = true;
+
   // One line per game tick with the clock and the steering keys it saw, for
   // the timing benchmarks; only when GLINTO_TICK_LOG names a file.
   std::FILE* tickLog = nullptr;

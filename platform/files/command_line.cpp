@@ -26,8 +26,8 @@ constexpr OptionInfo kOptions[] = {
     {"--help", false, true, true},        {"--version", false, true, true},
     {"--windowed", false, true, false},   {"--fullscreen", false, true, false},
     {"--scale", true, true, true},        {"--data", true, true, true},
-    {"--practice", true, true, false},    {"--set", true, true, false},
-    {"--import", true, true, false},
+    {"--practice", true, true, false},    {"--set", true, true, true},
+    {"--import", true, true, false},      {"--export", true, false, true},
 };
 
 const OptionInfo* Find(Program program, const std::string& name) {
@@ -103,6 +103,12 @@ Options ParseCommandLine(Program program, const std::vector<std::string>& args) 
     } else if (name == "--set") {
       if (value.empty()) return Fail(Tr("--set needs the name of a level set"));
       o.setName = value;
+    } else if (name == "--export") {
+      // Two values: the set, then the file.
+      if (value.empty() || i + 1 >= args.size() || args[i + 1].empty())
+        return Fail(Tr("--export needs the name of a level set and a file"));
+      o.exportSet = value;
+      o.exportFile = args[++i];
     } else if (name == "--import") {
       if (value.empty()) return Fail(Tr("--import needs a file"));
       o.importFile = value;
@@ -110,6 +116,7 @@ Options ParseCommandLine(Program program, const std::vector<std::string>& args) 
   }
   if (!o.openFile.empty() && !o.importFile.empty()) return Fail(Tr("a file to play and --import cannot be used together"));
   if (!o.openFile.empty() && !o.setName.empty()) return Fail(Tr("a file to play and --set cannot be used together"));
+  if (!o.exportSet.empty() && !o.setName.empty()) return Fail(Tr("--export and --set cannot be used together"));
   if (help) o.action = Options::Action::Help;
   else if (version) o.action = Options::Action::Version;
   return o;
@@ -149,7 +156,8 @@ std::string UsageText(Program program, const std::string& name) {
               "  FILE.glinto      import the shared level set FILE and play it\n"
               "  -h, --help       show this help and end\n"
               "  --version        show the version and end\n");
-  return usage + " " + name + " [--scale N] [--data DIR]\n" +
+  return usage + " " + name + " [--scale N] [--data DIR] [--set NAME]\n" +
+         indent + name + " [--data DIR] --export NAME FILE\n" +
          indent + name + " -h | --help | --version\n"
          "\n" +
          Tr("Options:\n"
@@ -157,6 +165,10 @@ std::string UsageText(Program program, const std::string& name) {
             "                   default: the largest that fits the screen)\n"
             "  --data DIR       list and read the shipped levels from DIR (saving\n"
             "                   still goes into your own folder)\n"
+            "  --set NAME       edit the level set NAME (Glinto: the shipped levels)\n"
+            "  --export NAME FILE\n"
+            "                   write the level set NAME as the shared file FILE\n"
+            "                   (NAME.glinto), after checking its levels, and end\n"
             "  -h, --help       show this help and end\n"
             "  --version        show the version and end\n");
 }
@@ -287,14 +299,20 @@ std::string EditorHelp(const std::string& name, const Layout& l) {
           "Ctrl+Down select the level above or below, Ctrl+Z undoes, Ctrl+Y or\n"
           "Ctrl+Shift+Z redoes, Ctrl+P plays the level being edited in the game,\n"
           "Ctrl+K checks whether it can be cleared, Esc ends the editor.\n");
+  t += Tr("Sets: Ctrl+O opens another set, Ctrl+Shift+N makes a new one; Ctrl+N\n"
+          "adds a new level, Ctrl+D duplicates the selected one, Ctrl+Delete\n"
+          "deletes it, Ctrl+PageUp and Ctrl+PageDown move it up or down, Ctrl+E\n"
+          "exports the set to your documents folder.\n");
   t += "\n";
   t += Tr("Files of this copy:\n");
   constexpr std::size_t kFiles = 18;
   t += Entry(Tr("shipped levels"), kFiles, PathThen(l.data + "/Levels"));
   if (!l.installed) {
     t += Tr("(run in place: Save writes into that folder)\n");
+    t += Entry(Tr("level sets"), kFiles, PathThen(l.data + "/Sets"));
     return t;
   }
+  if (!l.userData.empty()) t += Entry(Tr("level sets"), kFiles, PathThen(l.userData + "/Sets"));
   if (l.userData.empty())
     t += Entry(Tr("your levels"), kFiles, Words(Tr("none: ") + l.userProblem));
   else

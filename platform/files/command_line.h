@@ -19,6 +19,7 @@ struct Options {
   std::string practiceFile;  // --practice: play this level file, then end
   std::string setName;       // --set: play this level set
   std::string importFile;    // --import: import this shared set, then end
+  std::string exportSet, exportFile;  // the editor's --export NAME FILE
   std::string openFile;      // a shared set named alone: import it and play it
   std::string error;         // one line, for Action::Error
 };

@@ -240,6 +240,10 @@ void TextBox::SetText(std::string utf8) {
   caret = px::DecodeUtf8(text).size();
 }
 
+bool TextBox::TakesKeyFirst(Key key, int mods) const {
+  return key != Key::Tab && key != Key::Escape && key != Key::Enter && !(mods & kCtrl);
+}
+
 void TextBox::KeyDown(Key key, int mods) {
   std::u32string t = px::DecodeUtf8(text);
   caret = std::min(caret, t.size());
@@ -292,7 +296,9 @@ void TextBox::KeyDown(Key key, int mods) {
     default:
       return;
   }
+  const std::string before = text;
   text = px::EncodeUtf8(t);
+  if (Changed && text != before) Changed();
 }
 
 void TextBox::TextInput(std::string_view utf8) {
@@ -304,7 +310,9 @@ void TextBox::TextInput(std::string_view utf8) {
     if (accepts && !accepts(c)) continue;
     t.insert(caret++, 1, c);
   }
+  const std::string before = text;
   text = px::EncodeUtf8(t);
+  if (Changed && text != before) Changed();
 }
 
 void TextBox::Paint(px::Surface& target, int x, int y) {
@@ -460,7 +468,7 @@ void FileList::Paint(px::Surface& target, int x, int y) {
     // The line's top pixel is blank in the font, so the text goes one up
     // and its lowest ink stays clear of the focus frame; a name too long
     // for the row gives way in its middle.
-    if (font) font->Draw(box, 3, ry - 1, px::FitWidth(*font, items_[std::size_t(i)], textW - 5), ink);
+    if (font) font->Draw(box, 3, ry - 1, px::FitWidth(*font, Shown ? Shown(items_[std::size_t(i)]) : items_[std::size_t(i)], textW - 5), ink);
   }
   target.Blit(x, y, box);
   if (bar) {

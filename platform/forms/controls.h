@@ -58,6 +58,9 @@ class Control {
   virtual void KeyDown(Key, int) {}
   // Whether key repeats reach KeyDown (text, list steps): a command never repeats.
   virtual bool TakesRepeats() const { return false; }
+  // Whether the control, with the focus, gets this key before its form's
+  // shortcuts (and the form not at all): a text field takes the keys that type.
+  virtual bool TakesKeyFirst(Key, int) const { return false; }
   virtual void TextInput(std::string_view) {}
   virtual void Wheel(int) {}
 
@@ -179,6 +182,7 @@ class TextBox : public Control {
   // Decides whether a typed character may go in; all may when unset.
   std::function<bool(char32_t)> accepts;
   std::function<void()> Enter;  // Enter pressed in the box
+  std::function<void()> Changed;  // the user changed the text
   // Characters the pad's Up and Down step through at the caret, as on an
   // arcade machine (Left and Right move, A is Enter); no pad when empty.
   std::u32string padCharacters;
@@ -188,6 +192,8 @@ class TextBox : public Control {
   void SetText(std::string utf8);
   bool Focusable() const override { return true; }
   bool TakesRepeats() const override { return true; }
+  // All but Tab, Esc, Enter and Ctrl combinations, which stay the window's.
+  bool TakesKeyFirst(Key key, int mods) const override;
   void KeyDown(Key key, int mods) override;
   void TextInput(std::string_view utf8) override;
   void Paint(px::Surface& target, int x, int y) override;
@@ -209,6 +215,8 @@ class FileList : public Control {
   // Selects an entry (-1: none) and runs Changed when the selection moved.
   void SetListIndex(int i);
   std::function<void()> Changed;
+  // The text a row shows for an item; the item itself when unset.
+  std::function<std::string(const std::string&)> Shown;
   int RowHeight() const;
   int VisibleRows() const;
   int TopIndex() const { return top_; }

@@ -25,7 +25,8 @@ class Form {
   int left = 0, top = 0;  // position on the program's screen
   const Cursor* cursor = nullptr;
 
-  // The form sees every key before the control with the focus; a key that
+  // The form sees a key before the control with the focus (unless that
+  // control takes it first, as a text field takes typing keys); a key that
   // its handler takes with TakeKey() goes no further.
   std::function<void(Key key, int mods)> KeyDown;
   void TakeKey() { keyTaken_ = true; }

@@ -190,12 +190,20 @@ void Ui::KeyDownEvent(Form& f, const Event& ev) {
   if (dropText_) return;
   repeat_ = ev.repeat;
   f.keyTaken_ = false;
+  auto takes = [&](const Control* c) {
+    return c && c->visible && c->enabled && (!ev.repeat || c->TakesRepeats());
+  };
+  Control* first = f.Focus();
+  if (first && first->visible && first->enabled && first->TakesKeyFirst(ev.key, ev.mods)) {
+    // Typing a title must not choose bricks: the field has the key alone.
+    if (takes(first)) first->KeyDown(ev.key, ev.mods);
+    repeat_ = false;
+    return;
+  }
   if (f.KeyDown && (!ev.repeat || f.keyRepeats)) f.KeyDown(ev.key, ev.mods);
   // The form may have hidden itself or opened another one.
   Control* c = f.Focus();
-  if (!f.keyTaken_ && &f == TopForm() && f.Visible() && c && c->visible && c->enabled &&
-      (!ev.repeat || c->TakesRepeats()))
-    c->KeyDown(ev.key, ev.mods);
+  if (!f.keyTaken_ && &f == TopForm() && f.Visible() && takes(c)) c->KeyDown(ev.key, ev.mods);
   repeat_ = false;
 }
 

@@ -116,6 +116,7 @@ bool TestHost::Sleep(std::uint32_t until) {
 bool TestHost::OpenWindow(const WindowSpec& request) {
   if (request.fullScreen && !fullScreenWorks) return false;
   windows.push_back(request);
+  title = request.title;
   return true;
 }
 

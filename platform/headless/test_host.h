@@ -62,6 +62,7 @@ class TestHost : public Host {
   bool desktopReadable = true;
   bool fullScreenWorks = true;
   std::vector<WindowSpec> windows;
+  std::string title;  // the window's title now
 
   struct Sound {
     std::uint32_t at;
@@ -91,6 +92,7 @@ class TestHost : public Host {
   int FrameInterval() override { return frameInterval; }
   void SetCursor(const Cursor* c) override { cursor = c; }
   int MessageBox(const MessageBoxSpec& request) override;
+  void SetTitle(const std::string& t) override { title = t; }
   bool OpenUrl(const std::string& url) override;
   std::shared_ptr<const px::Font> OpenFont(const px::FontSpec& request) override;
   void PlayEffect(const std::string& path) override;

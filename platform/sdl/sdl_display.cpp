@@ -351,6 +351,15 @@ bool SdlHost::OpenWindow(const WindowSpec& request) {
   return ok;
 }
 
+void SdlHost::SetTitle(const std::string& title) {
+  Impl& d = *d_;
+  if (!d.video) return;
+  d.Call([&] {
+    d.title = title;
+    if (d.window) d.ShowTitle();
+  });
+}
+
 bool SdlHost::DesktopMode(DisplayMode& mode) {
   Impl& d = *d_;
   if (!d.video) return false;

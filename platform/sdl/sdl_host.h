@@ -27,6 +27,7 @@ class SdlHost : public Host {
   void SettleKeys() override;
 
   bool OpenWindow(const WindowSpec& request) override;
+  void SetTitle(const std::string& title) override;
   bool DesktopMode(DisplayMode& mode) override;
   void Present(const px::Surface& frame, bool forced) override;
   int FrameInterval() override;

@@ -77,17 +77,17 @@ grep -q "^glinto: --data" "$WORK/err.txt" || fail "started as glinto, it says: $
 [[ $(./glinto --version) == "glinto "* ]] || fail "started as glinto, --version says: $(./glinto --version)"
 rm glinto
 
-start_x 1400x1100x24
+start_x 1600x1100x24
 
 begin_case "--scale larger than the screen"
 # A --scale whose window would not fit the screen: the largest that fits,
 # and one line that says so.
-for run in "Glinto 1280x960 2 --windowed --scale 3" "Editor 1046x774 2 --scale 16"; do
+for run in "Glinto 1280x960 2 --windowed --scale 3" "Editor 1466x774 2 --scale 16"; do
   read -r program size fits rest <<<"$run"
   read -ra args <<<"$rest"
   SDL_AUDIODRIVER=dummy ./$program "${args[@]}" >"$WORK/out.txt" 2>"$WORK/err.txt" &
   APP_PID=$!
-  wait_main_window "$size" >/dev/null || fail "$program ${args[*]} on 1400 x 1100: no $size window: $(cat "$WORK/err.txt")"
+  wait_main_window "$size" >/dev/null || fail "$program ${args[*]} on 1600 x 1100: no $size window: $(cat "$WORK/err.txt")"
   kill -TERM "$APP_PID"
   wait_exit "$APP_PID" 30 || fail "$program did not end on SIGTERM"
   APP_PID=

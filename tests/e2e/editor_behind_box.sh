@@ -18,13 +18,13 @@ cp "$dir/Levels/LEV01.DAT" "$WORK/before.dat"
 cd "$dir"
 SDL_AUDIODRIVER=dummy ./Editor >"$WORK/out.txt" 2>&1 &
 APP_PID=$!
-win=$(wait_main_window 523x387) || fail "no editor window: $(cat "$WORK/out.txt")"
+win=$(wait_main_window 733x387) || fail "no editor window: $(cat "$WORK/out.txt")"
 shot "$win"
 click_at() {
   xdotool mousemove --sync $((WIN_X + $1)) $((WIN_Y + $2)) click 1
   sleep 0.2
 }
-click_at 40 40              # LEV01.DAT
+click_at 560 171            # LEV01.DAT
 click_at 341 101            # Load
 click_at $((35 + 5)) $((185 + 5))   # paint cell (0, 0) with the white brick
 shot "$win"
@@ -52,7 +52,7 @@ kill -0 "$APP_PID" || fail "Cancel ended the editor"
 cmp -s "$WORK/before.dat" Levels/LEV01.DAT || fail "a click on Save behind the question saved LEV01.DAT"
 shot "$win"
 [[ $(pixel "$cell_x" "$cell_y") == 000000 ]] || fail "a click behind the question painted a cell"
-[[ -n ${E2E_KEEP_SHOT:-} ]] && convert "$WORK/shot.png" -crop "523x387+$WIN_X+$WIN_Y" +repage "$E2E_KEEP_SHOT"
+[[ -n ${E2E_KEEP_SHOT:-} ]] && convert "$WORK/shot.png" -crop "733x387+$WIN_X+$WIN_Y" +repage "$E2E_KEEP_SHOT"
 # The window takes clicks again once the question has gone.
 click_at "$cell_x" "$cell_y"
 shot "$win"

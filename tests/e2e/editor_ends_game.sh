@@ -21,9 +21,9 @@ temp_levels() { find "$WORK/tmp" -name 'glinto-play-*' | wc -l; }
 for how in Escape TERM INT KILL; do
   SDL_AUDIODRIVER=dummy TMPDIR="$WORK/tmp" ./Editor >"$WORK/out.txt" 2>&1 &
   APP_PID=$!
-  win=$(wait_main_window 523x387) || fail "$how: no editor window: $(cat "$WORK/out.txt")"
+  win=$(wait_main_window 733x387) || fail "$how: no editor window: $(cat "$WORK/out.txt")"
   shot "$win"
-  xdotool mousemove --sync $((WIN_X + 40)) $((WIN_Y + 40)) click 1   # LEV01.DAT
+  xdotool mousemove --sync $((WIN_X + 560)) $((WIN_Y + 171)) click 1  # LEV01.DAT
   sleep 0.3
   xdotool windowfocus --sync "$win" 2>/dev/null || true
   xdotool key ctrl+p

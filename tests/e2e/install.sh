@@ -133,7 +133,7 @@ PY
 ) || fail "no empty cell in LEV01"
 as_player "$prefix/bin/glinto-editor" >>"$WORK/out.txt" 2>&1 &
 APP_PID=$!
-win=$(wait_main_window 523x387) || fail "no editor window"
+win=$(wait_main_window 733x387) || fail "no editor window"
 # Until the list is drawn where the window now stands (a busy machine may
 # still be placing it).
 for _ in $(seq 100); do
@@ -159,7 +159,7 @@ click_and_wait() {
   done
   fail "no answer in lblMsg to the click at $1, $2"
 }
-click_and_wait 40 40                                # LEV01.DAT, first in the list
+click_and_wait 560 171                              # LEV01.DAT, first in the list
 click_and_wait 341 101                              # Load
 click_at 475 259                                    # palette: gem
 click_at $((35 + 32 * col + 16)) $((185 + 16 * row + 8))
@@ -228,7 +228,7 @@ opt=$WORK/opt
 cmake --install "$build" --prefix "$opt" >>"$WORK/install.txt" || fail "cmake --install --prefix failed"
 grep -qF "$opt/share/glinto/Levels" "$opt/share/man/man6/glinto-editor.6" || fail "the editor's page does not name $opt"
 run_entry "$opt/share/applications/org.example.Glinto.desktop" "$opt/bin/glinto" 640x480 1
-run_entry "$opt/share/applications/org.example.Glinto.Editor.desktop" "$opt/bin/glinto-editor" 523x387 ""
+run_entry "$opt/share/applications/org.example.Glinto.Editor.desktop" "$opt/bin/glinto-editor" 733x387 ""
 
 # ---- a build for a packager's folders: games/ and share/games/ ----------------------
 # Built with the tested build's own compiler and settings (the programs once

@@ -109,7 +109,7 @@ expect_clean_end "SIGTERM during a game" "$t0"
 
 SDL_AUDIODRIVER=dummy ./Editor >"$WORK/out.txt" 2>&1 &
 APP_PID=$!
-wait_main_window 523x387 >/dev/null || fail "no editor window"
+wait_main_window 733x387 >/dev/null || fail "no editor window"
 sleep 0.5
 t0=$(ms)
 kill -INT "$APP_PID"

@@ -35,8 +35,8 @@ SDL_AUDIODRIVER=dummy ./Editor >"$WORK/out.txt" 2>&1 &
 APP_PID=$!
 win=$(xdotool search --sync --pid "$APP_PID" 2>/dev/null | head -1) || true
 [[ -n $win ]] || fail "no editor window"
-for _ in $(seq 50); do [[ $(window_size "$win") == 523x387 ]] && break; sleep 0.1; done
-[[ $(window_size "$win") == 523x387 ]] || fail "the window is $(window_size "$win"), not 523x387"
+for _ in $(seq 50); do [[ $(window_size "$win") == 733x387 ]] && break; sleep 0.1; done
+[[ $(window_size "$win") == 733x387 ]] || fail "the window is $(window_size "$win"), not 733x387"
 xdotool windowfocus --sync "$win" 2>/dev/null || true
 sleep 0.5
 shot "$win"
@@ -53,7 +53,7 @@ expect_pixel 5 200 000000 "the black lower half"
 expect_pixel 327 205 ff0000 "the selection frame round the white brick"
 expect_shot "no level names in the list" colour_above 50 19 32 101 93 ffff00
 
-click_at 40 40            # the first entry, LEV01.DAT
+click_at 560 171           # the first entry, LEV01.DAT
 xdotool key ctrl+Down     # on to LEV02.DAT
 sleep 0.2
 click_at 341 101          # Load
@@ -91,7 +91,7 @@ sleep 0.3
 shot "$win"
 expect_pixel 364 92 244e8c "the pressed frame painted over on release"
 expect_shot "no message in lblMsg" colour_above 20 319 72 182 14 ffff00
-[[ -n ${E2E_KEEP_SHOT:-} ]] && convert "$WORK/shot.png" -crop "523x387+$WIN_X+$WIN_Y" +repage "$E2E_KEEP_SHOT"
+[[ -n ${E2E_KEEP_SHOT:-} ]] && convert "$WORK/shot.png" -crop "733x387+$WIN_X+$WIN_Y" +repage "$E2E_KEEP_SHOT"
 
 # The file holds what was painted, the ball at X 168, Y 114 and Dir -1 (up),
 # and keeps its tail; the other levels are untouched.
@@ -133,7 +133,7 @@ start_editor() {
     SDL_AUDIODRIVER=dummy TMPDIR="$WORK/tmp" ./Editor >"$WORK/out.txt" 2>&1 &
   fi
   APP_PID=$!
-  win=$(wait_main_window 523x387) || fail "no editor window: $(cat "$WORK/out.txt")"
+  win=$(wait_main_window 733x387) || fail "no editor window: $(cat "$WORK/out.txt")"
   sleep 0.5
   shot "$win"
 }
@@ -159,9 +159,9 @@ open(f"{folder}/LEV03.DAT", "wb").write(level([0] * 80, 8, 2, -1))
 '
 start_editor
 cp -r Levels "$WORK/before2"
-click_at 40 40            # LEV01.DAT
+click_at 560 171           # LEV01.DAT
 click_at 341 101          # Load
-click_at 40 40            # LEV01.DAT again: the list has the focus
+click_at 560 171           # LEV01.DAT again: the list has the focus
 xdotool key Down          # the ball moves down 2 pixels; the list stays
 sleep 0.2
 click_at 387 101          # Save
@@ -217,7 +217,7 @@ begin_case "Play"
 # clears it, starts the level again as practice does, and Q returns to the editor.
 mkdir -p "$WORK/tmp"
 start_editor
-click_at 40 40            # LEV01.DAT
+click_at 560 171           # LEV01.DAT
 click_at 465 348          # Clear
 click_at 346 207          # palette: white (code 1)
 click_at $((35 + 100)) $((185 + 40))   # cell (3, 2)
@@ -269,12 +269,12 @@ else
   start_editor
 fi
 chmod 444 Levels/LEV01.DAT
-click_at 40 40            # LEV01.DAT
+click_at 560 171           # LEV01.DAT
 click_at $((35 + 250)) $((185 + 5))
 click_at 387 101          # Save: refused
 sleep 0.5
 shot "$win"
-[[ -n ${E2E_KEEP_SHOT:-} ]] && convert "$WORK/shot.png" -crop "523x387+$WIN_X+$WIN_Y" +repage "${E2E_KEEP_SHOT%.png}-refused.png"
+[[ -n ${E2E_KEEP_SHOT:-} ]] && convert "$WORK/shot.png" -crop "733x387+$WIN_X+$WIN_Y" +repage "${E2E_KEEP_SHOT%.png}-refused.png"
 cmp "$WORK/before2/LEV01.DAT" Levels/LEV01.DAT || fail "a read-only file was written"
 # Two lines of text, both inside the label and clear of its right edge: a
 # clipped message would run into it.
@@ -287,5 +287,5 @@ APP_PID=
 
 # Without a Levels folder: the message, then the end, and no editor window.
 cd "$(make_folder nolevels)"
-expect_ends_after_message Editor 523x387 "no Levels folder" "Glinto Level Editor" "Folder not found: 'Levels'"
+expect_ends_after_message Editor 733x387 "no Levels folder" "Glinto Level Editor" "Folder not found: 'Levels'"
 echo "PASS"

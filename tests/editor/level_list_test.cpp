@@ -42,8 +42,8 @@ TEST_F(EditorStart, OpensTheWindowWithEverythingInItsStartState) {
   fs::create_directory(LevelFile("FOLDER.DAT"));
   Start();
   ASSERT_EQ(host.windows.size(), 1u);
-  EXPECT_EQ(host.windows[0].title, "Glinto Level Editor 1.0");
-  EXPECT_EQ(host.windows[0].width, 523);
+  EXPECT_EQ(host.windows[0].title, "Glinto Level Editor 1.0 - Glinto");
+  EXPECT_EQ(host.windows[0].width, 733);
   EXPECT_EQ(host.windows[0].height, 387);
   EXPECT_EQ(host.windows[0].icon, &pictures.icon);
   EXPECT_TRUE(form->Visible());

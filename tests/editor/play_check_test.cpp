@@ -225,9 +225,11 @@ TEST_F(EditorRuns, CheckAndPlayRefuseABallOnABrickAsSaveDoes) {
 }
 
 TEST_F(EditorRuns, CheckGivesUpPastItsTimeLimit) {
-  // The walled-in brick needs the whole search to prove; there is no time for it.
+  // The walled-in brick needs the whole search to prove, over every way
+  // the six open ones may go; there is no time for it.
   LoadLevel(MakeLevel(104, 50, 1, {{0, lvl::kWhite}, {1, lvl::kIndestructible}, {8, lvl::kIndestructible},
-                                   {9, lvl::kIndestructible}}));
+                                   {9, lvl::kIndestructible}, {15, lvl::kWhite}, {19, lvl::kWhite},
+                                   {37, lvl::kWhite}, {50, lvl::kWhite}, {62, lvl::kWhite}, {68, lvl::kWhite}}));
   form->checkSeconds = 0.02;
   ClickCommand(L::kCheck);
   ASSERT_TRUE(PumpUntil([&] { return !form->Checking(); }));

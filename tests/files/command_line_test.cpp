@@ -42,6 +42,15 @@ TEST(CommandLine, GameOptionsAreRead) {
   }
 }
 
+TEST(CommandLine, TheEditorTakesASetAndAnExport) {
+  const Options o = ParseCommandLine(Program::Editor, {"--export", "castle", "out.glinto", "--data", "d"});
+  EXPECT_EQ(o.action, Options::Action::Run);
+  EXPECT_EQ(o.exportSet, "castle");
+  EXPECT_EQ(o.exportFile, "out.glinto");
+  EXPECT_EQ(o.dataFolder, "d");
+  EXPECT_EQ(ParseCommandLine(Program::Editor, {"--set=castle"}).setName, "castle");
+}
+
 TEST(CommandLine, MistakesAreOneLineErrors) {
   struct Case {
     Program program;
@@ -56,7 +65,10 @@ TEST(CommandLine, MistakesAreOneLineErrors) {
       {Program::Game, {"a.glinto", "--set", "castle"}, "a file to play and --set cannot be used together"},
       {Program::Game, {"--set="}, "--set needs the name of a level set"},
       {Program::Game, {"--import"}, "option '--import' needs a value"},
-      {Program::Editor, {"--set", "castle"}, "unknown option '--set'"},
+      {Program::Editor, {"--export", "castle"}, "--export needs the name of a level set and a file"},
+      {Program::Editor, {"--export", "castle", ""}, "--export needs the name of a level set and a file"},
+      {Program::Editor, {"--export", "a", "a.glinto", "--set", "b"}, "--export and --set cannot be used together"},
+      {Program::Game, {"--export", "a", "a.glinto"}, "unknown option '--export'"},
       {Program::Editor, {"a.glinto"}, "unexpected argument 'a.glinto'"},
       {Program::Game, {"--help", "--nope"}, "unknown option '--nope'"},
       {Program::Game, {"--scale"}, "option '--scale' needs a value"},

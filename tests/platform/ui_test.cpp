@@ -88,15 +88,15 @@ TEST(Pump, ARepeatIsNoNewPressButTextAndStepsRepeat) {
   f.host.HoldKeyRepeating(Key::Backspace, t0 + 3000, 740);  // 2 repeats
   f.ui.PumpUntil(t0 + 5000);
   while (f.host.now < t0 + 5000) f.ui.PumpUntil(t0 + 5000);
-  EXPECT_EQ(seen, (std::vector<std::string>{std::to_string(int(Key::A)), std::to_string(int(Key::Enter)),
-                                            std::to_string(int(Key::Backspace))}))
-      << "a form that takes no repeats sees each press once";
+  EXPECT_EQ(seen, (std::vector<std::string>{std::to_string(int(Key::Enter))}))
+      << "a form that takes no repeats sees each press once, and the typing keys not at all";
   EXPECT_EQ(entered, 1) << "Enter held in a text box acts once";
   EXPECT_EQ(box.text, "aa") << "typing and deleting repeat";
 
   // A form that steps on held keys sees the repeats, told apart.
   seen.clear();
   f.form.keyRepeats = true;
+  f.form.SetFocus(nullptr);  // with the field focused, Right would be its own
   f.host.HoldKeyRepeating(Key::Right, f.host.now + 10, 700);
   f.ui.PumpUntil(f.host.now + 1000);
   while (f.host.Pending()) f.ui.PumpUntil(f.host.now + 1000);
@@ -135,7 +135,7 @@ TEST(Pump, AKeyHeldWhenAFormComesUpActsThereOnlyWhenPressedAgain) {
   f.host.ReleaseKey(Key::Escape, t0 + 3100);
   dialog.ShowModal();
   EXPECT_EQ(box.text, "q");
-  EXPECT_EQ(dialogKeys, 2) << "the fresh Q and Esc";
+  EXPECT_EQ(dialogKeys, 1) << "Esc; the fresh Q was the name box's alone";
   while (f.host.Pending()) f.ui.PumpUntil(f.host.now + 1000);
   EXPECT_EQ(mainKeys, 1) << "no repeat of Esc reached the form below";
   f.host.PressKey(Key::Escape, f.host.now + 10);
@@ -211,21 +211,60 @@ TEST(Pump, DraggingAControlDropsOntoTheControlUnderThePointer) {
   EXPECT_EQ(f.ui.Dragging(), nullptr);
 }
 
-TEST(Pump, FormSeesKeysBeforeTheFocusedTextBox) {
+TEST(Pump, AFocusedTextBoxTakesTypingKeysBeforeTheFormsShortcuts) {
   Fixture f;
   TextBox box("box", {0, 0, 70, 15});
   box.maxLength = 3;
   box.accepts = [](char32_t c) { return c != U'ж'; };
   box.Enter = [&] { f.log.push_back("enter " + box.text); };
+  Label other("other", {0, 20, 70, 15});
   f.form.Add(box);
+  f.form.Add(other);
   f.form.SetFocus(&box);
-  f.form.KeyDown = [&](Key k, int) { f.log.push_back(k == Key::Enter ? "form enter" : "form key"); };
+  f.form.KeyDown = [&](Key k, int mods) {
+    f.log.push_back("form " + std::to_string(int(k)) + (mods & kCtrl ? "^" : ""));
+  };
   f.form.Show();
   f.host.TypeText("Aжé€xyz", f.host.now);
   f.host.PressKey(Key::Enter, f.host.now);
   f.ui.Pump();
   EXPECT_EQ(box.text, "Aé€");
-  EXPECT_EQ(f.log, (std::vector<std::string>{"form enter", "enter Aé€"}));
+  EXPECT_EQ(f.log, (std::vector<std::string>{"form " + std::to_string(int(Key::Enter)), "enter Aé€"}))
+      << "Enter is the window's first, then the field's";
+
+  // Keys that type or edit are the field's alone (a letter must not choose
+  // a brick while a title is typed); Tab, Esc, Enter and Ctrl combinations
+  // stay the window's shortcuts.
+  struct Case {
+    Key key;
+    int mods;
+    bool formSees;
+  };
+  const Case cases[] = {
+      {Key::B, 0, false},          {Key::Num3, 0, false},     {Key::Space, 0, false},
+      {Key::B, kShift, false},     {Key::Left, kShift, false}, {Key::Up, 0, false},
+      {Key::Delete, 0, false},     {Key::Backspace, 0, false}, {Key::PageDown, 0, false},
+      {Key::Tab, 0, true},         {Key::Tab, kShift, true},  {Key::Escape, 0, true},
+      {Key::S, kCtrl, true},       {Key::Z, kCtrl | kShift, true}, {Key::Left, kCtrl, true},
+  };
+  for (const Case& c : cases) {
+    f.log.clear();
+    f.host.PressKey(c.key, f.host.now, c.mods);
+    f.host.ReleaseKey(c.key, f.host.now);
+    f.ui.Pump();
+    EXPECT_EQ(!f.log.empty(), c.formSees) << "key " << int(c.key) << " mods " << c.mods;
+  }
+  box.SetText("ab");
+  f.host.PressKey(Key::Backspace, f.host.now);
+  f.ui.Pump();
+  EXPECT_EQ(box.text, "a") << "the field still edits with the key it takes";
+
+  // Without a text field in focus the window sees every key first, as before.
+  f.form.SetFocus(&other);
+  f.log.clear();
+  f.host.PressKey(Key::B, f.host.now);
+  f.ui.Pump();
+  EXPECT_EQ(f.log, (std::vector<std::string>{"form " + std::to_string(int(Key::B))}));
 }
 
 TEST(Pump, TimersFireOnlyInsideThePumpAndOncePerLateness) {

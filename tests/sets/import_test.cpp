@@ -128,7 +128,7 @@ TEST(Import, RefusesAndWritesNothing) {
       {"big.glinto", "larger than 1 MiB"},
       {"dir.glinto", "not a regular file"},
       {"pipe.glinto", "not a regular file"},
-      {"missing.glinto", "No such file"},
+      {"missing.glinto", "no such file"},
   };
   std::vector<std::pair<std::string, std::string>> all = more;
   for (const Case& c : cases) all.emplace_back(c.file, c.reason);

@@ -46,6 +46,7 @@ LevelPlayer::LevelPlayer(const lvl::LevelRecord& level, const std::string& pictu
     fs::create_directory_symlink(fs::absolute(pictures), folder_ + "/Pictures", ec);
   host_.budgetMs = 0x7FFFFFFF;
   game_ = std::make_unique<glinto::Game>(host_, folder_);
+  game_->drawFrames = false;
   host_.endLevelSound = game_->Path(glinto::EffectFile(glinto::kEndLevelSound));
   host_.deathSound = game_->Path(glinto::EffectFile(glinto::kDeathSound));
   // The player holds Down throughout: every level start returns at once,
@@ -75,6 +76,7 @@ void LevelPlayer::Start() {
   glinto::StartLevel(*game_, 1);
   s.LastTick = host_.Ticks();
   drawn_ = levelCells_;
+  gridDrawn_ = s.GridBytes;
   host_.effects.clear();
   ended_ = false;
 }
@@ -110,7 +112,10 @@ Outcome LevelPlayer::Tick(Input in, bool timed) {
   host_.effects.clear();
   // Removed bricks are erased from the back buffer as they go; a death
   // brick's cell is still set when the attempt stops at its sound.
-  drawn_ = GridCells();
+  if (s.GridBytes != gridDrawn_) {
+    drawn_ = GridCells();
+    gridDrawn_ = s.GridBytes;
+  }
   return out;
 }
 
@@ -127,6 +132,12 @@ Cells LevelPlayer::GridCells() const {
   return c;
 }
 
+bool LevelPlayer::GridChanged() {
+  if (game_->s.GridBytes == gridSeen_) return false;
+  gridSeen_ = game_->s.GridBytes;
+  return true;
+}
+
 void LevelPlayer::Restore(const BallState& b, const Cells& cells) {
   glinto::Game& g = *game_;
   glinto::GameState& s = g.s;
@@ -138,9 +149,14 @@ void LevelPlayer::Restore(const BallState& b, const Cells& cells) {
   s.PushTicks = b.pushTicks;
   s.BallColour = b.colour;
   g.main.iKey.visible = b.key;
-  s.BricksLeft = 0;
-  s.FinalBricksLeft = 0;
-  for (int row = 0; row < lvl::kRows; ++row)
+  // Most moments restored hold the cells of the one before: the grid, the
+  // counts and the back buffer then stand as they are.
+  const bool same = s.GridBytes == gridDrawn_ && drawn_ == cells;
+  if (!same) {
+    s.BricksLeft = 0;
+    s.FinalBricksLeft = 0;
+  }
+  for (int row = 0; row < lvl::kRows && !same; ++row)
     for (int col = 0; col < lvl::kColumns; ++col) {
       const std::size_t i = std::size_t(col + lvl::kColumns * row);
       const std::uint8_t code = cells[i];
@@ -156,6 +172,8 @@ void LevelPlayer::Restore(const BallState& b, const Cells& cells) {
   s.Lives = kLives;
   s.Mode = 2;
   ended_ = false;
+  gridSeen_ = s.GridBytes;
+  gridDrawn_ = s.GridBytes;
 }
 
 }  // namespace check

@@ -64,6 +64,9 @@ class LevelPlayer {
 
   BallState Ball() const;
   Cells GridCells() const;
+  // Whether a brick has come or gone since the last Restore or the last
+  // call that answered true: cheaper than comparing GridCells.
+  bool GridChanged();
   // Restores a moment of the attempt. The back buffer is brought in line
   // with `cells` by redrawing only the cells that differ.
   void Restore(const BallState& ball, const Cells& cells);
@@ -78,6 +81,8 @@ class LevelPlayer {
   std::unique_ptr<glinto::Game> game_;
   Cells levelCells_{};
   Cells drawn_{};  // what the back buffer shows
+  std::array<std::uint8_t, 10 * 12> gridSeen_{};   // the grid as GridChanged last saw it
+  std::array<std::uint8_t, 10 * 12> gridDrawn_{};  // the grid when drawn_ was last brought in line
   bool ended_ = false;  // the last tick cleared the level or lost a life
   static constexpr std::int16_t kLives = 100;
   static constexpr std::uint32_t kClockBase = 1000;

@@ -11,7 +11,8 @@
 //                       of the level's stage, by its number (12 or 8)
 //     --largest-pace    then look for the largest pace that still clears it,
 //                       and the timing slack of the way found there
-//     --time-limit S    seconds each search may take (default: none)
+//     --time-limit S    seconds of processor time each search may take
+//                       (default: none)
 //     --max-states N    give up beyond N moments (default 8000000)
 //   glinto_check --set DIR [--pictures DIR] [--time-limit S] [--max-states N]
 //     proves every level of the level set in DIR at the pace of the later

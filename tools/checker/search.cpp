@@ -1,8 +1,9 @@
 #include "tools/checker/search.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <climits>
 #include <functional>
 #include <queue>
@@ -11,6 +12,14 @@
 namespace check {
 
 namespace {
+
+// Processor time of the calling thread: a limit in it gives a level the same
+// verdict on a busy machine as on a quiet one.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
 
 bool IsColour(std::uint8_t c) { return c >= lvl::kWhite && c <= lvl::kBlue; }
 bool IsSelector(std::uint8_t c) { return c >= lvl::kSelectYellow && c <= lvl::kSelectBlue; }
@@ -78,13 +87,18 @@ constexpr std::uint32_t kMaxCellsIds = 1u << 24;
 // The input of a run not yet begun: at the start any input may come first.
 constexpr int kNoRun = 3;
 
-bool Pack(std::uint32_t cellsId, const BallState& b, int input, int run, std::uint64_t& key) {
+bool Packable(const BallState& b) {
   // The game keeps the ball on even pixels; anything else cannot be packed.
   if ((b.x | b.y) & 1) return false;
   const int x = b.x / 2 + 64, y = b.y / 2;
   // A push can carry the ball a few pixels past a side wall, until the
   // next wall test takes it back; far beyond that it is lost to the level.
-  if (x < 0 || x > 255 || y < 0 || y > 127 || cellsId >= kMaxCellsIds) return false;
+  return x >= 0 && x <= 255 && y >= 0 && y <= 127;
+}
+
+bool Pack(std::uint32_t cellsId, const BallState& b, int input, int run, std::uint64_t& key) {
+  if (!Packable(b) || cellsId >= kMaxCellsIds) return false;
+  const int x = b.x / 2 + 64, y = b.y / 2;
   std::uint64_t k = 1ull << 63;
   k |= std::uint64_t(cellsId) << 39;
   k |= std::uint64_t(x) << 31;
@@ -104,7 +118,6 @@ bool Pack(std::uint32_t cellsId, const BallState& b, int input, int run, std::ui
 
 std::uint32_t CellsIdOf(std::uint64_t k) { return std::uint32_t((k >> 39) & (kMaxCellsIds - 1)); }
 int InputOf(std::uint64_t k) { return int(k & 3); }
-int RunOf(std::uint64_t k) { return int((k >> 2) & 255); }
 
 BallState Unpack(std::uint64_t k) {
   BallState b;
@@ -120,9 +133,10 @@ BallState Unpack(std::uint64_t k) {
 }
 
 // Open addressing over 64-bit keys; 0 marks a free slot. Bits 2..9
-// of a key are the ticks the input has been held: a moment reached again
-// with the same input held longer can do all it could before and more, so
-// it counts as new (and its longer run is kept); held for less it is not.
+// of a key are the ticks the input has been held (the pace for a run held
+// long enough): a moment reached again with the same input held longer can
+// do all it could before and more, so it counts as new (and its longer run
+// is kept); held for less it is not.
 class KeySet {
  public:
   KeySet() : slots_(1u << 16, 0) {}
@@ -136,12 +150,20 @@ class KeySet {
 
  private:
   static constexpr std::uint64_t kRunBits = 255u << 2;
+  // The ball's height goes into the slot as it is, after a hash of the
+  // rest: a run moves the ball up or down a step each tick, so the moments
+  // of one run fall into neighbouring slots, most often one cache line,
+  // where a hash of everything would wait on memory at every tick.
+  static constexpr std::uint64_t kHeightBits = 127ull << 24;
   static std::size_t Slot(std::uint64_t k, std::size_t mask) {
-    k &= ~kRunBits;
+    const std::uint64_t height = (k & kHeightBits) >> 24;
+    k &= ~(kRunBits | kHeightBits);
     k ^= k >> 33;
     k *= 0xff51afd7ed558ccdull;
     k ^= k >> 33;
-    return std::size_t(k) & mask;
+    k *= 0xc4ceb9fe1a85ec53ull;
+    k ^= k >> 33;
+    return std::size_t(k + height) & mask;
   }
   bool Place(std::vector<std::uint64_t>& slots, std::uint64_t k) {
     const std::size_t mask = slots.size() - 1;
@@ -169,11 +191,14 @@ class KeySet {
   std::size_t count_ = 0;
 };
 
+// A moment where the player may choose the next input: the start, or the
+// end of a run held for the pace (or, at pace 1, every tick).
 struct Node {
   std::uint64_t key;
   std::uint32_t parent;
   std::uint32_t ticks;
-  Input input;  // held on the tick that led here
+  std::uint16_t steps;  // ticks of the run that led here
+  Input input;          // held through that run
 };
 
 // A brick that would take the level a step on for a ball of this colour,
@@ -187,27 +212,30 @@ bool Useful(const CellsInfo& info, std::uint8_t code, int colour, bool key) {
   return false;
 }
 
+// The cells of the bricks that would take the level a step on, for one set
+// of cells, colour and key.
+struct UsefulBricks {
+  std::array<std::uint8_t, lvl::kCellCount> at;
+  int count = 0;
+};
+
 // About how many ticks the ball needs to touch the nearest useful brick,
 // walls and other bricks aside: it goes up and down by itself, 2 pixels a
 // tick, turning at the top and the bottom, and sideways at most 2 pixels a
 // tick. The larger of the two counts.
-int TicksToUseful(const CellsInfo& info, const BallState& b) {
-  const Cells& c = info.cells;
+int TicksToUseful(const UsefulBricks& useful, const BallState& b) {
   int best = -1;
-  for (int row = 0; row < lvl::kRows; ++row)
-    for (int col = 0; col < lvl::kColumns; ++col) {
-      const std::uint8_t code = c[std::size_t(col + lvl::kColumns * row)];
-      if (!Useful(info, code, b.colour, b.key)) continue;
-      const int x0 = 32 * col, y0 = 16 * row;
-      // Pixels between the ball's box and the brick's, each way.
-      const int dx = b.x + 10 < x0 ? x0 - (b.x + 10) : b.x > x0 + 32 ? b.x - (x0 + 32) : 0;
-      int dy;
-      if (b.y + 10 < y0) dy = b.dy > 0 ? y0 - (b.y + 10) : b.y + (y0 - 10);
-      else if (b.y > y0 + 16) dy = b.dy < 0 ? b.y - (y0 + 16) : (150 - b.y) + (150 - (y0 + 16));
-      else dy = 0;
-      const int t = std::max(dx, dy) / 2;
-      if (best < 0 || t < best) best = t;
-    }
+  for (int i = 0; i < useful.count; ++i) {
+    const int x0 = 32 * (useful.at[std::size_t(i)] % lvl::kColumns), y0 = 16 * (useful.at[std::size_t(i)] / lvl::kColumns);
+    // Pixels between the ball's box and the brick's, each way.
+    const int dx = b.x + 10 < x0 ? x0 - (b.x + 10) : b.x > x0 + 32 ? b.x - (x0 + 32) : 0;
+    int dy;
+    if (b.y + 10 < y0) dy = b.dy > 0 ? y0 - (b.y + 10) : b.y + (y0 - 10);
+    else if (b.y > y0 + 16) dy = b.dy < 0 ? b.y - (y0 + 16) : (150 - b.y) + (150 - (y0 + 16));
+    else dy = 0;
+    const int t = std::max(dx, dy) / 2;
+    if (best < 0 || t < best) best = t;
+  }
   return best < 0 ? 0 : best;
 }
 
@@ -270,6 +298,21 @@ Detours MakeDetours(const CellsInfo& info, int colour, bool key) {
       }
     }
   return d;
+}
+
+// What the estimate needs of one set of cells, colour and key, worked out
+// once: the useful bricks and the detours to them.
+struct Guide {
+  UsefulBricks useful;
+  Detours detours;
+};
+
+Guide MakeGuide(const CellsInfo& info, int colour, bool key) {
+  Guide g;
+  for (std::size_t i = 0; i < info.cells.size(); ++i)
+    if (Useful(info, info.cells[i], colour, key)) g.useful.at[std::size_t(g.useful.count++)] = std::uint8_t(i);
+  g.detours = MakeDetours(info, colour, key);
+  return g;
 }
 
 // A moment from which the level can no longer be cleared in this attempt.
@@ -354,7 +397,7 @@ std::string ExhaustedReason(const lvl::LevelRecord& level, std::uint8_t coloursS
 }  // namespace
 
 SearchResult Search(const lvl::LevelRecord& level, const std::string& pictures, const SearchOptions& options) {
-  const auto started = std::chrono::steady_clock::now();
+  const double started = ThreadSeconds();
   SearchResult result;
   const int hold = std::clamp(options.holdTicks, 1, kMaxHold);
   result.hold = hold;
@@ -362,7 +405,7 @@ SearchResult Search(const lvl::LevelRecord& level, const std::string& pictures, 
   auto finish = [&](SearchResult::Verdict v) {
     result.verdict = v;
     result.bytes = tables();
-    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    result.seconds = ThreadSeconds() - started;
     return result;
   };
   if (std::string why = StaticReason(level); !why.empty()) {
@@ -379,10 +422,10 @@ SearchResult Search(const lvl::LevelRecord& level, const std::string& pictures, 
   // ticks estimated to the nearest useful brick.
   using Entry = std::pair<std::uint64_t, std::uint32_t>;
   std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
-  std::unordered_map<std::uint64_t, Detours> detours;  // by cells, colour and key
+  std::unordered_map<std::uint64_t, Guide> guides;  // by cells, colour and key
   tables = [&] {
     return nodes.capacity() * sizeof(Node) + seen.bytes() + open.size() * sizeof(Entry) + cells.bytes() +
-           detours.size() * (sizeof(Detours) + 32);
+           guides.size() * (sizeof(Guide) + 32);
   };
   bool pruned = false;  // some moment was dropped unexplored, so no proof
   // What the attempts reached, to say why none clears the level.
@@ -390,33 +433,56 @@ SearchResult Search(const lvl::LevelRecord& level, const std::string& pictures, 
   std::vector<bool> everRemoved(level.cells.size(), false);
   std::uint32_t cellsNoted = 0;
 
-  auto add = [&](const BallState& b, std::uint32_t cellsId, std::uint32_t parent, std::uint32_t ticks, Input in,
-                 int input, int run) {
+  // Notes what a moment shows of the attempts; false when it cannot lead to
+  // a clear, or cannot be kept (and then nothing is proven).
+  auto worth = [&](const BallState& b, std::uint32_t cellsId) {
+    if (!Packable(b)) {
+      pruned = true;
+      return false;
+    }
+    coloursSeen = std::uint8_t(coloursSeen | (1u << (b.colour & 7)));
+    for (; cellsNoted < cells.size(); ++cellsNoted)
+      for (std::size_t i = 0; i < everRemoved.size(); ++i)
+        if (cells[cellsNoted].cells[i] != level.cells[i]) everRemoved[i] = true;
+    return !Hopeless(cells[cellsId], b);
+  };
+  // A moment in the middle of a run: kept in `seen` only, so that another
+  // way to it with the input held as long or longer stops there. False
+  // when the run need not go on.
+  auto pass = [&](const BallState& b, std::uint32_t cellsId, int input, int run) {
     std::uint64_t key;
+    if (!worth(b, cellsId)) return false;
+    if (!Pack(cellsId, b, input, run, key)) {
+      pruned = true;
+      return false;
+    }
+    return seen.Insert(key);
+  };
+  auto add = [&](const BallState& b, std::uint32_t cellsId, std::uint32_t parent, std::uint32_t ticks, Input in,
+                 int steps, int input, int run) {
+    std::uint64_t key;
+    if (!worth(b, cellsId)) return;
     if (!Pack(cellsId, b, input, run, key)) {
       pruned = true;
       return;
     }
     const CellsInfo& info = cells[cellsId];
-    coloursSeen = std::uint8_t(coloursSeen | (1u << (b.colour & 7)));
-    for (; cellsNoted < cells.size(); ++cellsNoted)
-      for (std::size_t i = 0; i < everRemoved.size(); ++i)
-        if (cells[cellsNoted].cells[i] != level.cells[i]) everRemoved[i] = true;
-    if (Hopeless(info, b)) return;
     if (!seen.Insert(key)) return;
-    nodes.push_back({key, parent, ticks, in});
+    nodes.push_back({key, parent, ticks, std::uint16_t(steps), in});
     // Opening locks is counted as progress too: taking a key and opening a
     // lock each bring the count down (keys and twice the locks, less the
     // key held), so a way through locked doors is followed first.
     const std::uint64_t doors = std::uint64_t(info.keysAndLocks + 1 - (b.key && info.locks ? 1 : 0));
     // A ball of a colour with no brick left must find a selector first.
     const std::uint64_t recolour = info.bricks > 0 && !(info.colours >> (b.colour & 7) & 1) ? 1 : 0;
-    const std::uint64_t detoursKey = std::uint64_t(cellsId) << 4 | std::uint64_t(b.colour & 7) << 1 | (b.key ? 1 : 0);
-    auto found = detours.find(detoursKey);
-    if (found == detours.end()) found = detours.emplace(detoursKey, MakeDetours(info, b.colour, b.key)).first;
+    const std::uint64_t guideKey = std::uint64_t(cellsId) << 4 | std::uint64_t(b.colour & 7) << 1 | (b.key ? 1 : 0);
+    auto found = guides.find(guideKey);
+    if (found == guides.end()) found = guides.emplace(guideKey, MakeGuide(info, b.colour, b.key)).first;
+    const Guide& guide = found->second;
     const int col = std::clamp((b.x + 5) / 32, 0, lvl::kColumns - 1);
     const int row = std::clamp((b.y + 5) / 16, 0, lvl::kRows - 1);
-    const int estimate = std::max(TicksToUseful(info, b), int(found->second[std::size_t(col + lvl::kColumns * row)]));
+    const int estimate =
+        std::max(TicksToUseful(guide.useful, b), int(guide.detours[std::size_t(col + lvl::kColumns * row)]));
     // Goals < 2^7 and doors < 2^8 (80 cells at most); ticks and estimate
     // stay far below 2^35.
     const std::uint64_t priority = (std::uint64_t(info.goals) << 48) + (doors << 36) + (recolour << 35) +
@@ -425,18 +491,18 @@ SearchResult Search(const lvl::LevelRecord& level, const std::string& pictures, 
   };
 
   const std::uint32_t startCells = cells.Id(player.LevelCells());
-  add(player.Ball(), startCells, UINT32_MAX, 0, Input::None, hold > 1 ? kNoRun : 0, 0);
+  add(player.Ball(), startCells, UINT32_MAX, 0, Input::None, 0, hold > 1 ? kNoRun : 0, 0);
 
   while (!open.empty()) {
-    if (nodes.size() >= options.maxStates) {
-      result.states = nodes.size();
+    if (seen.size() >= options.maxStates) {
+      result.states = seen.size();
       result.reason = "stopped at the limit of " + std::to_string(options.maxStates) + " states";
       return finish(SearchResult::Verdict::GaveUp);
     }
     if ((result.expanded & 1023) == 0 && result.expanded > 0) {
-      const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-      if (options.progress) options.progress(nodes.size(), spent);
-      result.states = nodes.size();
+      const double spent = ThreadSeconds() - started;
+      if (options.progress) options.progress(seen.size(), spent);
+      result.states = seen.size();
       if (options.cancel && options.cancel->load(std::memory_order_relaxed)) {
         result.reason = "cancelled";
         return finish(SearchResult::Verdict::Cancelled);
@@ -452,34 +518,44 @@ SearchResult Search(const lvl::LevelRecord& level, const std::string& pictures, 
     const Node node = nodes[at];
     const BallState ball = Unpack(node.key);
     const std::uint32_t cellsId = CellsIdOf(node.key);
-    const int input = InputOf(node.key), run = RunOf(node.key);
-    // Within a run shorter than the pace the input stays; after it any
-    // input may follow.
-    const bool free = hold == 1 || input == kNoRun || run >= hold;
+    const int input = InputOf(node.key);
+    // Every input may follow; a new one is held for the pace, through
+    // moments that offer no choice and so are played, not kept. The input
+    // held may also go on for one more tick.
     for (Input in : {Input::None, Input::Left, Input::Right}) {
-      if (!free && int(in) != input) continue;
+      const int steps = hold == 1 || int(in) == input ? 1 : hold;
       // Copy: the table may grow while this is in use.
-      const Cells from = cells[cellsId].cells;
-      player.Restore(ball, from);
-      const Outcome out = player.Tick(in);
-      ++result.ticksPlayed;
-      if (out == Outcome::Died) continue;
-      if (out == Outcome::Cleared) {
-        result.inputs.push_back(in);
-        for (std::uint32_t n = at; n != UINT32_MAX && nodes[n].parent != UINT32_MAX; n = nodes[n].parent)
-          result.inputs.push_back(nodes[n].input);
-        std::reverse(result.inputs.begin(), result.inputs.end());
-        result.states = nodes.size();
-        return finish(SearchResult::Verdict::Completable);
+      Cells now = cells[cellsId].cells;
+      player.Restore(ball, now);
+      std::uint32_t id = cellsId;
+      bool alive = true;
+      for (int step = 1; step <= steps && alive; ++step) {
+        const Outcome out = player.Tick(in);
+        ++result.ticksPlayed;
+        if (out == Outcome::Died) {
+          alive = false;
+          break;
+        }
+        if (out == Outcome::Cleared) {
+          result.inputs.assign(std::size_t(step), in);
+          for (std::uint32_t n = at; n != UINT32_MAX && nodes[n].parent != UINT32_MAX; n = nodes[n].parent)
+            result.inputs.insert(result.inputs.end(), nodes[n].steps, nodes[n].input);
+          std::reverse(result.inputs.begin(), result.inputs.end());
+          result.states = seen.size();
+          return finish(SearchResult::Verdict::Completable);
+        }
+        if (player.GridChanged()) {
+          now = player.GridCells();
+          id = cells.Id(now);
+        }
+        if (step < steps) alive = pass(player.Ball(), id, int(in), step);
       }
-      const Cells now = player.GridCells();
-      const std::uint32_t id = now == from ? cellsId : cells.Id(now);
-      if (hold == 1) add(player.Ball(), id, at, node.ticks + 1, in, 0, 0);
-      else if (int(in) == input) add(player.Ball(), id, at, node.ticks + 1, in, input, std::min(run + 1, hold));
-      else add(player.Ball(), id, at, node.ticks + 1, in, int(in), 1);
+      if (alive)
+        add(player.Ball(), id, at, node.ticks + std::uint32_t(steps), in, steps, hold == 1 ? 0 : int(in),
+            hold == 1 ? 0 : hold);
     }
   }
-  result.states = nodes.size();
+  result.states = seen.size();
   if (pruned) {
     result.reason = "no way found; some moments were left unexplored";
     return finish(SearchResult::Verdict::GaveUp);

@@ -1,7 +1,8 @@
 // The search for a way through a level: best-first over the moments of one
-// attempt, tick by tick, with every moment seen once (ball, steering,
-// colour, key and cells, and at a human pace the input held and for how
-// long). A lost life is a dead end: it only starts the attempt again.
+// attempt where the input may change, each run of one input played through
+// tick by tick, with every moment seen once (ball, steering, colour, key and
+// cells, and at a human pace the input held and for how long). A lost life
+// is a dead end: it only starts the attempt again.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -20,17 +21,19 @@ struct SearchOptions {
   // that runs out of moments proves that no input sequence at that pace
   // clears the level. 1..kMaxHold.
   int holdTicks = 1;
-  // Moments kept at most (about 40 bytes each); the search gives up beyond.
+  // Moments kept at most (about 25 bytes each at a human pace, where most
+  // are the middles of runs, 40 at pace 1); the search gives up beyond.
   std::size_t maxStates = 8'000'000;
   // Weight of the ticks the ball needs to reach the nearest useful brick
   // against the ticks played: above 1 the search is greedier.
   int distanceWeight = 2;
-  // Seconds of search at most (0: no limit); past it the verdict is TimedOut.
+  // Seconds of the searching thread's processor time at most (0: no
+  // limit); past it the verdict is TimedOut.
   double timeLimit = 0;
   // Set by another thread to stop the search; the verdict is then Cancelled.
   const std::atomic<bool>* cancel = nullptr;
   // Called now and then from the searching thread with the moments found so
-  // far and the seconds spent.
+  // far and the seconds (of processor time) spent.
   std::function<void(std::size_t states, double seconds)> progress;
 };
 
@@ -54,7 +57,7 @@ struct SearchResult {
   std::size_t expanded = 0;     // moments played on from
   std::uint64_t ticksPlayed = 0;  // game ticks run in all
   std::size_t bytes = 0;          // held by the search's tables at the end
-  double seconds = 0;
+  double seconds = 0;  // processor time of the searching thread
 };
 
 // Reasons a level can never be cleared that show without playing it: a cell

@@ -1,0 +1,128 @@
+#include "editor/set_share.h"
+
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "game/levels/level_file.h"
+#include "platform/text/language.h"
+
+extern char** environ;
+
+namespace ed {
+
+using text::Fill;
+using text::Tr;
+
+bool OpenSetByName(const std::string& name, const std::string& setsFolder, const std::string& shippedLevels,
+                   sets::EditedSet& out, std::string& why) {
+  if (name.empty() || name == sets::kShippedName) {
+    out = sets::EditedSet::Shipped(shippedLevels);
+    return true;
+  }
+  if (!sets::ValidName(name)) {
+    why = "'" + name + "' is not a set name";
+    return false;
+  }
+  if (setsFolder.empty()) {
+    why = Tr("there is no folder of level sets");
+    return false;
+  }
+  struct stat st {};
+  if (::stat((setsFolder + "/" + name).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    why = Fill(Tr("there is no level set '%1' in %2"), {name, setsFolder});
+    return false;
+  }
+  if (!sets::EditedSet::Open(setsFolder + "/" + name, name, out, why)) {
+    why = Fill(Tr("the level set '%1': %2"), {name, why});
+    return false;
+  }
+  return true;
+}
+
+LevelFolders FoldersOf(const sets::EditedSet& set, const LevelFolders& shipped) {
+  return set.IsShipped() ? shipped : LevelFolders(set.Folder(), "");
+}
+
+bool LevelsOf(const sets::EditedSet& set, const LevelFolders& folders, std::vector<sets::LevelBytes>& out,
+              std::string& why) {
+  out.clear();
+  std::vector<std::pair<std::string, std::string>> entries;
+  if (!sets::ShareEntries("", set.Levels(), [&](int n) { return folders.ReadPath(lvl::LevelFileName(n)); },
+                          entries, why))
+    return false;
+  for (std::size_t i = 1; i < entries.size(); ++i) {
+    sets::LevelBytes b{};
+    std::copy(entries[i].second.begin(), entries[i].second.begin() + long(b.size()), b.begin());
+    out.push_back(b);
+  }
+  return true;
+}
+
+std::string NotProvenText(const std::vector<sets::Proof>& proofs) {
+  std::vector<int> bad;
+  for (std::size_t i = 0; i < proofs.size(); ++i)
+    if (proofs[i] != sets::Proof::Proven) bad.push_back(int(i) + 1);
+  if (bad.empty()) return {};
+  std::string list;
+  for (std::size_t i = 0; i < bad.size(); ++i) {
+    if (i > 0) list += i + 1 == bad.size() ? Tr(" and ") : ", ";
+    list += std::to_string(bad[i]);
+  }
+  return Fill(text::TrN("level %1 is not proven completable", "levels %1 are not proven completable", bad.size()), {list});
+}
+
+bool ExportSet(const sets::EditedSet& set, const LevelFolders& folders, const std::string& path, std::string& why) {
+  std::vector<std::pair<std::string, std::string>> entries;
+  if (set.Levels() == 0) {
+    why = Tr("the set has no level");
+    return false;
+  }
+  if (!sets::ShareEntries(sets::FormatSetText(set.Text(), set.Levels()), set.Levels(),
+                          [&](int n) { return folders.ReadPath(lvl::LevelFileName(n)); }, entries, why))
+    return false;
+  return sets::WriteShare(path, entries, why);
+}
+
+std::string DocumentsFolder() {
+  const char* home = std::getenv("HOME");
+  const std::string fallback = home && home[0] == '/' ? home : "";
+  int out[2];
+  if (::pipe2(out, O_CLOEXEC) != 0) return fallback;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  char program[] = "xdg-user-dir", what[] = "DOCUMENTS";
+  char* argv[] = {program, what, nullptr};
+  pid_t pid = -1;
+  const int spawned = ::posix_spawnp(&pid, program, &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(out[1]);
+  std::string text;
+  if (spawned == 0) {
+    char buf[4096];
+    for (;;) {
+      const ssize_t n = ::read(out[0], buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0 || text.size() > 8192) break;
+      text.append(buf, std::size_t(n));
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) text.clear();
+  }
+  ::close(out[0]);
+  while (!text.empty() && (text.back() == '\n' || text.back() == '/')) text.pop_back();
+  struct stat st {};
+  if (text.empty() || text[0] != '/' || ::stat(text.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return fallback;
+  return text;
+}
+
+}  // namespace ed

@@ -1,0 +1,158 @@
+#include "platform/files/file_io.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/files/layout.h"
+
+namespace files {
+
+namespace {
+
+std::string SizeText(std::size_t bytes) {
+  if (bytes >= 1024 * 1024 && bytes % (1024 * 1024) == 0) return std::to_string(bytes / (1024 * 1024)) + " MiB";
+  return std::to_string(bytes / 1024) + " KiB";
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Writes `bytes` into a new temporary file beside `path`; its name, or
+// empty with `why`.
+std::string WriteTemporary(const std::string& path, const std::string& bytes, mode_t mode, std::string& why) {
+  const std::size_t slash = path.rfind('/');
+  std::string temp = path.substr(0, slash + 1) + "." + path.substr(slash + 1) + ".XXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) {
+    why = Reason(errno);
+    return {};
+  }
+  bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+  int err = errno;
+  if (::close(fd) != 0 && ok) ok = false, err = errno;
+  if (!ok) {
+    why = Reason(err);
+    ::unlink(temp.c_str());
+    return {};
+  }
+  return temp;
+}
+
+}  // namespace
+
+bool ReadSmallFile(const std::string& path, std::size_t limit, std::string& out, std::string& why) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    why = Reason(errno);
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    why = "not a regular file";
+    return false;
+  }
+  if (std::size_t(st.st_size) > limit) {
+    ::close(fd);
+    why = "larger than " + SizeText(limit);
+    return false;
+  }
+  out.clear();
+  char buf[16384];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      why = Reason(errno);
+      ::close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    out.append(buf, std::size_t(n));
+    // The file may grow while it is read.
+    if (out.size() > limit) {
+      ::close(fd);
+      why = "larger than " + SizeText(limit);
+      return false;
+    }
+  }
+  ::close(fd);
+  return true;
+}
+
+bool WriteAll(int fd, const void* data, std::size_t size) {
+  const char* p = static_cast<const char*>(data);
+  std::size_t put = 0;
+  while (put < size) {
+    const ssize_t n = ::write(fd, p + put, size - put);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      return false;
+    }
+    put += std::size_t(n);
+  }
+  return true;
+}
+
+bool ReplaceFile(const std::string& path, const std::string& bytes, std::string& why) {
+  mode_t mode = 0644;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    // A rename would replace a file that its owner made read-only.
+    if (::access(path.c_str(), W_OK) != 0) {
+      why = Reason(errno);
+      return false;
+    }
+    mode = st.st_mode & 07777;
+  }
+  const std::string temp = WriteTemporary(path, bytes, mode, why);
+  if (temp.empty()) return false;
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    why = Reason(errno);
+    ::unlink(temp.c_str());
+    return false;
+  }
+  SyncFolder(FolderOf(path));
+  return true;
+}
+
+bool CreateFileAtomic(const std::string& path, const std::string& bytes, std::string& why) {
+  const std::string temp = WriteTemporary(path, bytes, 0644, why);
+  if (temp.empty()) return false;
+  if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0) {
+    why = Reason(errno);
+    ::unlink(temp.c_str());
+    return false;
+  }
+  SyncFolder(FolderOf(path));
+  return true;
+}
+
+bool ExchangePaths(const std::string& a, const std::string& b, std::string& why) {
+  if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) != 0) {
+    why = Reason(errno);
+    return false;
+  }
+  SyncFolder(FolderOf(a));
+  if (FolderOf(a) != FolderOf(b)) SyncFolder(FolderOf(b));
+  return true;
+}
+
+void SyncFolder(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace files

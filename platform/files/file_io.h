@@ -1,0 +1,35 @@
+// Small files read whole and files replaced atomically, for everything the
+// programs keep: a crash or a full disk leaves the old file or the new one,
+// never half of one.
+#pragma once
+#include <cstddef>
+#include <string>
+
+namespace files {
+
+// Reads a regular file of at most `limit` bytes into `out`. False, with the
+// reason in `why` ("larger than 64 KiB", "not a regular file", the
+// system's words), otherwise.
+bool ReadSmallFile(const std::string& path, std::size_t limit, std::string& out, std::string& why);
+
+// write(2) until every byte is out; false with errno set (ENOSPC for a
+// write that takes nothing).
+bool WriteAll(int fd, const void* data, std::size_t size);
+
+// Replaces the file at `path` by `bytes`: a temporary file beside it,
+// written, flushed, renamed over it. A file that exists but may not be
+// written is refused rather than replaced. False, with `why`, when the old
+// file (or none) is still in place.
+bool ReplaceFile(const std::string& path, const std::string& bytes, std::string& why);
+
+// As ReplaceFile, but only when nothing is at `path` yet (EEXIST otherwise).
+bool CreateFileAtomic(const std::string& path, const std::string& bytes, std::string& why);
+
+// Swaps two folders (or files) of the same file system in one step
+// (renameat2 with RENAME_EXCHANGE), then makes the swap durable.
+bool ExchangePaths(const std::string& a, const std::string& b, std::string& why);
+
+// Flushes a folder, so that the renames inside it survive a crash.
+void SyncFolder(const std::string& path);
+
+}  // namespace files

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# The editor on a set of the player's own, as a level maker uses it: a new
+# set made from the keyboard, three levels added with Ctrl+N, the third one
+# painted and saved, the second deleted (the third becomes LEV02.DAT), a
+# title typed into its field and found in set.txt. Then --export of the set
+# from a shell, and the game's --import of that file in another program
+# folder gives the same level files.
+source "$(dirname "$0")/lib.sh"
+dir=$(make_folder)
+cd "$dir"
+start_x
+
+./Editor >"$WORK/out.txt" 2>&1 &
+APP_PID=$!
+win=$(wait_main_window 733x387) || fail "no editor window: $(cat "$WORK/out.txt")"
+shot "$win"
+
+click_at() { xdotool mousemove --sync $((WIN_X + $1)) $((WIN_Y + $2)) click 1; }
+wait_for() {  # a condition, with a generous limit
+  local what=$1
+  shift
+  for _ in $(seq 300); do "$@" && return 0; sleep 0.1; done
+  fail "$what"
+}
+first_cell() { od -An -tu1 -N1 "$1" | tr -d ' '; }
+title_is() { [[ $(xdotool getwindowname "$win") == "$1" ]]; }
+
+begin_case "a new set"
+xdotool key ctrl+shift+n
+xdotool type --delay 40 mine
+xdotool key Tab
+xdotool type --delay 40 "My Own"
+xdotool key Return
+wait_for "no set made: $(ls -R Sets 2>&1)" test -f Sets/mine/set.txt
+grep -qx "Title=My Own" Sets/mine/set.txt || fail "set.txt: $(cat Sets/mine/set.txt)"
+wait_for "the window's title does not name the set: $(xdotool getwindowname "$win")" \
+  title_is "Glinto Level Editor 1.0 - mine"
+
+begin_case "three new levels"
+for n in 1 2 3; do
+  xdotool key ctrl+n
+  wait_for "Ctrl+N number $n made no LEV0$n.DAT" test -f "Sets/mine/LEV0$n.DAT"
+done
+wait_for "LEV03.DAT is not selected: $(xdotool getwindowname "$win")" \
+  title_is "Glinto Level Editor 1.0 - mine - LEV03.DAT"
+
+# The third level, loaded by Ctrl+N, gets a white brick in its top left cell.
+click_at $((35 + 5)) $((185 + 5))
+wait_for "no unsaved mark: $(xdotool getwindowname "$win")" title_is "Glinto Level Editor 1.0 - mine - LEV03.DAT *"
+click_at 387 101   # Save
+wait_for "LEV03.DAT was not saved with the brick" test "$(first_cell Sets/mine/LEV03.DAT)" = 1
+wait_for "the mark stays after Save" title_is "Glinto Level Editor 1.0 - mine - LEV03.DAT"
+
+begin_case "the second deleted"
+xdotool key ctrl+Up
+wait_for "Ctrl+Up did not select LEV02.DAT" title_is "Glinto Level Editor 1.0 - mine - LEV02.DAT"
+xdotool key ctrl+Delete
+answer_box Return "Glinto Level Editor"
+wait_for "LEV03.DAT is still there: $(ls Sets/mine)" test ! -e Sets/mine/LEV03.DAT
+[[ $(first_cell Sets/mine/LEV02.DAT) == 1 ]] || fail "LEV02.DAT is not the third level"
+[[ $(first_cell Sets/mine/LEV01.DAT) == 0 ]] || fail "LEV01.DAT changed"
+[[ -z $(ls -A Sets | grep -v '^mine$') ]] || fail "something was left beside the set: $(ls -A Sets)"
+
+begin_case "a title typed in place"
+click_at $((531 + 97)) $((332 + 8))   # the level title field
+xdotool type --delay 40 "Top Left"
+xdotool key Return
+wait_for "the title is not in set.txt: $(cat Sets/mine/set.txt)" grep -qx "Level02=Top Left" Sets/mine/set.txt
+grep -qx "Title=My Own" Sets/mine/set.txt || fail "the set's title is gone: $(cat Sets/mine/set.txt)"
+shot "$win"
+[[ -n ${E2E_KEEP_SHOT:-} ]] && convert "$WORK/shot.png" -crop "733x387+$WIN_X+$WIN_Y" +repage "$E2E_KEEP_SHOT"
+# The list shows the number and the title: yellow text in its second row.
+colour_above 20 531 181 194 14 ffff00 || fail "the list's second row shows no text"
+
+xdotool key Escape
+wait_exit "$APP_PID" || fail "Esc did not end the editor"
+APP_PID=
+
+begin_case "--export, then --import"
+./Editor --export mine "$WORK/mine.glinto" >"$WORK/export.txt" 2>"$WORK/err.txt" || fail "--export failed"
+[[ $(cat "$WORK/export.txt") == "$WORK/mine.glinto" ]] || fail "--export said: $(cat "$WORK/export.txt")"
+# Level 1 holds no brick to clear: the checker cannot prove it, and says so.
+grep -q "level 1 is not proven completable\|levels 1 and 2 are not proven completable" "$WORK/err.txt" ||
+  fail "no warning of the unproven level: $(cat "$WORK/err.txt")"
+other=$(make_folder)
+(cd "$other" && ./Glinto --import "$WORK/mine.glinto") >"$WORK/import.txt" 2>&1 || fail "--import: $(cat "$WORK/import.txt")"
+for f in LEV01.DAT LEV02.DAT set.txt; do
+  cmp -s "Sets/mine/$f" "$other/Sets/mine/$f" || fail "$f differs after export and import"
+done
+[[ $(ls "$other/Sets/mine") == $(ls Sets/mine) ]] || fail "other files: $(ls "$other/Sets/mine")"
+echo "PASS"

@@ -1,0 +1,157 @@
+// The editor on a set: levels added, deleted and moved through its keys,
+// titles typed in place into set.txt, the window's title, and the shipped
+// set's refusals.
+#include <algorithm>
+
+#include "tests/editor/editor_fixture.h"
+#include "game/sets/set_edit.h"
+#include "platform/files/file_io.h"
+
+namespace edtest {
+namespace {
+
+namespace L = ed::layout;
+
+std::string Slurp(const fs::path& p) {
+  std::string bytes, why;
+  return files::ReadSmallFile(p.string(), 1 << 20, bytes, why) ? bytes : "<" + why + ">";
+}
+
+class SetCommands : public EditorTest {
+ protected:
+  fs::path Sets() const { return fs::path(folder) / "Sets"; }
+  fs::path Mine(const std::string& file = {}) const { return file.empty() ? Sets() / "mine" : Sets() / "mine" / file; }
+
+  // The editor on the set "mine" (made here, empty, with a key of its own).
+  void StartOnMine() {
+    sets::EditedSet s;
+    std::string why;
+    ASSERT_TRUE(sets::EditedSet::Create(Sets().string(), "mine", "Mine", s, why)) << why;
+    std::ofstream(Mine("set.txt"), std::ios::app) << "Colour=blue\n";
+    form = std::make_unique<ed::EditorForm>(ui, folder, pictures);
+    form->setsFolder = Sets().string();
+    ASSERT_TRUE(form->OpenSet("mine", why)) << why;
+    ASSERT_TRUE(form->Form_Load());
+  }
+  void Ctrl(ui::Key k) { PressKey(k, ui::kCtrl); }
+  std::vector<std::string> LevelFiles() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(Mine()))
+      if (e.path().extension() == ".DAT") names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  void ClickField(const px::Rect& r) { Click(r.x + r.w / 2, r.y + r.h / 2); }
+};
+
+TEST_F(SetCommands, NewDeleteAndMoveKeepTheNumbersWithoutGaps) {
+  StartOnMine();
+  EXPECT_EQ(host.title, "Glinto Level Editor 1.0 - mine");
+  for (int k = 0; k < 3; ++k) Ctrl(ui::Key::N);
+  EXPECT_EQ(LevelFiles(), (std::vector<std::string>{"LEV01.DAT", "LEV02.DAT", "LEV03.DAT"}));
+  // Empty, with the ball where Clear puts it; selected and in the edit area.
+  EXPECT_EQ(Slurp(Mine("LEV03.DAT")), Slurp(Mine("LEV01.DAT")));
+  lvl::LevelRecord fresh;
+  ASSERT_TRUE(lvl::ReadLevelFile(Mine("LEV03.DAT").string(), fresh).ok());
+  EXPECT_EQ(fresh, MakeLevel(120, 74, 1));
+  EXPECT_EQ(form->SelectedLevel(), 3);
+  EXPECT_EQ(host.title, "Glinto Level Editor 1.0 - mine - LEV03.DAT");
+
+  // Level 3 painted and saved: its cell tells it apart from here on.
+  ClickBrick(5);
+  ClickEdit(5, 5);
+  EXPECT_EQ(host.title, "Glinto Level Editor 1.0 - mine - LEV03.DAT *");
+  ClickCommand(L::kSave);
+  EXPECT_EQ(host.title, "Glinto Level Editor 1.0 - mine - LEV03.DAT");
+  const std::string third = Slurp(Mine("LEV03.DAT"));
+
+  SelectEntry(1);
+  host.messageAnswers = {1};  // Cancel
+  PressKey(ui::Key::Delete, ui::kCtrl);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_NE(host.messages[0].text.find("LEV02.DAT"), std::string::npos) << host.messages[0].text;
+  EXPECT_EQ(LevelFiles().size(), 3u);
+
+  host.messageAnswers = {0};  // Delete
+  PressKey(ui::Key::Delete, ui::kCtrl);
+  EXPECT_EQ(LevelFiles(), (std::vector<std::string>{"LEV01.DAT", "LEV02.DAT"}));
+  EXPECT_EQ(Slurp(Mine("LEV02.DAT")), third);
+  EXPECT_EQ(form->SelectedLevel(), 2);
+  EXPECT_EQ(form->lstLevels.Items().size(), 2u);
+
+  // Up swaps with the level above and the selection follows it.
+  Ctrl(ui::Key::PageUp);
+  EXPECT_EQ(Slurp(Mine("LEV01.DAT")), third);
+  EXPECT_EQ(form->SelectedLevel(), 1);
+  Ctrl(ui::Key::PageUp);  // the first stays first
+  EXPECT_EQ(Slurp(Mine("LEV01.DAT")), third);
+  Ctrl(ui::Key::D);
+  EXPECT_EQ(Slurp(Mine("LEV03.DAT")), third);
+  EXPECT_EQ(form->SelectedLevel(), 3);
+  Ctrl(ui::Key::PageDown);  // the last stays last
+  EXPECT_EQ(form->SelectedLevel(), 3);
+  // The unknown key survived every rewrite of set.txt.
+  EXPECT_NE(Slurp(Mine("set.txt")).find("Colour=blue\n"), std::string::npos);
+}
+
+TEST_F(SetCommands, ATitleFieldTakesItsKeysAndSavesIntoSetTxt) {
+  StartOnMine();
+  Ctrl(ui::Key::N);
+  Ctrl(ui::Key::N);
+  SelectEntry(0);
+  ClickField(L::kLevelTitle);
+  ASSERT_EQ(form->Focus(), &form->txtLevelTitle);
+  const auto ball = BallAt();
+  // Letters and arrows are the field's: no nudge, no command.
+  PressKey(ui::Key::Left);
+  PressKey(ui::Key::N);
+  host.TypeText("Zig zag", host.now);
+  ui.Pump();
+  EXPECT_EQ(BallAt(), ball);
+  EXPECT_EQ(form->txtLevelTitle.text, "Zig zag");
+  EXPECT_EQ(host.title, "Glinto Level Editor 1.0 - mine - LEV01.DAT *");
+  PressKey(ui::Key::Enter);
+  EXPECT_EQ(form->Focus(), &form->EditScreen);
+  EXPECT_EQ(Slurp(Mine("set.txt")), "Title=Mine\nLevel01=Zig zag\nColour=blue\n");
+  EXPECT_EQ(host.title, "Glinto Level Editor 1.0 - mine - LEV01.DAT");
+
+  // A title typed and left unconfirmed is saved when another level is
+  // selected, into the level it was typed for; the list shows it.
+  ClickField(L::kAuthor);
+  host.TypeText("Ann", host.now);
+  ClickField(L::kLevelTitle);
+  form->txtLevelTitle.SetText("");
+  host.TypeText("First", host.now);
+  ui.Pump();
+  SelectEntry(1);
+  EXPECT_EQ(Slurp(Mine("set.txt")), "Title=Mine\nAuthor=Ann\nLevel01=First\nColour=blue\n");
+  EXPECT_EQ(form->lstLevels.Shown("LEV01.DAT"), "01  First");
+  EXPECT_EQ(form->lstLevels.Shown("LEV02.DAT"), "02  LEV02.DAT");
+  EXPECT_EQ(form->txtLevelTitle.text, "");
+  // Ctrl combinations still reach the window from a field.
+  ClickField(L::kLevelTitle);
+  Ctrl(ui::Key::N);
+  EXPECT_EQ(form->SelectedLevel(), 3);
+}
+
+TEST_F(SetCommands, TheShippedSetSaysItCannot) {
+  WriteLevel("LEV01.DAT", MakeLevel(120, 74, 1));
+  WriteLevel("LEV02.DAT", MakeLevel(120, 74, -1));
+  Start();
+  SelectEntry(0);
+  const Bytes first = ReadFile("LEV01.DAT");
+  for (auto [key, mods] : {std::pair{ui::Key::Delete, ui::kCtrl}, {ui::Key::PageDown, ui::kCtrl},
+                           {ui::Key::N, ui::kCtrl}, {ui::Key::D, ui::kCtrl}}) {
+    form->lblMsg.caption.clear();
+    PressKey(key, mods);
+    EXPECT_NE(form->lblMsg.caption.find("read only"), std::string::npos) << form->lblMsg.caption;
+  }
+  EXPECT_TRUE(host.messages.empty()) << "no question before a refusal";
+  EXPECT_EQ(ReadFile("LEV01.DAT"), first);
+  EXPECT_EQ(std::distance(fs::directory_iterator(Levels()), fs::directory_iterator()), 2);
+  EXPECT_FALSE(form->txtSetTitle.enabled);
+  EXPECT_FALSE(form->txtLevelTitle.enabled);
+}
+
+}  // namespace
+}  // namespace edtest
