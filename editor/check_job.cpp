@@ -18,6 +18,9 @@ CheckVerdict CheckJob::Run(const lvl::LevelRecord& level, const std::string& pic
     return v;
   }
   double spent = 0;
+  // Positions of both searches count together: the counter never falls
+  // when the second one starts.
+  std::size_t counted = 0;
   for (int pace : {kHumanPace, 1}) {
     check::SearchOptions o;
     o.holdTicks = pace;
@@ -26,11 +29,15 @@ CheckVerdict CheckJob::Run(const lvl::LevelRecord& level, const std::string& pic
     o.timeLimit = std::max(0.05, pace == 1 ? timeLimit - spent : timeLimit / 2);
     o.cancel = cancel;
     const double before = spent;
+    const std::size_t countedBefore = counted;
+    std::size_t seen = 0;
     o.progress = [&](std::size_t states, double seconds) {
-      if (progress) progress(states, before + seconds);
+      seen = std::max(seen, states);
+      if (progress) progress(countedBefore + seen, before + seconds);
     };
     const check::SearchResult r = check::Search(level, pictures, o);
     spent += r.seconds;
+    counted += std::max(seen, r.states);
     v.seconds = spent;
     using V = check::SearchResult::Verdict;
     switch (r.verdict) {

@@ -35,8 +35,7 @@ void SetText(ui::Label& l, const TextDef& def, const px::FontPtr& font) {
   l.transparent = true;
 }
 
-// The cell that holds pixel (x, y) of the edit area.
-Cell CellAt(double x, double y) { return {int(std::floor(x / 32)), int(std::floor(y / 16))}; }
+bool InGrid(Cell c) { return c.column >= 0 && c.column < lvl::kColumns && c.row >= 0 && c.row < lvl::kRows; }
 
 // What a level maker must hear of cells the game will not play: the first
 // one, in the game's words, and how many more there are.
@@ -49,6 +48,18 @@ std::string NoBrickNote(const lvl::LevelRecord& level) {
 }
 
 }  // namespace
+
+std::string ClearedText(int ticks, int pace) {
+  auto count = [](int n) { return std::to_string(n) + (n == 1 ? " tick" : " ticks"); };
+  return count(ticks) + (pace <= 1 ? ", keys may change at every tick" : ", each key held at least " + count(pace));
+}
+
+px::Colour TrailColour(double along) {
+  along = std::clamp(along, 0.0, 1.0);
+  const auto mix = [along](int from, int to) { return int(std::lround(from + (to - from) * along)); };
+  return px::Rgb(mix(kTrailStart >> 16 & 0xFF, kTrailEnd >> 16 & 0xFF), mix(kTrailStart >> 8 & 0xFF, kTrailEnd >> 8 & 0xFF),
+                 mix(kTrailStart & 0xFF, kTrailEnd & 0xFF));
+}
 
 int LinesNeeded(const px::Font& font, const std::string& text, int width) {
   const std::vector<std::string> lines = ui::WrapLines(font, text, width);
@@ -88,6 +99,7 @@ EditorForm::EditorForm(ui::Ui& u, std::string programFolder, const EditorPicture
       EditScreen("EditScreen", kEditScreen, px::kBlack),
       Ball("Ball", {kBallStartLeft, kBallStartTop, kBallSize, kBallSize}),
       Brick(MakeBricks(std::make_index_sequence<16>())),
+      Palette("Palette", {kPaletteOutline.x + 3, kPaletteOutline.y + 3, kPaletteOutline.w - 6, kPaletteOutline.h - 6}),
       BallDir("BallDir", kBallDir),
       BallUp("BallUp", {0, 0, kBallSize, kBallSize}),
       BallDown("BallDown", {0, 0, kBallSize, kBallSize}),
@@ -102,6 +114,7 @@ EditorForm::EditorForm(ui::Ui& u, std::string programFolder, const EditorPicture
       txtAuthor("txtAuthor", kAuthor),
       txtLicense("txtLicense", kLicense),
       txtLevelTitle("txtLevelTitle", kLevelTitle),
+      FocusMark("FocusMark"),
       PollTimer(u, 100),
       programFolder_(std::move(programFolder)),
       levelFolders_(programFolder_ + "/Levels", ""),
@@ -181,6 +194,8 @@ EditorForm::EditorForm(ui::Ui& u, std::string programFolder, const EditorPicture
   EditScreen.drawWidth = kPen;
   EditScreen.MouseDown = [this](const ui::MouseArgs& a) { EditScreen_MouseDown(a); };
   EditScreen.MouseMove = [this](const ui::MouseArgs& a) { EditScreen_MouseMove(a); };
+  EditScreen.MouseUp = [this](const ui::MouseArgs& a) { EditScreen_MouseUp(a); };
+  EditScreen.focusable = true;
   EditScreen.DragDrop = [this](ui::Control& s, double x, double y) { EditScreen_DragDrop(s, x, y); };
   Add(EditScreen);
   Ball.picture = &pictures_.ball;
@@ -189,6 +204,10 @@ EditorForm::EditorForm(ui::Ui& u, std::string programFolder, const EditorPicture
   Ball.cursor = pictures_.HandMove();
   EditScreen.Add(Ball);
 
+  // Under the bricks, so that a click on a brick still chooses it.
+  Palette.border = false;
+  Palette.focusable = true;
+  Add(Palette);
   for (int i = 0; i < 16; ++i) {
     ui::Image& b = Brick[std::size_t(i)];
     b.picture = &pictures_.bricks[std::size_t(i)];
@@ -202,6 +221,9 @@ EditorForm::EditorForm(ui::Ui& u, std::string programFolder, const EditorPicture
   BallUp.visible = BallDown.visible = false;
   BallDir.Click = [this] { BallDir_Click(); };
   for (ui::Image* i : {&BallDir, &BallUp, &BallDown}) Add(*i);
+  FocusMark.marked = {&lstLevels, &EditScreen, &Palette};
+  FocusMark.color = kYellow;
+  Add(FocusMark);
 
   KeyDown = [this](ui::Key k, int shift) { Form_KeyDown(k, shift); };
   keyRepeats = true;  // nudges and list steps go on while the arrow is held
@@ -328,20 +350,47 @@ void EditorForm::Form_KeyDown(ui::Key key, int shift) {
   // by Ctrl+Up/Down, so a nudge can never also move the selection and send
   // the next Save into another file.
   TakeKey();
+  EndStroke();
   const bool arrow = key == ui::Key::Left || key == ui::Key::Right || key == ui::Key::Up || key == ui::Key::Down;
   if (ui.KeyRepeat() && !arrow) return;  // a command acts once per press
   const bool ctrlAlone = shift == ui::kCtrl;
+  // With the edit area focused the bare arrows move the cell cursor, and
+  // Shift+arrows nudge the ball; elsewhere the arrows nudge it.
+  const bool cursor = Focus() == &EditScreen && shift == 0;
   const int i = lstLevels.ListIndex();
+  // The palette's keys: 1 to 9, then A to F, as the codes count in hex.
+  if (shift == 0 && key >= ui::Key::Num1 && key <= ui::Key::Num9) {
+    Brick_Click(1 + int(key) - int(ui::Key::Num1));
+    return;
+  }
+  if (shift == 0 && key >= ui::Key::A && key <= ui::Key::F) {
+    Brick_Click(10 + int(key) - int(ui::Key::A));
+    return;
+  }
   switch (key) {
     case ui::Key::Escape: Command_Click(kExit); break;
-    case ui::Key::Left: NudgeLeft(); break;
-    case ui::Key::Right: NudgeRight(); break;
+    case ui::Key::Tab:
+      if (shift == 0 || shift == ui::kShift) FocusNext(shift == ui::kShift);
+      break;
+    case ui::Key::Space:
+      if (Focus() == &EditScreen && shift == 0) PaintCursorCell(std::uint8_t(SelectedBrick));
+      break;
+    case ui::Key::Left:
+      if (cursor) MoveCursor(-1, 0);
+      else NudgeLeft();
+      break;
+    case ui::Key::Right:
+      if (cursor) MoveCursor(1, 0);
+      else NudgeRight();
+      break;
     case ui::Key::Up:
-      if (!ctrlAlone) NudgeUp();
+      if (cursor) MoveCursor(0, -1);
+      else if (!ctrlAlone) NudgeUp();
       else if (i > 0) lstLevels.SetListIndex(i - 1);
       break;
     case ui::Key::Down:
-      if (!ctrlAlone) NudgeDown();
+      if (cursor) MoveCursor(0, 1);
+      else if (!ctrlAlone) NudgeDown();
       else if (i >= 0 && i < int(lstLevels.Items().size()) - 1) lstLevels.SetListIndex(i + 1);
       break;
     case ui::Key::Z:
@@ -357,6 +406,22 @@ void EditorForm::Form_KeyDown(ui::Key key, int shift) {
     case ui::Key::K:
       if (ctrlAlone) Command_Click(kCheck);
       break;
+    // The rest of what the keyboard alone needs to make a level.
+    case ui::Key::S:
+      if (ctrlAlone) Command_Click(kSave);
+      break;
+    case ui::Key::L:
+      if (ctrlAlone) Command_Click(kLoad);
+      break;
+    case ui::Key::U:
+      if (ctrlAlone) BallDir_Click();
+      break;
+    case ui::Key::Home:
+      if (ctrlAlone && !lstLevels.Items().empty()) lstLevels.SetListIndex(0);
+      break;
+    case ui::Key::End:
+      if (ctrlAlone && !lstLevels.Items().empty()) lstLevels.SetListIndex(int(lstLevels.Items().size()) - 1);
+      break;
     case ui::Key::N:
       if (ctrlAlone) Command_Click(kNewLevel);
       else if (shift == (ui::kCtrl | ui::kShift)) Command_Click(kNewSet);
@@ -369,6 +434,7 @@ void EditorForm::Form_KeyDown(ui::Key key, int shift) {
       break;
     case ui::Key::Delete:
       if (ctrlAlone) Command_Click(kDelete);
+      else if (Focus() == &EditScreen && shift == 0) PaintCursorCell(lvl::kEmpty);
       break;
     case ui::Key::PageUp:
       if (ctrlAlone) Command_Click(kMoveUp);
@@ -381,6 +447,8 @@ void EditorForm::Form_KeyDown(ui::Key key, int shift) {
       break;
     default: break;
   }
+  // Whatever the key redrew (an undo, a Load), the cursor stays in sight.
+  if (running_ && Focus() == &EditScreen) DrawCursor();
 }
 
 // ---- edit area and palette ----------------------------------------------------
@@ -402,8 +470,9 @@ void EditorForm::DrawCell(int column, int row) {
   }
   // A shown trail stays whole when the hover frame leaves a cell.
   const px::Rect cell{32 * column, 16 * row, 32, 16};
-  for (auto [x, y] : trail_)
-    if (cell.Contains(x, y)) EditScreen.surface.SetPixel(x, y, kTrail);
+  for (std::size_t i = 0; i < trail_.size(); ++i)
+    if (cell.Contains(trail_[i].first, trail_[i].second))
+      EditScreen.surface.SetPixel(trail_[i].first, trail_[i].second, trailColours_[i]);
 }
 
 void EditorForm::Brick_Click(int index) {
@@ -419,30 +488,98 @@ void EditorForm::Brick_Click(int index) {
 }
 
 void EditorForm::EditScreen_MouseDown(const ui::MouseArgs& a) {
+  EndStroke();
   if (a.x < 0 || a.x >= EditScreen.rect.w || a.y < 0 || a.y >= EditScreen.rect.h) return;
-  const Cell c = CellAt(a.x, a.y);
-  const EditState before = Current();
-  if (a.button == ui::MouseButton::Left) {
-    EditLevel.SetCell(c.column, c.row, std::uint8_t(SelectedBrick));
-  } else if (a.button == ui::MouseButton::Right) {
-    EditLevel.SetCell(c.column, c.row, lvl::kEmpty);
-  } else {
-    return;
-  }
-  DrawCell(c.column, c.row);
-  Edited(before);
-  ui.Refresh();
+  if (a.button != ui::MouseButton::Left && a.button != ui::MouseButton::Right) return;
+  stroke_ = Stroke{true, a.button, (a.shift & ui::kShift) != 0, CellAt(a.x, a.y), a.x, a.y, false, Current()};
+  StrokeTo(a.x, a.y);
 }
 
 void EditorForm::EditScreen_MouseMove(const ui::MouseArgs& a) {
+  if (stroke_.active && a.button == stroke_.button) StrokeTo(a.x, a.y);
   if (a.x < 0 || a.x >= EditScreen.rect.w || a.y < 0 || a.y >= EditScreen.rect.h) return;
   HoverCell = CellAt(a.x, a.y);
+  DrawCursor();
+}
+
+void EditorForm::EditScreen_MouseUp(const ui::MouseArgs& a) {
+  if (!stroke_.active || a.button != stroke_.button) return;
+  StrokeTo(a.x, a.y);
+  EndStroke();
+}
+
+void EditorForm::StrokeTo(double x, double y) {
+  const std::uint8_t code = stroke_.button == ui::MouseButton::Left ? std::uint8_t(SelectedBrick) : std::uint8_t(lvl::kEmpty);
+  std::vector<Cell> cells;
+  if (stroke_.rect) {
+    // The rectangle follows the pointer: what it no longer covers comes back.
+    cells = CellsInRect(stroke_.first, CellAt(x, y));
+    lvl::LevelRecord level = EditLevel;
+    level.cells = stroke_.before.cells;
+    for (const Cell& c : cells) level.SetCell(c.column, c.row, code);
+    for (int column = 0; column < lvl::kColumns; ++column)
+      for (int row = 0; row < lvl::kRows; ++row)
+        if (level.Cell(column, row) != EditLevel.Cell(column, row)) {
+          EditLevel.SetCell(column, row, level.Cell(column, row));
+          DrawCell(column, row);
+        }
+  } else {
+    for (const Cell& c : CellsAlong(stroke_.lastX, stroke_.lastY, x, y)) {
+      EditLevel.SetCell(c.column, c.row, code);
+      DrawCell(c.column, c.row);
+    }
+  }
+  stroke_.lastX = x;
+  stroke_.lastY = y;
+  if (!stroke_.changed && EditLevel.cells != stroke_.before.cells) {
+    stroke_.changed = true;
+    LevelChanged();
+  }
+  ui.Refresh();
+}
+
+void EditorForm::EndStroke() {
+  if (!stroke_.active) return;
+  stroke_.active = false;
+  history.Record(stroke_.before, Current());
+}
+
+void EditorForm::DrawCursor() {
   if (HoverCell != FramedCell) {
-    DrawCell(FramedCell.column, FramedCell.row);
+    if (InGrid(FramedCell)) DrawCell(FramedCell.column, FramedCell.row);
     FramedCell = HoverCell;
   }
-  const int x = 32 * HoverCell.column, y = 16 * HoverCell.row;
+  if (!InGrid(FramedCell)) return;
+  const int x = 32 * FramedCell.column, y = 16 * FramedCell.row;
   EditScreen.surface.RectOutline(x + 1, y + 1, x + 31, y + 15, EditScreen.foreColor, EditScreen.drawWidth);
+  ui.Refresh();
+}
+
+void EditorForm::MoveCursor(int columns, int rows) {
+  HoverCell = {std::clamp(FramedCell.column + columns, 0, lvl::kColumns - 1),
+               std::clamp(FramedCell.row + rows, 0, lvl::kRows - 1)};
+  DrawCursor();
+}
+
+void EditorForm::PaintCursorCell(std::uint8_t code) {
+  if (!InGrid(FramedCell)) return;
+  const EditState before = Current();
+  EditLevel.SetCell(FramedCell.column, FramedCell.row, code);
+  DrawCell(FramedCell.column, FramedCell.row);
+  Edited(before);
+  HoverCell = FramedCell;
+  DrawCursor();
+}
+
+void EditorForm::FocusNext(bool back) {
+  const std::array<ui::Control*, 3> order{&lstLevels, &EditScreen, &Palette};
+  const auto at = std::find(order.begin(), order.end(), Focus());
+  std::size_t next;
+  if (at == order.end()) next = back ? order.size() - 1 : 0;
+  else next = (std::size_t(at - order.begin()) + (back ? order.size() - 1 : 1)) % order.size();
+  SetFocus(order[next]);
+  // The cursor shows where Space will paint as soon as the area has the keys.
+  if (order[next] == &EditScreen) DrawCursor();
   ui.Refresh();
 }
 
@@ -476,22 +613,22 @@ void EditorForm::EditScreen_DragDrop(ui::Control&, double x, double y) {
 void EditorForm::NudgeLeft() {
   const EditState before = Current();
   if (Ball.rect.x > 0) PlaceBall(Ball.rect.x - 2, Ball.rect.y);
-  Edited(before);
+  Edited(before, true);
 }
 void EditorForm::NudgeRight() {
   const EditState before = Current();
   if (Ball.rect.x < kBallMaxLeft) PlaceBall(Ball.rect.x + 2, Ball.rect.y);
-  Edited(before);
+  Edited(before, true);
 }
 void EditorForm::NudgeUp() {
   const EditState before = Current();
   if (Ball.rect.y > 0) PlaceBall(Ball.rect.x, Ball.rect.y - 2);
-  Edited(before);
+  Edited(before, true);
 }
 void EditorForm::NudgeDown() {
   const EditState before = Current();
   if (Ball.rect.y < kBallMaxTop) PlaceBall(Ball.rect.x, Ball.rect.y + 2);
-  Edited(before);
+  Edited(before, true);
 }
 
 void EditorForm::BallDir_Click() {
@@ -527,10 +664,11 @@ lvl::LevelRecord EditorForm::LevelFromWindow() const {
   return level;
 }
 
-void EditorForm::Edited(const EditState& before) {
+void EditorForm::Edited(const EditState& before, bool joining) {
+  EndStroke();
   const EditState now = Current();
   if (now == before) return;
-  history.Record(before, now);
+  history.Record(before, now, joining);
   LevelChanged();
 }
 
@@ -549,6 +687,7 @@ void EditorForm::LevelChanged() {
 void EditorForm::Apply(const EditState& st) {
   EditLevel.cells = st.cells;
   trail_.clear();
+  trailColours_.clear();
   for (int column = 0; column < lvl::kColumns; ++column)
     for (int row = 0; row < lvl::kRows; ++row) DrawCell(column, row);
   PlaceBall(st.ballLeft, st.ballTop);
@@ -557,6 +696,7 @@ void EditorForm::Apply(const EditState& st) {
 }
 
 void EditorForm::Undo() {
+  EndStroke();
   EditState st = Current();
   if (!history.Undo(st)) return;
   Apply(st);
@@ -564,6 +704,7 @@ void EditorForm::Undo() {
 }
 
 void EditorForm::Redo() {
+  EndStroke();
   EditState st = Current();
   if (!history.Redo(st)) return;
   Apply(st);
@@ -573,6 +714,7 @@ void EditorForm::Redo() {
 // ---- commands ----------------------------------------------------------------
 
 void EditorForm::Command_Click(int index) {
+  EndStroke();
   switch (index) {
     case kClear: ClearCommand(); break;
     case kLoad: LoadCommand(); break;
@@ -764,7 +906,7 @@ void EditorForm::ShowVerdict(const CheckVerdict& v) {
   switch (v.kind) {
     case CheckVerdict::Kind::Damaged: ShowMessage(Fill(Tr("The game refuses it as damaged: %1"), {v.reason})); break;
     case CheckVerdict::Kind::Clearable:
-      ShowMessage(Fill(Tr("Can be cleared: %1 ticks, pace %2"), {std::to_string(v.ticks), std::to_string(v.pace)}));
+      ShowMessage(Tr("Can be cleared: ") + ClearedText(v.ticks, v.pace));
       ShowTrail(v.trail);
       break;
     case CheckVerdict::Kind::NotClearable:
@@ -784,29 +926,50 @@ void EditorForm::ShowVerdict(const CheckVerdict& v) {
 
 void EditorForm::ShowTrail(const std::vector<std::pair<int, int>>& centres) {
   trail_.clear();
+  trailColours_.clear();
+  if (centres.empty()) return;
   // Thin lines from each position to the next, kept as pixels so that a
-  // cell redrawn under the hover frame gets its part back.
-  auto plot = [this](int x, int y) {
+  // cell redrawn under the hover frame gets its part back. The colour runs
+  // from the start's to the end's, so the way reads in its direction.
+  const std::size_t last = std::max<std::size_t>(centres.size() - 1, 1);
+  auto plot = [this](int x, int y, px::Colour c) {
     if (x < 0 || y < 0 || x >= EditScreen.rect.w || y >= EditScreen.rect.h) return;
     if (!trail_.empty() && trail_.back() == std::make_pair(x, y)) return;
     trail_.emplace_back(x, y);
+    trailColours_.push_back(c);
   };
   for (std::size_t i = 0; i < centres.size(); ++i) {
     const auto [x1, y1] = centres[i];
     const auto [x0, y0] = i ? centres[i - 1] : centres[i];
+    const px::Colour c = TrailColour(double(i) / double(last));
     const int steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
     for (int k = 1; k <= steps || (steps == 0 && k == 1); ++k) {
       const int n = std::max(steps, 1);
-      plot(x0 + (x1 - x0) * k / n, y0 + (y1 - y0) * k / n);
+      plot(x0 + (x1 - x0) * k / n, y0 + (y1 - y0) * k / n, c);
     }
   }
-  for (auto [x, y] : trail_) EditScreen.surface.SetPixel(x, y, kTrail);
+  // The start: a ring round the ball standing there. The end: a cross.
+  const auto [sx, sy] = centres.front();
+  for (int d = -kTrailRing; d <= kTrailRing; ++d) {
+    plot(sx + d, sy - kTrailRing, kTrailStart);
+    plot(sx + d, sy + kTrailRing, kTrailStart);
+    plot(sx - kTrailRing, sy + d, kTrailStart);
+    plot(sx + kTrailRing, sy + d, kTrailStart);
+  }
+  const auto [ex, ey] = centres.back();
+  for (int d = -kTrailCross; d <= kTrailCross; ++d) {
+    plot(ex + d, ey + d, kTrailEnd);
+    plot(ex + d, ey - d, kTrailEnd);
+  }
+  for (std::size_t i = 0; i < trail_.size(); ++i)
+    EditScreen.surface.SetPixel(trail_[i].first, trail_[i].second, trailColours_[i]);
   ui.Refresh();
 }
 
 void EditorForm::HideTrail() {
   if (trail_.empty()) return;
   trail_.clear();
+  trailColours_.clear();
   for (int column = 0; column < lvl::kColumns; ++column)
     for (int row = 0; row < lvl::kRows; ++row) DrawCell(column, row);
   ui.Refresh();

@@ -12,6 +12,7 @@
 #include "editor/game_run.h"
 #include "editor/editor_pictures.h"
 #include "editor/level_folders.h"
+#include "editor/painting.h"
 #include "game/levels/level_file.h"
 #include "game/sets/proofs.h"
 #include "game/sets/set_edit.h"
@@ -31,14 +32,15 @@ struct FittedMessage {
 // `name` is the part that may be shortened; `before` and `after` never are.
 FittedMessage FitMessage(const px::Font& font, const px::Font& narrow, int width, const std::string& before,
                          const std::string& name, const std::string& after);
+// Check's answer for a way found: its length and the pace it was found at,
+// in words ("34 ticks, each key held at least 8 ticks").
+std::string ClearedText(int ticks, int pace);
+// The colour of the shown way at a share `along` of it (0: start, 1: end).
+px::Colour TrailColour(double along);
+
 // Lines a word-wrapped text takes at `width`; a line no break can narrow
 // enough counts as too many.
 int LinesNeeded(const px::Font& font, const std::string& text, int width);
-
-struct Cell {
-  int column = 0, row = 0;
-  bool operator==(const Cell&) const = default;
-};
 
 class EditorForm : public ui::Form {
  public:
@@ -88,6 +90,7 @@ class EditorForm : public ui::Form {
   void Brick_Click(int index);
   void EditScreen_MouseDown(const ui::MouseArgs& a);
   void EditScreen_MouseMove(const ui::MouseArgs& a);
+  void EditScreen_MouseUp(const ui::MouseArgs& a);
   void EditScreen_DragDrop(ui::Control& source, double x, double y);
   void BallDir_Click();
   void Command_Click(int index);
@@ -117,6 +120,7 @@ class EditorForm : public ui::Form {
   void ShowMessage(const std::string& before, const std::string& name = {}, const std::string& after = {});
   bool TrailShown() const { return !trail_.empty(); }
   const std::vector<std::pair<int, int>>& TrailPixels() const { return trail_; }
+  const std::vector<px::Colour>& TrailColours() const { return trailColours_; }
   bool Checking() const { return check_.Running(); }
   // A verdict of Check is in lblMsg.
   bool VerdictShown() const { return verdictShown_; }
@@ -131,16 +135,18 @@ class EditorForm : public ui::Form {
   ui::Picture EditScreen;
   ui::Image Ball;  // inside EditScreen: its left and top are the ball start being edited
   std::array<ui::Image, 16> Brick;
+  ui::Shape Palette;  // round the bricks: where Tab puts the palette's focus
   ui::Image BallDir, BallUp, BallDown;
   ui::Label LabelSet, lblSetName, lblSetLevels, Label5, Label6, Label7, Label8;
   ui::TextBox txtSetTitle, txtAuthor, txtLicense, txtLevelTitle;
+  ui::FocusFrame FocusMark;  // round the list, the edit area or the palette
 
   // ---- editor state ----------------------------------------------------------------
   lvl::LevelRecord EditLevel;     // EditGrid and EditStart, in the file's order
   lvl::LevelRecord PreviewLevel;  // PreviewGrid and PreviewStart
   int SelectedBrick = 0;
   std::string LevelPath;          // empty until a level is selected
-  Cell HoverCell, FramedCell;
+  Cell HoverCell, FramedCell;  // FramedCell is also the keyboard's cell cursor
   EditHistory history;
   ui::Timer PollTimer;  // follows Check and Play while they run
 
@@ -177,7 +183,18 @@ class EditorForm : public ui::Form {
   bool SetChangeable();
   // After an action on the edit area: a step for undo, and a running check
   // or a shown trail no longer belongs to the level.
-  void Edited(const EditState& before);
+  // `joining`: a nudge, which joins the nudges right before it.
+  void Edited(const EditState& before, bool joining = false);
+  // A drag with a mouse button held over the edit area: painted as it goes,
+  // one step for undo when it ends.
+  void StrokeTo(double x, double y);
+  void EndStroke();
+  // The keyboard's cell cursor.
+  void DrawCursor();
+  void MoveCursor(int columns, int rows);
+  void PaintCursorCell(std::uint8_t code);
+  // Tab and Shift+Tab: the list, the edit area, the palette, round again.
+  void FocusNext(bool back);
   // The edit area changed by an edit, an undo or a redo.
   void LevelChanged();
   void Apply(const EditState& s);
@@ -203,6 +220,17 @@ class EditorForm : public ui::Form {
   std::string caption_;
   std::unique_ptr<sets::ProofRunner> proofs_;
   bool exportPending_ = false;
+  std::vector<px::Colour> trailColours_;    // and the colour of each
+  struct Stroke {
+    bool active = false;
+    ui::MouseButton button = ui::MouseButton::None;
+    bool rect = false;  // Shift held at the press: fill the rectangle
+    Cell first;
+    double lastX = 0, lastY = 0;
+    bool changed = false;
+    EditState before;
+  };
+  Stroke stroke_;
 };
 
 }  // namespace ed

@@ -23,7 +23,12 @@ constexpr px::Colour kYellow = px::Rgb(255, 255, 0);     // texts, command faces
 constexpr px::Colour kPressedRed = px::Rgb(255, 0, 0);   // pressed command, selected brick
 constexpr px::Colour kHoverRed = px::Rgb(192, 0, 0);     // edit area's foreground
 constexpr px::Colour kOutline = px::Rgb(128, 128, 128);  // palette and preview outlines
-constexpr px::Colour kTrail = px::Rgb(0, 255, 255);      // the way Check found
+// The way Check found runs from cyan at its start to pink at its end (not
+// the pictures' transparent magenta), with a ring round the start and a
+// cross at the end.
+constexpr px::Colour kTrailStart = px::Rgb(0, 255, 255);
+constexpr px::Colour kTrailEnd = px::Rgb(255, 96, 208);
+constexpr int kTrailRing = 9, kTrailCross = 4;  // half sizes
 constexpr int kPen = 2;  // outlines drawn on the window and the edit area
 
 // Below this line the window is black: the palette and the edit area lie on it.

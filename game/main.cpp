@@ -11,6 +11,7 @@
 #include "game/sets/set_import.h"
 #include "game/shell/game.h"
 #include "game/shell/shell.h"
+#include "game/shell/watch.h"
 #include "platform/files/command_line.h"
 #include "platform/files/layout.h"
 #include "platform/sdl/sdl_host.h"
@@ -30,6 +31,25 @@ int main(int argc, char** argv) {
   const files::Options opt = files::ParseCommandLine(files::Program::Game, files::Arguments(argc, argv));
   const files::Layout layout = files::FindLayout(programFolder, opt.dataFolder, files::ProcessEnvironment());
   if (const int status = files::AnswerCommandLine(files::Program::Game, opt, layout); status >= 0) return status;
+
+  if (!opt.replayFile.empty()) {
+    // Read and checked to its end before anything is shown.
+    glinto::replay::Recording rec;
+    const glinto::replay::ReadResult read = glinto::replay::ReadRecordingFile(opt.replayFile, rec);
+    if (!read.ok()) {
+      std::fprintf(stderr, "%s: %s: %s\n", name.c_str(), opt.replayFile.c_str(), read.why.c_str());
+      return 1;
+    }
+    ui::SdlHost host(name, layout.data, GLINTO_APP_ID);
+    if (!host.HasDisplay()) return 1;
+    if (opt.scale > 0) host.SetWindowScale(opt.scale);
+    const glinto::ReplayResult r = glinto::WatchRecording(host, layout, rec, true);
+    if (r.kind == glinto::ReplayResult::Kind::OutOfStep)
+      std::fprintf(stderr, "%s: %s: the recording went out of step: %s\n", name.c_str(), opt.replayFile.c_str(),
+                   r.why.c_str());
+    std::printf("%s\n", glinto::replay::EndLine(r.reached).c_str());
+    return 0;
+  }
 
   const std::string setsFolder = layout.userData.empty() ? std::string() : layout.userData + "/" + sets::kSetsFolder;
   if (!opt.importFile.empty()) {
@@ -90,6 +110,7 @@ int main(int argc, char** argv) {
   if (!host.HasDisplay()) return 1;  // the host has said why
   if (opt.scale > 0) host.SetWindowScale(opt.scale);
   glinto::Game game(host, layout);
+  game.recorder = std::make_unique<glinto::replay::Recorder>();
   game.practiceFile = practice;
   game.requestedSet = requestedSet;
   game.startMessage = startMessage;

@@ -25,6 +25,7 @@
 #include "game/levels/level_start.h"
 #include "game/play/play.h"
 #include "game/shell/game.h"
+#include "game/replay/recording.h"
 #include "game/shell/shell.h"
 #include "platform/headless/test_host.h"
 
@@ -82,13 +83,19 @@ int main(int argc, char** argv) {
 
   long cleared = 0, skipped = 0, livesLost = 0, restarts = 0, outside = 0;
   double seconds = 0, cpuSeconds = 0;
-  {
+  std::size_t recorded = 0;
+  // The same game twice: as the tests play it, then taken down by the
+  // recorder as the real program does, to show what recording costs a tick.
+  const auto run = [&](bool record) {
+    rng.seed(seed);
+    cleared = skipped = livesLost = restarts = outside = 0;
     ui::TestHost host;
     Game g(host, folder);
+    if (record) g.recorder = std::make_unique<replay::Recorder>();
     host.messageAnswers.push_back(1);  // no full screen
     if (!InitGame(g)) {
       std::fprintf(stderr, "bench_ticks: start-up failed\n");
-      return 1;
+      std::exit(1);
     }
     GameState& s = g.s;
     host.SetHeld(ui::Key::Down, true);  // every level start and pause goes on at once
@@ -122,7 +129,7 @@ int main(int argc, char** argv) {
 
       host.now += std::uint32_t(s.SpeedDelay);
       s.LastTick = host.Ticks();
-      GameTick(g, TakeInput(g));
+      GameTick(g, TakeTickInput(g));
       g.ui.Pump();  // the bonus timer
 
       if (s.Lives < livesBefore) ++livesLost;
@@ -141,7 +148,13 @@ int main(int argc, char** argv) {
     }
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     cpuSeconds = double(std::clock() - c0) / CLOCKS_PER_SEC;
-  }
+    if (record) recorded = replay::Encode(g.recorder->Finish(g, true)).size();
+  };
+  run(false);
+  const double plainCpu = cpuSeconds;
+  run(true);
+  const double recordingCpu = cpuSeconds;
+  run(false);  // the figures below are of this run, the same game again
   fs::remove_all(folder, ec);
 
   std::printf("bench_ticks: %ld ticks of a random game, %s levels, seed %u\n", ticks,
@@ -153,5 +166,8 @@ int main(int argc, char** argv) {
   std::printf("  levels cleared %ld, left unfinished %ld, lives lost %ld, returns to the menu %ld\n", cleared, skipped,
               livesLost, restarts);
   std::printf("  ticks with the ball outside the playfield: %ld\n", outside);
+  std::printf("  recording: %.1f ns a tick with it, %.1f ns without (%+.1f ns); %zu bytes for the whole game\n",
+              recordingCpu * 1e9 / double(ticks), plainCpu * 1e9 / double(ticks),
+              (recordingCpu - plainCpu) * 1e9 / double(ticks), recorded);
   return 0;
 }

@@ -121,7 +121,8 @@ NoBrick FindNoBrick(const LevelRecord& level) {
 }
 
 std::string NoBrickText(const NoBrick& cell) {
-  return "cell " + std::to_string(cell.column) + ", " + std::to_string(cell.row) + " holds code " +
+  // Counted from 1, as a level maker counts the columns and rows.
+  return "cell " + std::to_string(cell.column + 1) + ", " + std::to_string(cell.row + 1) + " holds code " +
          std::to_string(cell.code) + ", which is no brick";
 }
 

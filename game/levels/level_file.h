@@ -50,7 +50,8 @@ struct NoBrick {
   int count = 0;              // how many cells hold such a code
 };
 NoBrick FindNoBrick(const LevelRecord& level);
-// "cell 3, 4 holds code 200, which is no brick": the game's words.
+// "cell 4, 5 holds code 200, which is no brick": the game's words, counting
+// columns and rows from 1.
 std::string NoBrickText(const NoBrick& cell);
 
 // "LEV07.DAT" for level 7.

@@ -8,6 +8,7 @@
 #include "game/play/play.h"
 #include "game/scores/hiscores.h"
 #include "game/shell/game.h"
+#include "game/shell/replays.h"
 #include "game/shell/shell.h"
 #include "platform/files/command_line.h"
 #include "platform/text/language.h"
@@ -34,8 +35,14 @@ bool LoadLevel(Game& g, std::int16_t level) {
     if (path.empty()) path = lvl::FindFile(g.Path("Levels"), name);
   }
   lvl::LevelRecord rec;
-  const lvl::ReadResult r = path.empty() ? lvl::ReadResult{lvl::ReadStatus::Missing, 0, "no such file"}
-                                         : lvl::ReadLevelFile(path, rec);
+  lvl::ReadResult r;
+  if (g.player) {
+    // Played back from the bytes the recording carries, whatever the files hold now.
+    if (!g.player->Load(g, level, rec)) r = {lvl::ReadStatus::Unreadable, 0, "it could not be loaded when recorded"};
+  } else {
+    r = path.empty() ? lvl::ReadResult{lvl::ReadStatus::Missing, 0, "no such file"} : lvl::ReadLevelFile(path, rec);
+    if (g.recorder) g.recorder->Load(level, r.ok() ? &rec : nullptr);
+  }
   if (!r.ok()) {
     g.main.tMessage.caption =
         Fill(r.status == lvl::ReadStatus::Missing ? Tr("Level file missing: %1") : Tr("Level file damaged: %1"), {name});
@@ -131,7 +138,9 @@ void EndToMenu(Game& g) {
   w.iCommands.visible = true;
   w.iScreen.drawWidth = 1;
   // A normal game cut short by its level file still earns its place.
+  replay::NoteGameEnd(g);
   if (!s.PracticeMode && s.Score > 0) ShowHiScores(g);
+  SaveRecording(g, false);
   s.Score = 0;
   s.HelpScrollX = 300;
   if (s.PracticeMode) s.PracticeMode = 0;

@@ -5,6 +5,7 @@
 #include "game/scores/hiscores.h"
 #include "game/shell/game.h"
 #include "game/shell/level_sets.h"
+#include "game/shell/replays.h"
 #include "game/shell/shell.h"
 #include "platform/text/language.h"
 
@@ -20,9 +21,12 @@ constexpr px::Colour kWipeColour = px::Rgb(255, 255, 0);
 }  // namespace
 
 void Delay(Game& g, std::int32_t ms) {
+  if (g.player) g.player->Delay();
+  if (g.recorder) g.recorder->DelayBegins();
   g.s.LastTick = g.host.Ticks();
   // "More than ms have passed": the first whole millisecond after ms.
   g.ui.SleepUntil(g.s.LastTick + std::uint32_t(ms) + 1);
+  if (g.recorder) g.recorder->DelayEnds();
 }
 
 void AddScore(Game& g, std::int32_t points) {
@@ -65,6 +69,13 @@ void ChangeLives(Game& g, std::int16_t delta) {
     }
   }
   if (s.Lives == 0 && s.PracticeMode == 0) GameOver(g);
+}
+
+void BonusTimerFires(Game& g) {
+  // A recording steps the bar where the game did, not by the clock.
+  if (g.player) return;
+  if (g.recorder) g.recorder->Timer();
+  TimerBonus_Timer(g);
 }
 
 void TimerBonus_Timer(Game& g) {
@@ -118,6 +129,7 @@ void GameOver(Game& g) {
   GameState& s = g.s;
   MainWindow& w = g.main;
 
+  replay::NoteGameEnd(g);
   w.tMessage.caption = Tr("Game Over");
   g.ui.RefreshNow();
   w.TimerBonus.SetEnabled(false);
@@ -145,6 +157,7 @@ void GameOver(Game& g) {
   } else {
     ShowHiScores(g);
   }
+  SaveRecording(g, false);
 
   s.Score = 0;
   s.HelpScrollX = 300;

@@ -24,6 +24,9 @@ struct TickInput {
 TickInput InputFromKeys(const ui::KeySample& keys);
 // Takes the sample of this moment from the host and keeps it in g.input.
 const TickInput& TakeInput(Game& g);
+// The sample of a game tick: the keys', the recording's when one is played;
+// a recording takes it down.
+const TickInput& TakeTickInput(Game& g);
 // Waits, handling events, until go or quit is held or tapped; a tap from
 // before the wait began does not count, a key held since then does. Returns
 // false for quit: the caller ends the game.
@@ -54,6 +57,8 @@ void ChangeLives(Game& g, std::int16_t delta);
 void LevelEnd(Game& g);
 void GameOver(Game& g);
 void TimerBonus_Timer(Game& g);
+// The bonus timer's tick: taken down by a recording, left to it when one plays.
+void BonusTimerFires(Game& g);
 // A pause of the game flow: no events are handled meanwhile.
 void Delay(Game& g, std::int32_t ms);
 

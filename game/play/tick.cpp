@@ -91,14 +91,31 @@ const TickInput& TakeInput(Game& g) {
   return g.input;
 }
 
+const TickInput& TakeTickInput(Game& g) {
+  if (g.player) {
+    g.input = g.player->Tick(g);
+    return g.input;
+  }
+  TakeInput(g);
+  if (g.recorder) g.recorder->Tick(g.input);
+  return g.input;
+}
+
 bool WaitForGo(Game& g) {
+  if (g.player) {
+    if (g.player->onWait) g.player->onWait(g);
+    g.input = g.player->WaitEnd(g);
+    return g.input.go;
+  }
   g.host.SettleKeys();
   for (;;) {
     const TickInput& in = TakeInput(g);
     // A Down held through the wait starts at once even beside a held Q,
     // which the next tick then reads; Q alone leaves without a start.
-    if (in.go) return true;
-    if (in.quit) return false;
+    if (in.go || in.quit) {
+      if (g.recorder) g.recorder->WaitEnd(in);
+      return in.go;
+    }
     g.ui.PumpUntil(g.host.Ticks() + 1000);
   }
 }

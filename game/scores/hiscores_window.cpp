@@ -1,5 +1,6 @@
 #include "game/scores/hiscores_window.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "game/scores/cp1252.h"
@@ -7,6 +8,8 @@
 #include "game/shell/game.h"
 #include "game/shell/level_sets.h"
 #include "platform/text/language.h"
+#include "game/shell/replays.h"
+#include "game/shell/watch.h"
 
 namespace glinto {
 
@@ -37,7 +40,12 @@ bool NameCharacterAllowed(char32_t c) {
   return Cp1252Holds(c) && !(c >= 0x80 && c < 0xA0);
 }
 
-HiScoresWindow::HiScoresWindow(Game& g) : ui::Form(g.ui, "frmHiScores", 640, 480, px::kBlack), g_(g) {
+HiScoresWindow::HiScoresWindow(Game& g)
+    : ui::Form(g.ui, "frmHiScores", 640, 480, px::kBlack), TimerReplay(g.ui, 2000), g_(g) {
+  TimerReplay.Tick = [this] {
+    TimerReplay.SetEnabled(false);
+    Hide();
+  };
   const Assets& a = g.assets;
 
   Label1.font = a.sans;
@@ -76,11 +84,20 @@ HiScoresWindow::HiScoresWindow(Game& g) : ui::Form(g.ui, "frmHiScores", 640, 480
   Command.pressedColour = kLight;
   Command.releasedColour = px::kBlack;
 
+  cmdWatch.caption = "Watch (W)";
+  cmdWatch.font = a.sans;
+  cmdWatch.foreColor = kLight;
+  cmdWatch.backColor = kGrey;
+  cmdWatch.align = ui::Align::Center;
+  cmdWatch.Click = [this] { cmdWatch_Click(); };
+  cmdWatch.pressedColour = kLight;
+  cmdWatch.releasedColour = px::kBlack;
+
   tSet.font = a.sans;
   tSet.foreColor = px::FromBgr(0xC0C0C0);
   tSet.transparent = true;
   tSet.align = ui::Align::Center;
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&Label1, &iHiScores, &tSet, &Command}) Add(*c);
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&Label1, &iHiScores, &tSet, &Command, &cmdWatch}) Add(*c);
 
   Activate = [this] { Form_Activate(); };
   KeyDown = [this](ui::Key k, int) { Form_KeyDown(k); };
@@ -93,6 +110,8 @@ void HiScoresWindow::Form_Activate() {
   Label1.caption = Tr(kHeading);
   tName.visible = false;
   Command.enabled = true;
+  Selected = 0;
+  cmdWatch.visible = !g_.player;
 
   NewEntry = InsertHiScore(g_, s.Score);
   if (NewEntry != 0 && s.PracticeMode == 0) {
@@ -104,10 +123,16 @@ void HiScoresWindow::Form_Activate() {
     // Said before the name is typed, so that nobody names a score believing
     // it kept.
     std::string why;
-    nameHeading_ = HiScoresCanBeSaved(g_, why) ? std::string(Tr(kHeading)) : Fill(Tr(kLastsOnlyThisRun), {why});
+    nameHeading_ = HiScoresCanBeSaved(g_, why) || g_.player ? std::string(Tr(kHeading)) : Fill(Tr(kLastsOnlyThisRun), {why});
     nameNote_.clear();
     Label1.caption = nameHeading_ + "\n" + Tr(kTypeName);
+    // A recording types the name the player typed.
+    if (g_.player) {
+      tName.SetText(g_.player->rec.name);
+      tName_Enter();
+    }
   }
+  if (g_.player) TimerReplay.SetEnabled(true);
   DrawHiScores();
 }
 
@@ -125,6 +150,7 @@ void HiScoresWindow::DrawHiScores() {
       font->Draw(iHiScores.surface, kNameCentre - font->TextWidth(e.name) / 2, y, e.name, px::kWhite);
       font->Draw(iHiScores.surface, kLevelX, y, FixedDigits(e.level, 2), px::kWhite);
       font->Draw(iHiScores.surface, kScoreX, y, FixedDigits(e.score, 5), px::kWhite);
+      if (n == Selected && cmdWatch.visible) iHiScores.surface.RectOutline(1, y - 1, 220, y + 16, px::Rgb(255, 255, 0));
       y += 17;
     }
   }
@@ -138,9 +164,11 @@ void HiScoresWindow::tName_Enter() {
                    ? std::string()
                    : tName.text.substr(first, tName.text.find_last_not_of(' ') - first + 1);
   if (NewEntry >= 1 && NewEntry <= 12) s.HiScoreTable[NewEntry] = HiScoreEntry{tName.text, s.Level, s.Score};
+  if (g_.recorder) g_.recorder->Name(tName.text, NewEntry);
 
+  // A recording played never touches the player's table.
   std::string why;
-  Label1.caption = SaveHiScores(g_, why) ? Tr(kHeading) : Fill(Tr("The table could not be saved: %1"), {why});
+  Label1.caption = g_.player || SaveHiScores(g_, why) ? std::string(Tr(kHeading)) : Fill(Tr("The table could not be saved: %1"), {why});
   tName.visible = false;
   DrawHiScores();
   Command.enabled = true;
@@ -148,6 +176,32 @@ void HiScoresWindow::tName_Enter() {
 
 void HiScoresWindow::Form_KeyDown(ui::Key key) {
   if ((key == ui::Key::Enter || key == ui::Key::PadA) && Command.enabled) Hide();
+  if (!Command.enabled || !cmdWatch.visible) return;  // a name is being typed
+  if (key == ui::Key::Up) Select(-1);
+  if (key == ui::Key::Down) Select(+1);
+  if (key == ui::Key::W) cmdWatch_Click();
+}
+
+void HiScoresWindow::Select(int step) {
+  // The first step lands on the best entry of the speed played.
+  Selected = Selected == 0 ? FirstEntryOfSpeed(g_.s.SpeedDelay) : std::clamp(Selected + step, 1, 12);
+  DrawHiScores();
+}
+
+void HiScoresWindow::cmdWatch_Click() {
+  if (Selected == 0) Select(0);
+  const std::string path = RecordingOfEntry(g_, Selected);
+  replay::Recording rec;
+  if (path.empty() || !replay::ReadRecordingFile(path, rec).ok()) {
+    Label1.caption = std::string(kHeading) + "\nNo recording of entry " + std::to_string(Selected);
+    g_.ui.Refresh();
+    return;
+  }
+  bool closed = false;
+  WatchRecording(g_.host, g_.layout, rec, false, &closed);
+  Label1.caption = kHeading;
+  if (closed) throw ui::QuitRequested{};
+  g_.ui.RefreshNow();
 }
 
 void HiScoresWindow::Command_Click() { Hide(); }

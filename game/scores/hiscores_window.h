@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/forms/form.h"
+#include "platform/forms/ui.h"
 
 namespace glinto {
 
@@ -18,16 +19,27 @@ class HiScoresWindow : public ui::Form {
   ui::Picture iHiScores{"iHiScores", {209, 50, 221, 346}};
   ui::TextBox tName{"tName", {2, 37, 71, 15}};  // inside iHiScores, on the new entry's row
   ui::LabelButton Command{"Command", {293, 417, 54, 15}};  // OK
+  // Watches the game behind the selected entry (W); Up and Down select.
+  ui::LabelButton cmdWatch{"cmdWatch", {366, 417, 90, 15}};
   // Whose table this is: the title of the level set played.
   ui::Label tSet{"tSet", {176, 398, 288, 16}};
 
   // The entry the last shown game's score took, 0 when it did not qualify.
   std::int16_t NewEntry = 0;
+  // The entry whose game W watches, 1..12; 0 before one is chosen (W
+  // then takes the best of the speed played).
+  int Selected = 0;
+
+  // A recording played shows the table a moment, then goes on by itself.
+  ui::Timer TimerReplay;
 
   void Form_Activate();
   void Form_KeyDown(ui::Key key);
   void tName_Enter();
   void Command_Click();
+  void cmdWatch_Click();
+  // Moves the selection to the next entry up (-1) or down (+1).
+  void Select(int step);
   void DrawHiScores();
 
  private:

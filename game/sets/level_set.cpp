@@ -197,8 +197,7 @@ std::string LevelBytesProblem(const std::uint8_t* data, std::size_t size, bool e
   if (exact && size != 86) return "is not a level: " + std::to_string(size) + " bytes, not 86";
   for (std::size_t i = 0; i < 80; ++i)
     if (data[i] > 15)
-      return "is damaged: cell " + std::to_string(i % 8) + ", " + std::to_string(i / 8) + " holds code " +
-             std::to_string(data[i]) + ", which is no brick";
+      return "is damaged: " + lvl::NoBrickText({int(i % 8), int(i / 8), data[i], 1});
   return {};
 }
 

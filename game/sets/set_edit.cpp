@@ -96,6 +96,10 @@ bool EditedSet::Create(const std::string& setsFolder, const std::string& name, c
     why = "'" + name + "' is the shipped set's name";
     return false;
   }
+  if (title.find_first_not_of(' ') == std::string::npos) {
+    why = "a set needs a title";
+    return false;
+  }
   SetText text;
   text.title = title;
   std::string bytes;

@@ -8,6 +8,7 @@
 #include "game/shell/game_state.h"
 #include "game/shell/main_window.h"
 #include "game/play/play.h"
+#include "game/replay/tape.h"
 #include "game/sets/level_set.h"
 #include "game/sets/proofs.h"
 #include "platform/files/layout.h"
@@ -69,6 +70,12 @@ class Game {
   // nobody watches (the level checker) turns it off: the collision pass
   // reads the back buffer, never the frame, so play goes on the same.
   bool drawFrames = true;
+
+  // Records every game when set (the real program; tests that want it).
+  std::unique_ptr<replay::Recorder> recorder;
+  // Plays a recording in place of the keys and the clock (--replay,
+  // --verify-replay); the player's files are then never written.
+  replay::Player* player = nullptr;
 
   // One line per game tick with the clock and the steering keys it saw, for
   // the timing benchmarks; only when GLINTO_TICK_LOG names a file.

@@ -13,6 +13,7 @@
 #include "game/shell/game.h"
 #include "game/shell/level_sets.h"
 #include "game/shell/menu.h"
+#include "game/shell/replays.h"
 #include "game/shell/settings.h"
 #include "game/shell/shell.h"
 #include "platform/files/command_line.h"
@@ -131,8 +132,8 @@ void ShowBestOfSpeed(Game& g) {
 void MainLoop(Game& g) {
   GameState& s = g.s;
   while (s.Running == -1) {
-    // A --practice game is the whole run: back at the menu, the program ends.
-    if (!g.practiceFile.empty() && s.Mode != 2) {
+    // A --practice game (or a recording played) is the whole run: back at the menu, the program ends.
+    if ((!g.practiceFile.empty() || g.player) && s.Mode != 2) {
       s.Running = 0;
       break;
     }
@@ -148,7 +149,7 @@ void MainLoop(Game& g) {
     } else if (s.Mode == 2) {
       if (Elapsed(now, s.LastTick, s.SpeedDelay)) {
         s.LastTick = g.host.Ticks();
-        const TickInput& in = TakeInput(g);
+        const TickInput& in = TakeTickInput(g);
         if (g.tickLog) LogTick(g, in);
         GameTick(g, in);
         g.ui.Refresh();
@@ -174,7 +175,9 @@ bool RunGame(Game& g) {
     if (!g.practiceFile.empty()) StartPracticeFile(g);
     MainLoop(g);
   } catch (const ui::QuitRequested&) {
-    // The window was closed: leave through the same shutdown as Exit.
+    // The window was closed: leave through the same shutdown as Exit, with
+    // the game being played kept as far as it went.
+    SaveRecording(g, true);
   }
   Shutdown(g);
   return true;
@@ -241,6 +244,7 @@ void Command_Click(Game& g, int index) {
       }
       w.tScore.caption = "0";
       s.Mode = 2;
+      if (g.recorder) g.recorder->Begin(g);
       StartLevel(g, s.Level);
       break;
     case 2:

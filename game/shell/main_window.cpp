@@ -79,7 +79,7 @@ MainWindow::MainWindow(Game& g) : ui::Form(g.ui, "frmMain", 640, 480), TimerBonu
     Add(*c);
 
   KeyDown = [&g](ui::Key k, int mods) { Form_KeyDown(g, k, mods); };
-  TimerBonus.Tick = [&g] { TimerBonus_Timer(g); };
+  TimerBonus.Tick = [&g] { BonusTimerFires(g); };
 }
 
 }  // namespace glinto

@@ -28,6 +28,7 @@ constexpr OptionInfo kOptions[] = {
     {"--scale", true, true, true},        {"--data", true, true, true},
     {"--practice", true, true, false},    {"--set", true, true, true},
     {"--import", true, true, false},      {"--export", true, false, true},
+    {"--replay", true, true, false},
 };
 
 const OptionInfo* Find(Program program, const std::string& name) {
@@ -112,6 +113,9 @@ Options ParseCommandLine(Program program, const std::vector<std::string>& args) 
     } else if (name == "--import") {
       if (value.empty()) return Fail(Tr("--import needs a file"));
       o.importFile = value;
+    } else if (name == "--replay") {
+      if (value.empty()) return Fail("--replay needs a recording");
+      o.replayFile = value;
     }
   }
   if (!o.openFile.empty() && !o.importFile.empty()) return Fail(Tr("a file to play and --import cannot be used together"));
@@ -138,24 +142,28 @@ std::string UsageText(Program program, const std::string& name) {
            std::string(indent.size() + 1 + name.size(), ' ') + "[--practice FILE]\n" +
            indent + name + " [options] [--set NAME | FILE.glinto]\n" +
            indent + name + " --import FILE.glinto\n" +
-           indent + name + " -h | --help | --version\n"
+           indent + name + " [--scale N] --replay FILE.glr\n" +
+           indent + name + " -h | --help | --version\n" +
            "\n" +
            Tr("Options:\n"
-              "  --windowed       play in a window without asking\n"
-              "  --fullscreen     play full screen without asking\n"
-              "  --scale N        show the 640 x 480 picture N times enlarged (1 to 16;\n"
-              "                   default: the largest that fits the screen)\n"
-              "  --data DIR       read levels, sounds and pictures from DIR (still\n"
-              "                   writing only into your own folders)\n"
-              "  --practice FILE  play a practice game on the level file FILE at once,\n"
-              "                   without the start-up question and the menu; the\n"
-              "                   program ends with that game\n"
-              "  --set NAME       play the level set NAME (remembered for the next runs)\n"
-              "  --import FILE    import the shared level set FILE (NAME.glinto), print\n"
-              "                   the folder it went to, and end\n"
-              "  FILE.glinto      import the shared level set FILE and play it\n"
-              "  -h, --help       show this help and end\n"
-              "  --version        show the version and end\n");
+           "  --windowed       play in a window without asking\n"
+           "  --fullscreen     play full screen without asking\n"
+           "  --scale N        show the 640 x 480 picture N times enlarged (1 to 16;\n"
+           "                   default: the largest that fits the screen)\n"
+           "  --data DIR       read levels, sounds and pictures from DIR (still\n"
+           "                   writing only into your own folders)\n"
+           "  --practice FILE  play a practice game on the level file FILE at once,\n"
+           "                   without the start-up question and the menu; the\n"
+           "                   program ends with that game\n"
+           "  --set NAME       play the level set NAME (remembered for the next runs)\n"
+           "  --import FILE    import the shared level set FILE (NAME.glinto), print\n"
+           "                   the folder it went to, and end\n"
+           "  FILE.glinto      import the shared level set FILE and play it\n"
+           "  --replay FILE    watch the recorded game FILE (Replays/ keeps them):\n"
+           "                   Space pauses, Right held plays 4x faster, Q or Esc\n"
+           "                   ends; prints \"score N, level L, T ticks\" at its end\n"
+           "  -h, --help       show this help and end\n"
+           "  --version        show the version and end\n");
   return usage + " " + name + " [--scale N] [--data DIR] [--set NAME]\n" +
          indent + name + " [--data DIR] --export NAME FILE\n" +
          indent + name + " -h | --help | --version\n"
@@ -295,14 +303,19 @@ std::string GameHelp(const std::string& name, const Layout& l) {
 std::string EditorHelp(const std::string& name, const Layout& l) {
   std::string t = UsageText(Program::Editor, name);
   t += "\n";
-  t += Tr("Keys: Left/Right/Up/Down move the ball start by 2 pixels, Ctrl+Up and\n"
-          "Ctrl+Down select the level above or below, Ctrl+Z undoes, Ctrl+Y or\n"
-          "Ctrl+Shift+Z redoes, Ctrl+P plays the level being edited in the game,\n"
-          "Ctrl+K checks whether it can be cleared, Esc ends the editor.\n");
+  t += Tr("Keys: Tab moves the focus round the list, the edit area and the palette.\n"
+      "In the edit area the arrows move the cell cursor, Space paints, Delete\n"
+      "empties; Shift+arrows (elsewhere the arrows) move the ball start by 2\n"
+      "pixels. 1-9 and A-F choose the brick by its code. Ctrl+Up and Ctrl+Down\n"
+      "(Ctrl+Home, Ctrl+End) select the level above or below (first, last),\n"
+      "Ctrl+L loads, Ctrl+S saves, Ctrl+U turns the start direction, Ctrl+Z\n"
+      "undoes, Ctrl+Y or Ctrl+Shift+Z redoes, Ctrl+P plays the level being\n"
+      "edited in the game, Ctrl+K checks whether it can be cleared, Esc ends\n"
+      "the editor.\n");
   t += Tr("Sets: Ctrl+O opens another set, Ctrl+Shift+N makes a new one; Ctrl+N\n"
-          "adds a new level, Ctrl+D duplicates the selected one, Ctrl+Delete\n"
-          "deletes it, Ctrl+PageUp and Ctrl+PageDown move it up or down, Ctrl+E\n"
-          "exports the set to your documents folder.\n");
+      "adds a new level, Ctrl+D duplicates the selected one, Ctrl+Delete\n"
+      "deletes it, Ctrl+PageUp and Ctrl+PageDown move it up or down, Ctrl+E\n"
+      "exports the set to your documents folder.\n");
   t += "\n";
   t += Tr("Files of this copy:\n");
   constexpr std::size_t kFiles = 18;

@@ -21,6 +21,7 @@ struct Options {
   std::string importFile;    // --import: import this shared set, then end
   std::string exportSet, exportFile;  // the editor's --export NAME FILE
   std::string openFile;      // a shared set named alone: import it and play it
+  std::string replayFile;    // --replay: watch this recording, then end
   std::string error;         // one line, for Action::Error
 };
 

@@ -178,6 +178,26 @@ void Shape::Paint(px::Surface& target, int x, int y) {
   PaintChildren(target, x, y);
 }
 
+void FocusFrame::Paint(px::Surface& target, int x, int y) {
+  const Form* f = OwnerForm();
+  const Control* c = f ? f->Focus() : nullptr;
+  if (!c || !c->visible || std::find(marked.begin(), marked.end(), c) == marked.end()) return;
+  const px::Rect r = c->FormRect();
+  // x, y is the form's corner: the frame takes no room of its own.
+  const int x0 = x - rect.x + r.x - gap - 1, y0 = y - rect.y + r.y - gap - 1;
+  const int x1 = x0 + r.w + 2 * gap + 1, y1 = y0 + r.h + 2 * gap + 1;
+  for (int i = x0; i <= x1; ++i)
+    if ((i - x0) % 4 < 2) {
+      target.SetPixel(i, y0, color);
+      target.SetPixel(i, y1, color);
+    }
+  for (int j = y0; j <= y1; ++j)
+    if ((j - y0) % 4 < 2) {
+      target.SetPixel(x0, j, color);
+      target.SetPixel(x1, j, color);
+    }
+}
+
 // ---- CheckBox, Button -----------------------------------------------------
 
 CheckBox::CheckBox(std::string n, px::Rect r) : Control(std::move(n), r) {}

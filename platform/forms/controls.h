@@ -53,7 +53,9 @@ class Control {
   virtual void OnMouseDown(const MouseArgs& a);
   virtual void OnMouseUp(const MouseArgs& a, bool over);
   virtual void OnMouseMove(const MouseArgs& a);
-  virtual bool Focusable() const { return false; }
+  // Whether a press or the window's Tab can give the control the keyboard.
+  bool focusable = false;
+  virtual bool Focusable() const { return focusable; }
   // Keys and typed text reach the control that has the focus, after its form.
   virtual void KeyDown(Key, int) {}
   // Whether key repeats reach KeyDown (text, list steps): a command never repeats.
@@ -143,6 +145,18 @@ class Shape : public Control {
   bool filled = false;
   px::Colour fillColor = px::kBlack;
   bool border = true;
+  void Paint(px::Surface& target, int x, int y) override;
+};
+
+// Marks which of `marked` has its form's focus with a dotted frame just
+// outside it. It takes no room: added last, it draws over the others and
+// never stands in the way of the mouse.
+class FocusFrame : public Control {
+ public:
+  explicit FocusFrame(std::string name) : Control(std::move(name), {0, 0, 0, 0}) {}
+  std::vector<const Control*> marked;
+  px::Colour color = px::kWhite;
+  int gap = 2;  // pixels between the control and the frame
   void Paint(px::Surface& target, int x, int y) override;
 };
 

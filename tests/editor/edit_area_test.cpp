@@ -112,18 +112,73 @@ TEST_F(EditorEdit, ClicksThroughTheWindowPaintTheirCell) {
   EXPECT_EQ(Frame().GetPixel(L::kEditScreen.x + 255, L::kEditScreen.y + 159), std::int32_t(BrickColour(13)));
 }
 
-TEST_F(EditorEdit, HoldingTheButtonWhileMovingPaintsNothingMore) {
-  Start();
+struct DragCase {
+  const char* name;
+  MouseButton button;
+  int mods;
+  std::vector<std::pair<int, int>> points;  // edit-area pixels: press, moves, release
+  std::vector<std::pair<int, int>> cells;   // changed by the drag
+  std::pair<int, int> framed;               // the hover frame's cell afterwards
+};
+
+// A drag paints every cell on its way, however far the pointer jumps
+// between two moves, and one undo takes the whole drag back.
+TEST_F(EditorEdit, ADragPaintsEveryCellOnItsWayAsOneUndoStep) {
+  const DragCase cases[] = {
+      {"one jump across the row", MouseButton::Left, 0, {{5, 5}, {250, 5}, {250, 5}},
+       {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}}, {7, 0}},
+      {"a bend", MouseButton::Left, 0, {{5, 5}, {100, 5}, {100, 60}, {100, 60}},
+       {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2}, {3, 3}}, {3, 3}},
+      {"a steep jump", MouseButton::Left, 0, {{40, 8}, {40, 150}, {40, 150}},
+       {{1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}, {1, 8}, {1, 9}}, {1, 9}},
+      {"out of the area and back", MouseButton::Left, 0, {{200, 5}, {400, 5}, {200, 40}, {200, 40}},
+       {{6, 0}, {7, 0}, {6, 2}, {7, 2}, {7, 1}}, {6, 2}},
+      {"the right button empties", MouseButton::Right, 0, {{5, 100}, {250, 100}, {250, 100}},
+       {{0, 6}, {1, 6}, {2, 6}, {3, 6}, {4, 6}, {5, 6}, {6, 6}, {7, 6}}, {7, 6}},
+      {"Shift fills the rectangle of the first and last cells", MouseButton::Left, ui::kShift,
+       {{5, 5}, {100, 40}, {40, 20}, {40, 20}}, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}, {1, 1}},
+      {"Shift with the right button", MouseButton::Right, ui::kShift, {{230, 150}, {170, 90}, {170, 90}},
+       {{5, 5}, {6, 5}, {7, 5}, {5, 6}, {6, 6}, {7, 6}, {5, 7}, {6, 7}, {7, 7}, {5, 8}, {6, 8}, {7, 8}, {5, 9},
+        {6, 9}, {7, 9}},
+       {5, 5}},
+  };
   const int ex = L::kEditScreen.x, ey = L::kEditScreen.y;
-  Press(ex + 5, ey + 5);
-  MoveTo(ex + 70, ey + 50);
-  MoveTo(ex + 200, ey + 100);
-  Release(ex + 200, ey + 100);
-  lvl::LevelRecord want;
-  want.SetCell(0, 0, 1);
-  EXPECT_EQ(form->EditLevel.cells, want.cells);
-  // The moves did move the frame.
-  EXPECT_EQ(form->FramedCell, (ed::Cell{6, 6}));
+  auto post = [&](ui::Event::Type t, std::pair<int, int> p, MouseButton b, int mods) {
+    ui::Event e = Mouse(t, ex + p.first, ey + p.second, b);
+    e.mods = mods;
+    host.Post(e);
+    ui.Pump();
+  };
+  for (const DragCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Erasing drags start from a full grid of code 3.
+    lvl::LevelRecord start = MakeLevel(120, 74, 1);  // the ball clear of the presses
+    if (c.button == MouseButton::Right) start.cells.fill(3);
+    WriteLevel("LEV01.DAT", start);
+    form.reset();
+    Start();
+    SelectEntry(0);
+    ClickCommand(L::kLoad);
+    ClickBrick(7);
+    const std::uint8_t paint = c.button == MouseButton::Left ? 7 : 0;
+    post(ui::Event::Type::MouseMove, c.points.front(), MouseButton::None, c.mods);
+    post(ui::Event::Type::MouseDown, c.points.front(), c.button, c.mods);
+    for (std::size_t i = 1; i + 1 < c.points.size(); ++i)
+      post(ui::Event::Type::MouseMove, c.points[i], MouseButton::None, c.mods);
+    post(ui::Event::Type::MouseUp, c.points.back(), c.button, c.mods);
+    lvl::LevelRecord want = start;
+    for (auto [column, row] : c.cells) want.SetCell(column, row, paint);
+    EXPECT_EQ(form->EditLevel.cells, want.cells);
+    EXPECT_EQ(form->FramedCell, (ed::Cell{c.framed.first, c.framed.second}));
+    for (auto [column, row] : c.cells)
+      EXPECT_EQ(EditPixel(32 * column + 16, 16 * row + 8), std::int32_t(BrickColour(paint)))
+          << column << "," << row;
+    PressKey(ui::Key::Z, ui::kCtrl);
+    EXPECT_EQ(form->EditLevel.cells, start.cells) << "one undo takes back the whole drag";
+    EXPECT_FALSE(form->Unsaved());
+    PressKey(ui::Key::Y, ui::kCtrl);
+    EXPECT_EQ(form->EditLevel.cells, want.cells) << "and one redo brings it again";
+  }
 }
 
 TEST_F(EditorEdit, HoverFrameFollowsTheMouseAndRepaintsTheCellItLeaves) {
@@ -355,6 +410,96 @@ TEST_F(EditorEdit, BallStartFromAFileIsKeptInsideTheEditArea) {
         }
     EXPECT_GE(white, 7 * 7 - 4);
     EXPECT_EQ(astray, 0);
+  }
+}
+
+// ---- the keyboard alone ---------------------------------------------------------
+
+TEST_F(EditorEdit, TheKeyboardAloneMakesALevel) {
+  using ui::Key;
+  WriteLevel("LEV01.DAT", MakeLevel(104, 50, 1, {{0, 5}}));
+  WriteLevel("LEV02.DAT", MakeLevel(8, 2, 1));
+  Start();
+  const std::int32_t mark = std::int32_t(L::kYellow), hover = std::int32_t(L::kHoverRed);
+  const px::Rect& e = L::kEditScreen;
+  auto marked = [&](const px::Rect& r) { return Frame().GetPixel(r.x - 3, r.y - 3) == mark; };
+  PressKey(Key::End, ui::kCtrl);
+  ASSERT_EQ(form->lstLevels.ListIndex(), 1) << "Ctrl+End selects the last level";
+  PressKey(Key::Home, ui::kCtrl);
+  ASSERT_EQ(form->lstLevels.ListIndex(), 0);
+  ASSERT_EQ(form->Focus(), &form->EditScreen) << "a selection gives the edit area the keys";
+  EXPECT_TRUE(marked(e));
+  EXPECT_EQ(EditPixel(1, 1), hover) << "the cursor shows in its first cell";
+  PressKey(Key::L, ui::kCtrl);
+  ASSERT_EQ(form->EditLevel.Cell(0, 0), 5);
+
+  // Tab goes round the list, the edit area and the palette; the mark follows.
+  const px::Rect palette = form->Palette.rect;
+  PressKey(Key::Tab);
+  EXPECT_EQ(form->Focus(), &form->Palette);
+  EXPECT_TRUE(marked(palette));
+  EXPECT_FALSE(marked(e));
+  PressKey(Key::Left);  // with the palette focused the arrows nudge the ball
+  EXPECT_EQ(BallAt(), std::make_pair(102, 48));
+  PressKey(Key::Tab);
+  EXPECT_EQ(form->Focus(), &form->lstLevels);
+  EXPECT_TRUE(marked(L::kLevelList));
+  PressKey(Key::Tab, ui::kShift);
+  EXPECT_EQ(form->Focus(), &form->Palette);
+  PressKey(Key::Tab, ui::kShift);
+  PressKey(Key::Tab, ui::kShift);
+  PressKey(Key::Tab);
+  ASSERT_EQ(form->Focus(), &form->EditScreen);
+
+  // Move, choose, paint, empty; the cursor stops at the edges.
+  const std::pair<Key, int> keys[] = {
+      {Key::Num4, 0}, {Key::Space, 0}, {Key::Right, 0}, {Key::Right, 0}, {Key::Down, 0}, {Key::E, 0},
+      {Key::Space, 0}, {Key::Right, 0}, {Key::Space, 0}, {Key::Left, 0}, {Key::Delete, 0},
+  };
+  for (auto [k, mods] : keys) PressKey(k, mods);
+  for (int i = 0; i < 12; ++i) PressKey(Key::Down);
+  for (int i = 0; i < 9; ++i) PressKey(Key::Right);
+  PressKey(Key::F);
+  PressKey(Key::Space);
+  EXPECT_EQ(form->FramedCell, (ed::Cell{7, 9}));
+  EXPECT_EQ(EditPixel(32 * 7 + 1, 16 * 9 + 1), hover) << "the cursor shows over what Space painted";
+  // Shift+arrows nudge the ball, Ctrl+U turns its direction, Ctrl+S saves.
+  PressKey(Key::Right, ui::kShift);
+  PressKey(Key::Right, ui::kShift);
+  PressKey(Key::Down, ui::kShift);
+  PressKey(Key::U, ui::kCtrl);
+  PressKey(Key::S, ui::kCtrl);
+  EXPECT_EQ(form->lblMsg.caption, "LEV01.DAT saved");
+  EXPECT_EQ(ReadFile("LEV01.DAT"), LevelBytes(MakeLevel(106, 52, -1, {{0, 4}, {3 + 8, 14}, {7 + 8 * 9, 15}})));
+
+  // One undo per key that painted; the run of nudges is one.
+  PressKey(Key::Z, ui::kCtrl);
+  EXPECT_EQ(form->BallDirShowsDown(), true);
+  PressKey(Key::Z, ui::kCtrl);
+  EXPECT_EQ(BallAt(), std::make_pair(102, 48));
+  PressKey(Key::Z, ui::kCtrl);
+  EXPECT_EQ(form->EditLevel.Cell(7, 9), 0);
+}
+
+TEST_F(EditorEdit, DigitsAndLettersChooseThePalettesBrick) {
+  using ui::Key;
+  const struct {
+    Key key;
+    int mods;
+    int want;  // -1: the choice stays
+  } cases[] = {
+      {Key::Num1, 0, 1},  {Key::Num5, 0, 5},      {Key::Num9, 0, 9},    {Key::A, 0, 10}, {Key::C, 0, 12},
+      {Key::F, 0, 15},    {Key::Num0, 0, -1},     {Key::G, 0, -1},      {Key::Z, 0, -1}, {Key::A, ui::kShift, -1},
+      {Key::B, ui::kCtrl, -1}, {Key::Num3, ui::kAlt, -1},
+  };
+  Start();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "key " << int(c.key) << " mods " << c.mods);
+    form->Brick_Click(2);
+    PressKey(c.key, c.mods);
+    const int want = c.want < 0 ? 2 : c.want;
+    EXPECT_EQ(form->SelectedBrick, want);
+    EXPECT_EQ(FrameLeft(form->canvas, want), std::int32_t(L::kPressedRed));
   }
 }
 

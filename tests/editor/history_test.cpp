@@ -33,8 +33,10 @@ class EditorHistory : public EditorTest {
       case Act::Paint: ClickEdit(s.x, s.y); break;
       case Act::Erase: ClickEdit(s.x, s.y, MouseButton::Right); break;
       case Act::Drop: form->EditScreen_DragDrop(form->Ball, s.x, s.y); break;
-      case Act::NudgeRight: PressKey(Key::Right); break;
-      case Act::NudgeUp: PressKey(Key::Up); break;
+      // Shift: a selection gives the edit area the focus, where the bare
+      // arrows move the cell cursor.
+      case Act::NudgeRight: PressKey(Key::Right, ui::kShift); break;
+      case Act::NudgeUp: PressKey(Key::Up, ui::kShift); break;
       case Act::Toggle: Click(L::kBallDir.x + 5, L::kBallDir.y + 5); break;
       case Act::Clear: ClickCommand(L::kClear); break;
       case Act::Load: ClickCommand(L::kLoad); break;
@@ -57,8 +59,13 @@ TEST_F(EditorHistory, UndoAndRedoStepThroughEveryChangeToTheEditArea) {
        {{1, 1}}, {120, 72}, true, true},
       {"a click that changes nothing is no step", {{Act::Paint, 5, 5}, {Act::Paint, 6, 6}, {Act::Undo}},
        {}, {120, 72}, true, false},
-      {"nudges one step each", {{Act::NudgeRight}, {Act::NudgeRight}, {Act::NudgeRight}, {Act::Undo}, {Act::Undo}},
-       {}, {122, 72}, true, true},
+      {"a run of nudges is one step", {{Act::NudgeRight}, {Act::NudgeRight}, {Act::NudgeUp}, {Act::Undo}},
+       {}, {120, 72}, true, false},
+      {"a paint splits the runs", {{Act::NudgeRight}, {Act::Paint, 5, 5}, {Act::NudgeRight}, {Act::Undo}},
+       {{0, 1}}, {122, 72}, true, true},
+      {"an undo ends the run", {{Act::NudgeRight}, {Act::Undo}, {Act::NudgeUp}, {Act::NudgeUp}, {Act::Undo}, {Act::Redo}},
+       {}, {120, 68}, true, true},
+      {"a run redone whole", {{Act::NudgeRight}, {Act::NudgeRight}, {Act::Undo}, {Act::Redo}}, {}, {124, 72}, true, true},
       {"a drop and the direction", {{Act::Drop, 100, 50}, {Act::Toggle}, {Act::Undo}}, {}, {104, 48}, true, true},
       {"both undone", {{Act::Drop, 100, 50}, {Act::Toggle}, {Act::Undo}, {Act::Undo}}, {}, {120, 72}, true, false},
       {"Load is a step", {{Act::Paint, 40, 5}, {Act::Load}, {Act::Undo}}, {{1, 1}}, {120, 72}, true, true},
@@ -193,7 +200,7 @@ TEST_F(EditorHistory, HeldArrowsGoOnNudgingAndSteppingButACommandActsOnce) {
   hold(Key::Z, ui::kCtrl, 5);
   EXPECT_EQ(form->EditLevel.cells[0], 1) << "Ctrl+Z held undoes one step";
   EXPECT_EQ(form->EditLevel.cells[1], 0);
-  hold(Key::Right, 0, 5);
+  hold(Key::Right, ui::kShift, 5);
   EXPECT_EQ(BallAt(), std::make_pair(120 + 2 * 6, 72)) << "a nudge for the press and each repeat";
   hold(Key::Down, ui::kCtrl, 3);
   EXPECT_EQ(form->lstLevels.ListIndex(), 4) << "a list step for the press and each repeat";

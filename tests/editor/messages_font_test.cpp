@@ -60,18 +60,18 @@ TEST(EditorMessagesRealFont, EveryMessageFitsLblMsgWhole) {
     for (const char* done : {" selected", " loaded", " saved"}) kinds.push_back({n, done});
     // A cell the game will not play, named when the file is selected or loaded.
     for (const char* done : {" selected", " loaded"})
-      kinds.push_back({n, std::string(done) + ": cell 7, 9 holds code 255, which is no brick (and 79 more)"});
+      kinds.push_back({n, std::string(done) + ": cell 8, 10 holds code 255, which is no brick (and 79 more)"});
     for (int got = 0; got < 86; got += 17) kinds.push_back({n, " is damaged: " + std::to_string(got) + " of 86 bytes"});
     for (const std::string& r : reasons) kinds.push_back({n, " could not be read: " + r});
     for (const std::string& r : saveReasons) kinds.push_back({n, " could not be saved: " + r});
   }
   for (const char* m :
        {"No level selected", "Incorrect ball position", "Checking...", "Checking: 99999999 positions, 999.9 s",
-        "Can be cleared: 999999 ticks, pace 12", "Cannot be cleared", "Cannot be cleared: no colour brick and no gem: the level never ends",
+        "Can be cleared: 999999 ticks, each key held at least 250 ticks", "Cannot be cleared", "Cannot be cleared: no colour brick and no gem: the level never ends",
         "Cannot be cleared: yellow bricks but no yellow selector",
         "Cannot be cleared: every moment reachable from the start was tried", "Not decided in 8 s", "Check could not run: cannot make a temporary folder",
         "Check cancelled", "Check cancelled: the level changed", "Check no longer holds: the level changed",
-        "The game refuses it as damaged: cell 7, 9 holds code 255, which is no brick", "The game is running", "The game is already running",
+        "The game refuses it as damaged: cell 8, 10 holds code 255, which is no brick", "The game is running", "The game is already running",
         "Back from the game", "The game stopped", "The game stopped with status 255",
         "Play: the game program is not beside the editor", "Play: no temporary file: no space left on device",
         "Play: the game could not be started: argument list too long"})

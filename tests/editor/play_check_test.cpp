@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <thread>
 
 #include "platform/headless/test_host.h"
@@ -85,7 +86,21 @@ TEST_F(EditorRuns, CheckSaysWhetherTheLevelCanBeClearedAndDrawsTheWay) {
     const auto& t = form->TrailPixels();
     ASSERT_FALSE(t.empty());
     EXPECT_EQ(t.front(), std::make_pair(c.level.start.x + 5, c.level.start.y + 5));
-    for (auto [x, y] : t) ASSERT_EQ(EditPixel(x, y), std::int32_t(L::kTrail));
+    const auto& colours = form->TrailColours();
+    std::map<std::pair<int, int>, px::Colour> drawn;  // the last colour drawn at each pixel
+    for (std::size_t i = 0; i < t.size(); ++i) drawn[t[i]] = colours[i];
+    for (auto [p, colour] : drawn) ASSERT_EQ(EditPixel(p.first, p.second), std::int32_t(colour));
+    // It reads from its start to its end: cyan there, a ring round the
+    // ball; pink at the end, with a cross.
+    EXPECT_EQ(colours.front(), L::kTrailStart);
+    const int sx = t.front().first, sy = t.front().second;
+    if (sx >= L::kTrailRing) {
+      EXPECT_EQ(EditPixel(sx - L::kTrailRing, sy), std::int32_t(L::kTrailStart));
+    }
+    const auto endAt = std::find(colours.begin(), colours.end(), L::kTrailEnd);
+    ASSERT_NE(endAt, colours.end());
+    const auto [ex, ey] = t[std::size_t(endAt - colours.begin())];
+    EXPECT_EQ(EditPixel(ex, ey), std::int32_t(L::kTrailEnd));
     if (c.level.start.x != 104) continue;
     // This one ends at the gem.
     EXPECT_EQ(t.back().first / 32, 3);
@@ -93,7 +108,7 @@ TEST_F(EditorRuns, CheckSaysWhetherTheLevelCanBeClearedAndDrawsTheWay) {
     // The hover frame passing over it leaves it whole.
     MoveTo(L::kEditScreen.x + 110, L::kEditScreen.y + 70);
     MoveTo(L::kEditScreen.x + 10, L::kEditScreen.y + 10);
-    EXPECT_EQ(EditPixel(t[10].first, t[10].second), std::int32_t(L::kTrail));
+    EXPECT_EQ(EditPixel(t[10].first, t[10].second), std::int32_t(colours[10]));
     // Ctrl+K hides it, and the picture is the level's again.
     PressKey(Key::K, ui::kCtrl);
     EXPECT_FALSE(form->TrailShown());
@@ -139,7 +154,7 @@ TEST_F(EditorRuns, AVerdictOnScreenGivesWayWhenTheLevelChanges) {
       {"a brick painted", {}, [this] { ClickEdit(250, 5); }},
       {"a brick erased", [this] { ClickEdit(250, 5); }, [this] { ClickEdit(250, 5, MouseButton::Right); }},
       {"the ball dragged", {}, [this] { form->EditScreen_DragDrop(form->Ball, 200, 20); }},
-      {"the ball nudged", {}, [this] { PressKey(Key::Left); }},
+      {"the ball nudged", {}, [this] { PressKey(Key::Left, ui::kShift); }},
       {"the direction turned", {}, [this] { form->BallDir_Click(); }},
       {"Clear", {}, [this] { ClickCommand(L::kClear); }},
       {"undo", [this] { ClickEdit(250, 5); }, [this] { PressKey(Key::Z, ui::kCtrl); }},
@@ -176,7 +191,7 @@ TEST_F(EditorRuns, ACodeThatIsNoBrickIsNamedAndTheGameRefusesIt) {
   WriteLevel("LEV01.DAT", damaged);
   WriteLevel("LEV02.DAT", MakeLevel(104, 50, 1, {{3 + 8 * 8, lvl::kGem}}));
   LoadLevel(damaged);
-  const std::string cell = "cell 3, 4 holds code 200, which is no brick (and 1 more)";
+  const std::string cell = "cell 4, 5 holds code 200, which is no brick (and 1 more)";
   EXPECT_EQ(form->lblMsg.caption, "LEV01.DAT loaded: " + cell);
   SelectEntry(1);
   EXPECT_EQ(form->lblMsg.caption, "LEV02.DAT selected");
@@ -189,7 +204,7 @@ TEST_F(EditorRuns, ACodeThatIsNoBrickIsNamedAndTheGameRefusesIt) {
 
   PressKey(Key::K, ui::kCtrl);
   ASSERT_TRUE(PumpUntil([&] { return !form->Checking(); }));
-  EXPECT_EQ(form->lblMsg.caption, "The game refuses it as damaged: cell 3, 4 holds code 200, which is no brick");
+  EXPECT_EQ(form->lblMsg.caption, "The game refuses it as damaged: cell 4, 5 holds code 200, which is no brick");
   EXPECT_FALSE(form->TrailShown());
 
   // The game itself, where the build has it: it refuses the file too.
@@ -200,7 +215,7 @@ TEST_F(EditorRuns, ACodeThatIsNoBrickIsNamedAndTheGameRefusesIt) {
     ASSERT_TRUE(PumpUntil([&] { return !form->Playing(); }));
     const std::string& m = form->lblMsg.caption;
     EXPECT_EQ(m.rfind("Game: Glinto: ", 0), 0u) << m;
-    EXPECT_NE(m.find(" is damaged: cell 3, 4 holds code 200, which is no brick"), std::string::npos) << m;
+    EXPECT_NE(m.find(" is damaged: cell 4, 5 holds code 200, which is no brick"), std::string::npos) << m;
   }
 
   // Painting over the other cell and saving keeps the untouched one.
@@ -221,6 +236,41 @@ TEST_F(EditorRuns, CheckAndPlayRefuseABallOnABrickAsSaveDoes) {
     EXPECT_EQ(form->lblMsg.caption, "Incorrect ball position");
     EXPECT_FALSE(form->Checking());
     EXPECT_FALSE(form->Playing());
+  }
+}
+
+TEST(CheckWords, TheAnswerCountsTicksAndSaysThePaceInWords) {
+  const struct {
+    int ticks, pace;
+    const char* text;
+  } cases[] = {
+      {1, 8, "1 tick, each key held at least 8 ticks"},
+      {34, 12, "34 ticks, each key held at least 12 ticks"},
+      {2, 1, "2 ticks, keys may change at every tick"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ed::ClearedText(c.ticks, c.pace), c.text);
+  EXPECT_EQ(ed::TrailColour(0), L::kTrailStart);
+  EXPECT_EQ(ed::TrailColour(1), L::kTrailEnd);
+  EXPECT_NE(ed::TrailColour(0.5), L::kTrailStart);
+}
+
+// The second search, at any pace, goes on counting from where the first
+// one stopped: the counter a level maker watches never falls.
+TEST(CheckProgress, ThePositionsCounterNeverFallsBetweenTheTwoSearches) {
+  const lvl::LevelRecord walled = MakeLevel(104, 50, 1, {{0, lvl::kWhite}, {1, lvl::kIndestructible},
+                                                         {8, lvl::kIndestructible}, {9, lvl::kIndestructible}});
+  std::vector<std::size_t> seen;
+  std::vector<double> seconds;
+  const ed::CheckVerdict v = ed::CheckJob::Run(walled, GLINTO_PICTURES_DIR, 30, nullptr,
+                                               [&](std::size_t states, double s) {
+                                                 seen.push_back(states);
+                                                 seconds.push_back(s);
+                                               });
+  ASSERT_EQ(v.kind, ed::CheckVerdict::Kind::NotClearable) << "both searches ran";
+  ASSERT_GE(seen.size(), 2u);
+  for (std::size_t i = 1; i < seen.size(); ++i) {
+    EXPECT_GE(seen[i], seen[i - 1]) << "report " << i;
+    EXPECT_GE(seconds[i], seconds[i - 1]) << "report " << i;
   }
 }
 

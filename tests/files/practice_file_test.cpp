@@ -36,7 +36,7 @@ TEST(PracticeFile, OnlyACompleteLevelOfBrickCodesIsPlayed) {
       {longer, ""},  // bytes after the record are never read
       {shortFile, shortFile + " is not a level: 40 of 86 bytes"},
       {empty, empty + " is not a level: 0 of 86 bytes"},
-      {bad, bad + " is damaged: cell 3, 4 holds code 200, which is no brick"},
+      {bad, bad + " is damaged: cell 4, 5 holds code 200, which is no brick"},
       {(dir / "gone.dat").string(), (dir / "gone.dat").string() + ": no such file or directory"},
       {dir.string(), dir.string() + ": is a directory"},
   };

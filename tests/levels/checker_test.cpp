@@ -72,17 +72,17 @@ TEST(Checker, RefusesLevelsThatCannotBeCleared) {
   damaged.SetCell(3, 4, 200);
   damaged.SetCell(5, 8, 16);
   const Case cases[] = {
-      {damaged, "the game refuses it as damaged: cell 3, 4 holds code 200, which is no brick"},
+      {damaged, "the game refuses it as damaged: cell 4, 5 holds code 200, which is no brick"},
       // going up, the ball turns yellow before it can reach the white brick
-      {Shaft("^"), "the white brick at column 1, row 9 is never reached"},
+      {Shaft("^"), "the white brick at column 2, row 10 is never reached"},
       // the only way to the white brick is through a death brick
       {Level({"#X#.....", "#W#.....", "#.#.....", "#.#.....", "#^#.....", "#.#.....", "#.#.....", "#.#.....",
               "#X#.....", "#W#....."}),
-       "the white brick at column 1, row 9 is never reached"},
+       "the white brick at column 2, row 10 is never reached"},
       // the only key lies behind the lock that it would open
       {Level({"........", ".####...", ".#WK#...", ".##L#...", "........", "....v...", "........", "........",
               "........", "........"}),
-       "the white brick at column 2, row 2 is never reached"},
+       "the white brick at column 3, row 3 is never reached"},
       // the red selector is walled in on all sides
       {Level({"........", ".RRR....", "........", "........", "....v...", "........", "........", "###.....",
               "#r#.....", "###....."}),
@@ -90,7 +90,7 @@ TEST(Checker, RefusesLevelsThatCannotBeCleared) {
       // the gem waits for a white brick that death bricks guard
       {Level({"#X#.....", "#W#.....", "#X#.....", "........", "....v...", "........", "........", "........",
               "........", "......*."}),
-       "the white brick at column 1, row 1 is never reached"},
+       "the white brick at column 2, row 2 is never reached"},
       {Level({"........", ".##AK...", "........", "........", "...v....", "........", "........", "........",
               "..X.....", "........"}),
        "no colour brick and no gem: the level never ends"},
@@ -123,7 +123,7 @@ TEST(Checker, APaceIsKeptAndItsFailureIsAProof) {
   options.holdTicks = 30;
   const SearchResult slower = Search(gap, kPictures, options);
   EXPECT_EQ(slower.verdict, SearchResult::Verdict::Impossible);
-  EXPECT_EQ(slower.reason, "holding each input at least 30 ticks, the white brick at column 2, row 9 is never reached");
+  EXPECT_EQ(slower.reason, "holding each input at least 30 ticks, the white brick at column 3, row 10 is never reached");
 }
 
 // Timing slack on a gap in a row of death bricks with one white brick

@@ -96,7 +96,7 @@ TEST(SetFolder, DamagedSetsSayWhy) {
       {"gap", {{"set.txt", text}, {"LEV01.DAT", LevelBytes()}, {"LEV03.DAT", LevelBytes()}},
        "a gap in the numbers: LEV02.DAT is missing before LEV03.DAT", 0},
       {"short", {{"set.txt", text}, {"LEV01.DAT", LevelBytes().substr(0, 85)}}, "LEV01.DAT is not a level: 85 of 86 bytes", 0},
-      {"code16", {{"set.txt", text}, {"LEV01.DAT", LevelBytes(16)}}, "LEV01.DAT is damaged: cell 1, 1 holds code 16", 0},
+      {"code16", {{"set.txt", text}, {"LEV01.DAT", LevelBytes(16)}}, "LEV01.DAT is damaged: cell 2, 2 holds code 16", 0},
       {"badtext", {{"set.txt", "Title=A\x1b[31m\n"}, {"LEV01.DAT", LevelBytes()}}, "U+001B", 0},
       {"-dash", {{"set.txt", text}, {"LEV01.DAT", LevelBytes()}}, "not a set name", 0},
   };

@@ -144,7 +144,7 @@ TEST_F(SetEdit, NewSetsAreRefusedBadOrTakenNamesAndTitles) {
     std::string name, title, word;
   } cases[] = {
       {"castle_2", "X", "already"}, {"Glinto", "X", "shipped"}, {"-x", "X", "not a set name"},
-      {"a b", "X", "not a set name"}, {"ok", "", "no Title"}, {"ok", std::string(41, 't'), "longer than 40"},
+      {"a b", "X", "not a set name"}, {"ok", "", "needs a title"}, {"ok", "  ", "needs a title"}, {"ok", std::string(41, 't'), "longer than 40"},
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(sets::EditedSet::Create(sets, c.name, c.title, s, why)) << c.name;

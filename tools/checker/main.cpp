@@ -19,6 +19,12 @@
 //     stages (each input held at least 8 ticks), within the limits the game
 //     keeps (8 s and 1500000 moments a level, unless given), a line a level
 //
+//   glinto_check --verify-replay FILE [--data DIR]
+//     plays a game's recording headless, as the game plays it, prints
+//     "score N, level L, T ticks" and answers 0 when that is the end the
+//     recording claims, 1 when not (altered or cut short), 2 when the file
+//     cannot be read
+//
 // Exit status: 0 when every level was proven completable, 1 otherwise.
 #include <cstdio>
 #include <filesystem>
@@ -32,6 +38,7 @@
 #include "tools/checker/search.h"
 #include "tools/checker/set_proof.h"
 #include "tools/checker/stages.h"
+#include "tools/checker/verify_replay.h"
 
 namespace fs = std::filesystem;
 
@@ -40,7 +47,8 @@ namespace {
 int Usage() {
   std::cerr << "usage: glinto_check [--replays DIR] [--pictures DIR] [--hold N|stage] [--largest-pace]\n"
                "                    [--time-limit S] [--max-states N] LEVEL.DAT...\n"
-               "       glinto_check --set DIR [--pictures DIR] [--time-limit S] [--max-states N]\n";
+               "       glinto_check --set DIR [--pictures DIR] [--time-limit S] [--max-states N]\n"
+               "       glinto_check --verify-replay FILE [--data DIR]\n";
   return 2;
 }
 
@@ -114,6 +122,12 @@ int CheckSet(const std::string& dir, const std::string& pictures, double timeLim
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 3 && std::string(argv[1]) == "--verify-replay") {
+    if (argc == 3) return check::VerifyReplay(argv[2], "");
+    if (argc == 5 && std::string(argv[3]) == "--data") return check::VerifyReplay(argv[2], argv[4]);
+    Usage();
+    return 2;
+  }
   check::SearchOptions options;
   std::string replays, pictures;
   std::vector<std::string> files;

@@ -368,8 +368,9 @@ namespace {
 
 const char* const kColourNames[6] = {"", "white", "yellow", "green", "red", "blue"};
 
+// Counted from 1, as a level maker counts the columns and rows.
 std::string CellName(std::size_t i) {
-  return "column " + std::to_string(i % lvl::kColumns) + ", row " + std::to_string(i / lvl::kColumns);
+  return "column " + std::to_string(i % lvl::kColumns + 1) + ", row " + std::to_string(i / lvl::kColumns + 1);
 }
 
 // Why a search that tried every moment found no clear, from what it saw:

@@ -1,0 +1,295 @@
+#include "game/replay/recording.h"
+
+#include <fcntl.h>
+#include <openssl/evp.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "platform/files/layout.h"
+
+namespace glinto::replay {
+
+namespace {
+
+constexpr char kMagic[8] = {'G', 'L', 'I', 'N', 'T', 'O', 'R', 'C'};
+constexpr char kTrailerMark[4] = {'E', 'N', 'D', '.'};
+constexpr std::size_t kHashSize = 32;
+constexpr std::size_t kMaxName = 255;
+
+std::array<std::uint8_t, kHashSize> Sha256(const std::uint8_t* data, std::size_t n) {
+  std::array<std::uint8_t, kHashSize> out{};
+  unsigned int len = 0;
+  EVP_Digest(data, n, out.data(), &len, EVP_sha256(), nullptr);
+  return out;
+}
+
+class Writer {
+ public:
+  std::vector<std::uint8_t> bytes;
+  void U8(std::uint8_t v) { bytes.push_back(v); }
+  void U16(std::uint16_t v) {
+    U8(std::uint8_t(v));
+    U8(std::uint8_t(v >> 8));
+  }
+  void U32(std::uint32_t v) {
+    U16(std::uint16_t(v));
+    U16(std::uint16_t(v >> 16));
+  }
+  void Raw(const void* p, std::size_t n) {
+    const auto* b = static_cast<const std::uint8_t*>(p);
+    bytes.insert(bytes.end(), b, b + n);
+  }
+  void Text(const std::string& s) {
+    const std::size_t n = std::min(s.size(), kMaxName);
+    U8(std::uint8_t(n));
+    Raw(s.data(), n);
+  }
+};
+
+// Reads within the bytes it was given; any read past the end marks it short
+// and gives zeros, so a check at the end catches every truncation.
+class Reader {
+ public:
+  Reader(const std::uint8_t* p, std::size_t n) : p_(p), n_(n) {}
+  bool shortRead = false;
+  std::size_t Left() const { return n_ - at_; }
+  std::uint8_t U8() {
+    if (at_ >= n_) {
+      shortRead = true;
+      return 0;
+    }
+    return p_[at_++];
+  }
+  std::uint16_t U16() {
+    const std::uint16_t lo = U8();
+    return std::uint16_t(lo | (U8() << 8));
+  }
+  std::uint32_t U32() {
+    const std::uint32_t lo = U16();
+    return lo | (std::uint32_t(U16()) << 16);
+  }
+  bool Raw(void* out, std::size_t n) {
+    if (Left() < n) {
+      shortRead = true;
+      at_ = n_;
+      return false;
+    }
+    std::memcpy(out, p_ + at_, n);
+    at_ += n;
+    return true;
+  }
+  std::string Text() {
+    std::string s(U8(), '\0');
+    if (!Raw(s.data(), s.size())) s.clear();
+    return s;
+  }
+
+ private:
+  const std::uint8_t* p_;
+  std::size_t n_, at_ = 0;
+};
+
+bool KnownSpeed(int delay) { return delay == 5 || delay == 9 || delay == 13 || delay == 17; }
+
+ReadResult Damaged(const std::string& why) { return {ReadStatus::Damaged, why}; }
+
+// Walks the input stream: every record complete, every level index known,
+// and the play no longer than the limit.
+ReadResult CheckStream(const Recording& r) {
+  const std::vector<std::uint8_t>& st = r.stream;
+  std::uint64_t ticks = 0;
+  bool anyTick = false;
+  for (std::size_t i = 0; i < st.size();) {
+    const std::uint8_t op = st[i++];
+    if (op < 0x80) {
+      ++ticks;
+      anyTick = true;
+    } else if (op == kRepeat) {
+      std::uint64_t count = 0;
+      int shift = 0;
+      for (;;) {
+        if (i >= st.size() || shift > 28) return Damaged("an input record is cut short");
+        const std::uint8_t b = st[i++];
+        count |= std::uint64_t(b & 0x7F) << shift;
+        shift += 7;
+        if (!(b & 0x80)) break;
+      }
+      if (!anyTick) return Damaged("a repeat before any tick");
+      ticks += count;
+    } else if (op == kWaitEnd) {
+      if (i >= st.size() || st[i] >= 0x80) return Damaged("a wait's record is cut short");
+      ++i;
+    } else if (op == kTimer) {
+    } else if (op == kLoad) {
+      if (i + 2 > st.size()) return Damaged("a level's record is cut short");
+      const std::uint8_t index = st[i + 1];
+      if (index != kLoadFailed && index >= r.levels.size()) return Damaged("a level that the file does not hold");
+      i += 2;
+    } else {
+      return Damaged("an unknown input record");
+    }
+    if (ticks * std::uint64_t(r.speedDelay) > kMaxPlayMs) return Damaged("more than 10 hours of play");
+  }
+  return {};
+}
+
+}  // namespace
+
+std::uint8_t SampleBits(bool left, bool right, bool pause, bool go, bool restart, bool quit, bool focusLost) {
+  return std::uint8_t((left ? 1 : 0) | (right ? 2 : 0) | (pause ? 4 : 0) | (go ? 8 : 0) | (restart ? 16 : 0) |
+                      (quit ? 32 : 0) | (focusLost ? 64 : 0));
+}
+
+std::vector<std::uint8_t> Encode(const Recording& r) {
+  Writer w;
+  w.Raw(kMagic, sizeof kMagic);
+  w.U16(kVersion);
+  w.Text(r.setName);
+  w.Text(r.setTitle);
+  w.U16(std::uint16_t(r.lastLevel));
+  w.U16(std::uint16_t(r.speedDelay));
+  w.U8(std::uint8_t((r.colouredBall ? 1 : 0) | (r.practice ? 2 : 0)));
+  w.U16(std::uint16_t(r.level));
+  w.U16(std::uint16_t(r.lives));
+  w.U16(std::uint16_t(r.extraLives));
+  w.U32(std::uint32_t(r.score));
+  for (const HiScoreEntry& e : r.entriesBefore) {
+    w.Text(e.name);
+    w.U16(std::uint16_t(e.level));
+    w.U32(std::uint32_t(e.score));
+  }
+  w.U8(std::uint8_t(r.levels.size()));
+  for (const LevelBytes& l : r.levels) {
+    w.U8(l.number);
+    w.Raw(l.bytes.data(), l.bytes.size());
+  }
+  w.U32(std::uint32_t(r.stream.size()));
+  w.Raw(r.stream.data(), r.stream.size());
+  w.Raw(kTrailerMark, sizeof kTrailerMark);
+  w.Text(r.name);
+  w.U16(std::uint16_t(r.entry));
+  w.U8(r.closed ? 1 : 0);
+  w.U16(r.closedInDelay);
+  w.U32(std::uint32_t(r.claim.score));
+  w.U16(std::uint16_t(r.claim.level));
+  w.U16(std::uint16_t(r.claim.lives));
+  w.U32(r.claim.ticks);
+  const auto hash = Sha256(w.bytes.data(), w.bytes.size());
+  w.Raw(hash.data(), hash.size());
+  return std::move(w.bytes);
+}
+
+ReadResult Decode(const std::vector<std::uint8_t>& bytes, Recording& out) {
+  if (bytes.size() > kMaxFileBytes) return {ReadStatus::Unreadable, "larger than 16 MiB"};
+  if (bytes.size() < sizeof kMagic + 2 || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
+    return {ReadStatus::Unreadable, "not a Glinto recording"};
+  Reader head(bytes.data() + sizeof kMagic, 2);
+  const std::uint16_t version = head.U16();
+  if (version != kVersion)
+    return {ReadStatus::Unreadable, "a recording of version " + std::to_string(version) + ", this game reads version " +
+                                        std::to_string(kVersion)};
+  if (bytes.size() < sizeof kMagic + 2 + kHashSize) return Damaged("cut short");
+  const std::size_t body = bytes.size() - kHashSize;
+  if (std::memcmp(Sha256(bytes.data(), body).data(), bytes.data() + body, kHashSize) != 0)
+    return Damaged("its checksum does not match: altered or cut short");
+
+  Recording r;
+  Reader in(bytes.data() + sizeof kMagic + 2, body - sizeof kMagic - 2);
+  r.setName = in.Text();
+  r.setTitle = in.Text();
+  r.lastLevel = std::int16_t(in.U16());
+  r.speedDelay = std::int16_t(in.U16());
+  const std::uint8_t flags = in.U8();
+  r.colouredBall = flags & 1;
+  r.practice = flags & 2;
+  r.level = std::int16_t(in.U16());
+  r.lives = std::int16_t(in.U16());
+  r.extraLives = std::int16_t(in.U16());
+  r.score = std::int32_t(in.U32());
+  for (HiScoreEntry& e : r.entriesBefore) {
+    e.name = in.Text();
+    e.level = std::int16_t(in.U16());
+    e.score = std::int32_t(in.U32());
+  }
+  r.levels.resize(in.U8());
+  for (LevelBytes& l : r.levels) {
+    l.number = in.U8();
+    in.Raw(l.bytes.data(), l.bytes.size());
+  }
+  const std::uint32_t streamSize = in.U32();
+  if (streamSize > in.Left()) return Damaged("cut short");
+  r.stream.resize(streamSize);
+  in.Raw(r.stream.data(), streamSize);
+  char mark[sizeof kTrailerMark] = {};
+  in.Raw(mark, sizeof mark);
+  r.name = in.Text();
+  r.entry = std::int16_t(in.U16());
+  r.closed = in.U8() != 0;
+  r.closedInDelay = in.U16();
+  r.claim.score = std::int32_t(in.U32());
+  r.claim.level = std::int16_t(in.U16());
+  r.claim.lives = std::int16_t(in.U16());
+  r.claim.ticks = in.U32();
+  if (in.shortRead || std::memcmp(mark, kTrailerMark, sizeof mark) != 0) return Damaged("cut short");
+  if (in.Left() != 0) return Damaged("bytes after its end");
+
+  if (!KnownSpeed(r.speedDelay)) return {ReadStatus::Unreadable, "an unknown speed (" + std::to_string(r.speedDelay) + ")"};
+  if (r.lastLevel < 1 || r.lastLevel > 99 || r.level < 1 || r.level > r.lastLevel) return Damaged("a level out of range");
+  if (r.entry < 0 || r.entry > 12) return Damaged("a high-score entry out of range");
+  if (std::uint64_t(r.claim.ticks) * std::uint64_t(r.speedDelay) > kMaxPlayMs)
+    return Damaged("more than 10 hours of play");
+  if (ReadResult s = CheckStream(r); !s.ok()) return s;
+  out = std::move(r);
+  return {};
+}
+
+ReadResult ReadRecordingFile(const std::string& path, Recording& out) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) return {ReadStatus::Unreadable, "cannot be opened: " + files::Reason(errno)};
+  f.seekg(0, std::ios::end);
+  const std::streamoff size = f.tellg();
+  if (size < 0) return {ReadStatus::Unreadable, "cannot be read"};
+  if (std::uint64_t(size) > kMaxFileBytes) return {ReadStatus::Unreadable, "larger than 16 MiB"};
+  f.seekg(0);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  if (!f.read(reinterpret_cast<char*>(bytes.data()), size)) return {ReadStatus::Unreadable, "cannot be read"};
+  return Decode(bytes, out);
+}
+
+bool WriteRecordingFile(const std::string& path, const Recording& r, std::string& why) {
+  const std::vector<std::uint8_t> bytes = Encode(r);
+  const std::string temp = path + ".tmp-" + std::to_string(::getpid());
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    why = files::Reason(errno);
+    return false;
+  }
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += std::size_t(n);
+  }
+  const bool ok = done == bytes.size() && ::fsync(fd) == 0;
+  const int err = errno;
+  ::close(fd);
+  if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
+    why = files::Reason(ok ? errno : err);
+    ::unlink(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+std::string EndLine(const GameEnd& end) {
+  return "score " + std::to_string(end.score) + ", level " + std::to_string(end.level) + ", " +
+         std::to_string(end.ticks) + " ticks";
+}
+
+}  // namespace glinto::replay

@@ -1,0 +1,92 @@
+// A recorded game: everything that decides it, so that playing it back needs
+// no clock and gives the same game tick for tick. The file layout is
+// described in the README ("Recordings").
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/levels/level_file.h"
+#include "game/shell/game_state.h"
+
+namespace glinto::replay {
+
+inline constexpr std::uint16_t kVersion = 1;
+inline constexpr std::size_t kMaxFileBytes = 16u << 20;
+// Ten hours of play at the speed recorded.
+inline constexpr std::uint64_t kMaxPlayMs = 10ull * 3600 * 1000;
+inline constexpr const char* kExtension = ".glr";
+
+// Records of the input stream.
+enum Op : std::uint8_t {
+  // 0x00..0x7F: the sample of one tick, its bits as SampleBits gives them.
+  kRepeat = 0x80,  // then a count (LEB128): the last tick's sample, that many ticks more
+  kWaitEnd = 0x81, // then the sample that ended a wait for a key
+  kTimer = 0x82,   // one step of the bonus timer, between two ticks
+  kLoad = 0x83,    // then the level number and the index of its bytes (0xFF: it could not be loaded)
+};
+inline constexpr std::uint8_t kLoadFailed = 0xFF;
+
+struct LevelBytes {
+  std::uint8_t number = 0;
+  std::array<std::uint8_t, lvl::kFileSize> bytes{};
+  bool operator==(const LevelBytes&) const = default;
+};
+
+// The end a recording claims, and the end a replay reaches.
+struct GameEnd {
+  std::int32_t score = 0;
+  std::int16_t level = 0;
+  std::int16_t lives = 0;
+  std::uint32_t ticks = 0;
+  bool operator==(const GameEnd&) const = default;
+};
+
+struct Recording {
+  std::string setName;             // the set's folder name; "" for the shipped levels
+  std::string setTitle;            // what the menu showed
+  std::int16_t lastLevel = 45;     // the set's last level: where the game goes round
+  std::int16_t speedDelay = 13;
+  bool colouredBall = false;
+  bool practice = false;
+  // The state a game starts from: a practice game carries lives and extra
+  // lives over from the game before it.
+  std::int16_t level = 1, lives = 5, extraLives = 0;
+  std::int32_t score = 0;
+  // The speed's three high-score entries before the game, so that its score
+  // takes the same place when played back.
+  std::array<HiScoreEntry, 3> entriesBefore{};
+  std::vector<LevelBytes> levels;  // each level file as it was loaded, once
+  std::vector<std::uint8_t> stream;
+  // Trailer
+  std::string name;                // typed for the high-score table
+  std::int16_t entry = 0;          // the entry it took, 1..12, or 0
+  bool closed = false;             // ended by the close box or a signal, not by the game
+  // Closed inside the n-th delay of the game flow after the last record (0:
+  // between records, where the next one would have come).
+  std::uint16_t closedInDelay = 0;
+  GameEnd claim;
+};
+
+std::uint8_t SampleBits(bool left, bool right, bool pause, bool go, bool restart, bool quit, bool focusLost);
+
+std::vector<std::uint8_t> Encode(const Recording& r);
+
+enum class ReadStatus { Ok, Unreadable, Damaged };
+struct ReadResult {
+  ReadStatus status = ReadStatus::Ok;
+  std::string why;  // one line: what was wrong
+  bool ok() const { return status == ReadStatus::Ok; }
+};
+// Checks the whole file (checksum, every record, the limits) before
+// anything is played: a file that fails is never half played.
+ReadResult Decode(const std::vector<std::uint8_t>& bytes, Recording& out);
+ReadResult ReadRecordingFile(const std::string& path, Recording& out);
+// Writes atomically: a temporary file beside `path`, flushed, then renamed.
+bool WriteRecordingFile(const std::string& path, const Recording& r, std::string& why);
+
+// "score N, level L, T ticks"
+std::string EndLine(const GameEnd& end);
+
+}  // namespace glinto::replay

@@ -1,0 +1,219 @@
+#include "game/shell/replays.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "game/levels/level_start.h"
+#include "game/scores/hiscores.h"
+#include "game/shell/game.h"
+#include "game/shell/level_sets.h"
+#include "game/shell/shell.h"
+#include "platform/files/command_line.h"
+
+namespace glinto {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kLinksSuffix = ".replays";
+
+bool IsRecordingName(const std::string& name) {
+  const std::string ext = replay::kExtension;
+  return name.size() > ext.size() && name.compare(name.size() - ext.size(), ext.size(), ext) == 0 &&
+         name.find('/') == std::string::npos && name[0] != '.';
+}
+
+// Names sort by the time they were made: the newest last.
+std::string NewFileName(const std::string& folder) {
+  const std::time_t now = std::time(nullptr);
+  std::tm t{};
+  gmtime_r(&now, &t);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &t);
+  for (int n = 1;; ++n) {
+    char name[48];
+    std::snprintf(name, sizeof name, "%s-%02d%s", stamp, n, replay::kExtension);
+    std::error_code ec;
+    if (!fs::exists(folder + "/" + name, ec)) return name;
+  }
+}
+
+std::vector<std::string> ReadLinksFile(const std::string& path) {
+  std::vector<std::string> links(12);
+  std::ifstream f(path);
+  std::string line;
+  for (std::size_t i = 0; i < links.size() && std::getline(f, line); ++i)
+    if (IsRecordingName(line)) links[i] = line;
+  return links;
+}
+
+bool WriteLinksFile(const std::string& path, const std::vector<std::string>& links) {
+  const std::string temp = path + ".tmp";
+  {
+    std::ofstream f(temp, std::ios::trunc);
+    for (const std::string& l : links) f << (l.empty() ? "-" : l) << '\n';
+    if (!f.flush()) return false;
+  }
+  std::error_code ec;
+  fs::rename(temp, path, ec);
+  return !ec;
+}
+
+// Links the new entry's recording, moving the speed's entries below it down
+// as the table did.
+void LinkEntry(Game& g, int entry, const std::string& file) {
+  const std::string path = g.UserPath(LinksFileName(HiScoresFileName(g)));
+  std::vector<std::string> links = ReadLinksFile(path);
+  const int last = FirstEntryOfSpeed(g.s.SpeedDelay) + 2;
+  for (int n = last; n > entry; --n) links[std::size_t(n - 1)] = links[std::size_t(n - 2)];
+  links[std::size_t(entry - 1)] = file;
+  if (!WriteLinksFile(path, links))
+    std::fprintf(stderr, "%s: cannot write %s\n", files::ProgramName(), path.c_str());
+}
+
+}  // namespace
+
+std::string ReplaysFolder(const Game& g) { return g.UserPath(kReplaysFolder); }
+
+std::string LinksFileName(const std::string& tableFile) {
+  std::string base = tableFile;
+  if (base.size() > 4 && base.compare(base.size() - 4, 4, ".DAT") == 0) base.resize(base.size() - 4);
+  return base + kLinksSuffix;
+}
+
+std::vector<std::string> ReadLinks(const Game& g) {
+  if (g.layout.userData.empty()) return std::vector<std::string>(12);
+  return ReadLinksFile(g.UserPath(LinksFileName(HiScoresFileName(g))));
+}
+
+std::string RecordingOfEntry(const Game& g, int n) {
+  if (n < 1 || n > 12) return {};
+  const std::string file = ReadLinks(g)[std::size_t(n - 1)];
+  if (file.empty()) return {};
+  const std::string path = ReplaysFolder(g) + "/" + file;
+  replay::Recording rec;
+  if (!replay::ReadRecordingFile(path, rec).ok()) return {};
+  // A table replaced or edited since leaves its links behind.
+  const HiScoreEntry& e = g.s.HiScoreTable[n];
+  if (rec.name != e.name || rec.claim.score != e.score || rec.claim.level != e.level) return {};
+  return path;
+}
+
+void DropOldRecordings(const std::string& folder, const std::string& tablesFolder, int keep) {
+  std::set<std::string> linked;
+  std::error_code ec;
+  for (fs::directory_iterator it(tablesFolder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() > 8 && name.ends_with(kLinksSuffix))
+      for (const std::string& l : ReadLinksFile(it->path().string()))
+        if (!l.empty()) linked.insert(l);
+  }
+  std::vector<std::string> all;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (IsRecordingName(name) && it->is_regular_file(ec)) all.push_back(name);
+  }
+  std::sort(all.begin(), all.end(), std::greater<>());
+  for (std::size_t i = std::size_t(std::max(keep, 0)); i < all.size(); ++i)
+    if (!linked.contains(all[i])) fs::remove(folder + "/" + all[i], ec);
+}
+
+void SaveRecording(Game& g, bool closed) {
+  if (!g.recorder || !g.recorder->Active()) return;
+  const replay::Recording rec = g.recorder->Finish(g, closed);
+  std::string why;
+  if (!g.MakeUserFolder(kReplaysFolder, why)) return;  // said once on stderr
+  const std::string folder = ReplaysFolder(g);
+  const std::string name = NewFileName(folder);
+  if (!replay::WriteRecordingFile(folder + "/" + name, rec, why)) {
+    std::fprintf(stderr, "%s: cannot keep the game's recording in %s: %s\n", files::ProgramName(), folder.c_str(),
+                 why.c_str());
+    return;
+  }
+  if (rec.entry > 0 && !rec.practice) LinkEntry(g, rec.entry, name);
+  DropOldRecordings(folder, g.layout.userData, kKeptGames);
+}
+
+std::vector<int> ChangedLevels(const Game& g, const replay::Recording& rec) {
+  std::vector<int> changed;
+  sets::LevelSet set;
+  std::string why;
+  const bool found = rec.setName.empty() ? (set = sets::ShippedSet(g.Path("Levels")), true)
+                                         : FindPlayableSet(g, rec.setName, set, why);
+  for (const replay::LevelBytes& l : rec.levels) {
+    lvl::LevelRecord now;
+    bool same = false;
+    if (found) {
+      std::string path;
+      if (set.shipped && g.layout.installed && !g.layout.userData.empty())
+        path = lvl::FindFile(g.UserPath("Levels"), lvl::LevelFileName(l.number));
+      if (path.empty()) path = lvl::FindFile(set.folder, lvl::LevelFileName(l.number));
+      same = !path.empty() && lvl::ReadLevelFile(path, now).ok() && lvl::Encode(now) == l.bytes;
+    }
+    if (!same && std::find(changed.begin(), changed.end(), l.number) == changed.end()) changed.push_back(l.number);
+  }
+  return changed;
+}
+
+ReplayResult PlayRecording(Game& g, replay::Player& player) {
+  GameState& s = g.s;
+  const replay::Recording& rec = player.rec;
+  g.player = &player;
+  // The set as recorded: its name and length (where the game goes round)
+  // from the recording; its levels come from the recording too.
+  sets::LevelSet set;
+  std::string why;
+  if (rec.setName.empty()) set = sets::ShippedSet(g.Path("Levels"));
+  else if (!FindPlayableSet(g, rec.setName, set, why)) set.name = rec.setName;
+  set.levels = rec.lastLevel;
+  set.text.title = rec.setTitle;
+  g.set = set;
+
+  s.SpeedDelay = rec.speedDelay;
+  g.main.chkColor.value = rec.colouredBall;
+  s.HiScoreTable.Clear();
+  const int first = FirstEntryOfSpeed(rec.speedDelay);
+  for (int i = 0; i < 3; ++i) s.HiScoreTable[first + i] = rec.entriesBefore[std::size_t(i)];
+  s.HiScore = s.HiScoreTable[first].score;
+  ShowNumber(g.main.tHiScore, s.HiScore);
+  s.PracticeMode = rec.practice ? -1 : 0;
+  s.Level = rec.level;
+  s.Lives = rec.lives;
+  s.ExtraLives = rec.extraLives;
+  s.Score = rec.score;
+  s.Running = -1;
+  s.Mode = 1;
+  s.LastTick = g.host.Ticks();
+
+  ReplayResult r;
+  try {
+    Command_Click(g, 1);
+    MainLoop(g);
+    r.kind = player.ended ? ReplayResult::Kind::Ended : ReplayResult::Kind::RanOut;
+  } catch (const replay::EndOfRecording&) {
+    r.kind = ReplayResult::Kind::RanOut;
+  } catch (const replay::OutOfStep& e) {
+    r.kind = ReplayResult::Kind::OutOfStep;
+    r.why = e.why;
+  } catch (const ui::QuitRequested&) {
+    r.kind = ReplayResult::Kind::Stopped;
+  }
+  r.reached = player.Reached(g);
+  g.player = nullptr;
+  g.main.TimerBonus.SetEnabled(false);
+  return r;
+}
+
+bool MatchesClaim(const ReplayResult& r, const replay::Recording& rec) {
+  // A game closed in its middle ends where its inputs run out; any other
+  // ends by the game's own flow.
+  const bool endOk = rec.closed ? r.kind == ReplayResult::Kind::RanOut : r.kind == ReplayResult::Kind::Ended;
+  return endOk && r.reached == rec.claim;
+}
+
+}  // namespace glinto

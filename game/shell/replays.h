@@ -1,0 +1,49 @@
+// Recordings on disk: Replays/ beside the programs (run in place) or in the
+// player's data folder (installed); the last games and the games behind the
+// high-score entries are kept. And the game run from a recording.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "game/replay/tape.h"
+
+namespace glinto {
+
+class Game;
+
+inline constexpr const char* kReplaysFolder = "Replays";
+inline constexpr int kKeptGames = 20;
+
+// Where recordings go; empty when the player has no folder for files.
+std::string ReplaysFolder(const Game& g);
+// Writes the game just recorded (`closed`: the program ends in its middle),
+// links it to the high-score entry it took, and drops what is no longer kept.
+// Nothing when no game is being recorded.
+void SaveRecording(Game& g, bool closed);
+// The file of the links from a table's entries to their recordings, beside
+// the table ("HiScores.DAT" -> "HiScores.replays").
+std::string LinksFileName(const std::string& tableFile);
+// The 12 file names (empty: none) for the chosen set's table.
+std::vector<std::string> ReadLinks(const Game& g);
+// The recording behind entry n of the chosen set's table, when there is one
+// and it is still of that entry (same name, level and score); empty otherwise.
+std::string RecordingOfEntry(const Game& g, int n);
+// Deletes recordings beyond the newest `keep` that no table links.
+void DropOldRecordings(const std::string& folder, const std::string& tablesFolder, int keep);
+
+// Level numbers whose recorded bytes differ from the files of the recorded
+// set now (a set that is gone counts every level).
+std::vector<int> ChangedLevels(const Game& g, const replay::Recording& rec);
+
+struct ReplayResult {
+  enum class Kind { Ended, RanOut, OutOfStep, Stopped } kind = Kind::Ended;
+  replay::GameEnd reached;
+  std::string why;  // for OutOfStep
+};
+// Plays the recording through the game's own flow on g's host, from a menu
+// state; g is left at the menu. A close (or the viewer's Q) gives Stopped.
+ReplayResult PlayRecording(Game& g, replay::Player& player);
+// What the verifier concludes: the end reached is the one claimed.
+bool MatchesClaim(const ReplayResult& r, const replay::Recording& rec);
+
+}  // namespace glinto

@@ -1,0 +1,130 @@
+#include "game/shell/watch.h"
+
+#include <cstdio>
+
+#include "game/shell/game.h"
+#include "platform/files/command_line.h"
+
+namespace glinto {
+
+namespace {
+constexpr std::uint32_t kPausedPoll = 100;
+constexpr int kFast = 4;
+// A wait for a key shows its message this long before the recorded key ends it.
+constexpr std::uint32_t kWaitShownMs = 1000;
+
+bool Reached(std::uint32_t now, std::uint32_t until) { return std::int32_t(now - until) >= 0; }
+}  // namespace
+
+WatchHost::WatchHost(ui::Host& inner) : in_(inner), lastReal_(inner.Ticks()) {}
+
+void WatchHost::Advance() {
+  const std::uint32_t real = in_.Ticks();
+  const std::uint32_t delta = real - lastReal_;
+  lastReal_ = real;
+  if (!paused) virt_ += delta * std::uint32_t(fast ? kFast : 1);
+}
+
+std::uint32_t WatchHost::Ticks() {
+  Advance();
+  return virt_;
+}
+
+std::uint32_t WatchHost::RealDeadline(std::uint32_t until) {
+  if (Reached(virt_, until)) return lastReal_;
+  if (paused) return lastReal_ + kPausedPoll;
+  const std::uint32_t rate = fast ? kFast : 1;
+  return lastReal_ + (until - virt_ + rate - 1) / rate;
+}
+
+bool WatchHost::Take(ui::Event& ev) {
+  using ui::Event;
+  using ui::Key;
+  switch (ev.type) {
+    case Event::Type::Quit:
+      closed = true;
+      return true;
+    case Event::Type::KeyDown:
+      if (ev.key == Key::Right) fast = true;
+      if (ev.repeat) return false;
+      if (ev.key == Key::Space) paused = !paused;
+      if (ev.key == Key::Q || ev.key == Key::Escape) {
+        stoppedByViewer = true;
+        ev = Event{};
+        ev.type = Event::Type::Quit;
+        return true;
+      }
+      return false;
+    case Event::Type::KeyUp:
+      if (ev.key == Key::Right) fast = false;
+      return false;
+    case Event::Type::FocusLost:
+      fast = false;  // every key is let go
+      return false;
+    case Event::Type::Expose:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool WatchHost::WaitEvent(ui::Event& ev, std::uint32_t until) {
+  for (;;) {
+    Advance();
+    const bool due = Reached(virt_, until);
+    if (in_.WaitEvent(ev, RealDeadline(until))) {
+      Advance();
+      if (Take(ev)) return true;
+      continue;
+    }
+    if (due) return false;
+    Advance();
+    if (Reached(virt_, until)) return false;
+  }
+}
+
+bool WatchHost::Sleep(std::uint32_t until) {
+  // The viewer's keys still act during the game flow's busy waits.
+  for (;;) {
+    Advance();
+    if (Reached(virt_, until)) return true;
+    ui::Event ev;
+    if (in_.WaitEvent(ev, RealDeadline(until)) && Take(ev) && ev.type == ui::Event::Type::Quit) return false;
+  }
+}
+
+ReplayResult WatchRecording(ui::Host& host, const files::Layout& layout, const replay::Recording& rec,
+                            bool openWindow, bool* closed) {
+  WatchHost watch(host);
+  Game g(watch, layout);
+  if (openWindow && !watch.OpenWindow({kTitle, 640, 480, &g.assets.icon, false, false})) {
+    ReplayResult none;
+    none.kind = ReplayResult::Kind::Stopped;
+    return none;
+  }
+  g.main.Show();
+  const std::vector<int> changed = ChangedLevels(g, rec);
+  if (!changed.empty()) {
+    std::string list;
+    for (int n : changed) list += (list.empty() ? "" : ", ") + std::to_string(n);
+    const std::string text = "The levels of this recording differ from the level set's files now (level " + list +
+                             "); it plays the levels it carries.";
+    std::fprintf(stderr, "%s: %s\n", files::ProgramName(), text.c_str());
+    ui::MessageBoxSpec box;
+    box.title = kTitle;
+    box.text = text;
+    box.icon = ui::MessageIcon::Information;
+    watch.MessageBox(box);
+  }
+  replay::Player player(rec);
+  player.onWait = [](Game& game) {
+    game.ui.RefreshNow();
+    game.ui.SleepUntil(game.host.Ticks() + kWaitShownMs);
+  };
+  const ReplayResult r = PlayRecording(g, player);
+  g.main.Hide();
+  if (closed) *closed = watch.closed && !watch.stoppedByViewer;
+  return r;
+}
+
+}  // namespace glinto

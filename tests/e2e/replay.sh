@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# A short game in the real window is recorded: its recording is found in
+# Replays/, glinto_check --verify-replay proves the score the game showed,
+# --replay plays it in the window to its end by itself, and a copy cut short
+# is refused.
+source "$(dirname "$0")/lib.sh"
+start_x
+dir=$(make_folder)
+cd "$dir"
+checker=$E2E_BIN/../tools/checker/glinto_check
+
+begin_case "a short game: start, a brick cleared, Q"
+SDL_AUDIODRIVER=dummy ./Glinto >>"$WORK/out.txt" 2>&1 &
+APP_PID=$!
+answer_box Return
+main=$(wait_main_window 640x480) || fail "no main window"
+shot "$main"
+expect_shot "no menu" shows_menu
+xdotool key Return
+wait_level_start "$main"
+hold Down 0.2
+shot "$main"
+baseline=$(count_colour 242 319 66 22 ffff00)
+scored=
+for i in $(seq 40); do
+  if ((i % 2)); then hold Left 0.4; else hold Right 0.4; fi
+  shot "$main"
+  if [[ $(count_colour 242 319 66 22 ffff00) != "$baseline" ]]; then scored=1; break; fi
+done
+[[ -n $scored ]] || fail "no brick was removed in 16 s of play"
+hold q 0.2
+shot "$main"
+expect_shot "no high-score table after Q" shows_table
+xdotool type --delay 80 "RP"
+xdotool key Return
+xdotool key Return
+shot "$main"
+expect_shot "the table did not close" shows_menu
+xdotool key Escape
+wait_exit "$APP_PID" || fail "Esc did not end the program"
+APP_PID=
+read -r name level score <<<"$(hiscore_entry "$dir/HiScores.DAT" 7)"
+[[ $name == RP && $score -gt 0 ]] || fail "the game did not keep its score: $name $level $score"
+
+begin_case "its recording proves the score the game showed"
+mapfile -t found < <(ls "$dir/Replays/"*.glr 2>/dev/null)
+((${#found[@]} == 1)) || fail "Replays/ holds ${#found[@]} recordings, not 1"
+rec=${found[0]}
+[[ $(cat "$dir"/HiScores.replays) == *"$(basename "$rec")"* ]] || fail "entry 7 is not linked to its recording"
+line=$("$checker" --verify-replay "$rec" 2>>"$WORK/err.txt") || fail "--verify-replay ended with $?"
+echo "verified: $line"
+[[ $line =~ ^score\ $score,\ level\ $level,\ [0-9]+\ ticks$ ]] || fail "--verify-replay says '$line', the game showed $score"
+
+begin_case "--replay plays it in the window and ends by itself"
+SDL_AUDIODRIVER=dummy ./Glinto --replay "$rec" >"$WORK/replay.txt" 2>>"$WORK/out.txt" &
+APP_PID=$!
+main=$(wait_main_window 640x480) || fail "no window for the replay"
+plays_game() { ! shows_menu; }
+shot "$main"
+expect_shot "the replay does not show the game" plays_game
+cp "$WORK/shot.png" /tmp/glinto-replay-shot.png 2>/dev/null || true
+wait_exit "$APP_PID" 150 || fail "the replay did not end by itself"
+APP_PID=
+((WAIT_STATUS == 0)) || fail "--replay ended with status $WAIT_STATUS"
+[[ $(cat "$WORK/replay.txt") == "$line" ]] || fail "--replay printed '$(cat "$WORK/replay.txt")', not '$line'"
+
+begin_case "the high-score window watches the game behind entry 7"
+SDL_AUDIODRIVER=dummy ./Glinto >>"$WORK/out.txt" 2>&1 &
+APP_PID=$!
+answer_box Return
+main=$(wait_main_window 640x480) || fail "no main window"
+shot "$main"
+expect_shot "no menu" shows_menu
+xdotool key h
+shot "$main"
+expect_shot "no high-score table" shows_table
+xdotool key w
+shot "$main"
+expect_shot "W does not show the game behind entry 7" colour_above 5 242 319 66 22 ffff00
+E2E_PATIENCE=150 expect_shot "the table is not back after the game watched" shows_table
+xdotool key Return
+shot "$main"
+expect_shot "Enter did not close the table" shows_menu
+xdotool key Escape
+wait_exit "$APP_PID" || fail "Esc did not end the program"
+APP_PID=
+
+begin_case "a copy cut short is refused"
+head -c -30 "$rec" >"$WORK/cut.glr"
+status=0
+"$checker" --verify-replay "$WORK/cut.glr" >/dev/null 2>"$WORK/err.txt" || status=$?
+((status == 1)) || fail "a cut recording gave status $status, not 1"
+grep -q 'cut short' "$WORK/err.txt" || fail "the refusal does not say why: $(cat "$WORK/err.txt")"
+echo PASS

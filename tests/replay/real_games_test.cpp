@@ -1,0 +1,83 @@
+// Whole games recorded by playing the real game in its window (see
+// record_games.sh), replayed through the game's flow on the headless host:
+// a change to any part of that flow (level ends, lives, the bonus, the
+// high-score form), not only to a level's way, shows here.
+#include <gtest/gtest.h>
+
+#include "game/replay/recording.h"
+#include "game/shell/replays.h"
+#include "tests/support/game_fixture.h"
+
+namespace glinto::testing {
+namespace {
+
+struct RealGame {
+  const char* file;
+  replay::GameEnd end;  // score, level, lives, ticks
+  int entry;
+  HiScoreEntry entered;
+  // What the game went through, read from its inputs: pauses, R presses,
+  // level starts, starts of a level just started before (a lost life).
+  int pauses, restarts, levelStarts, startsAgain;
+};
+
+const RealGame kGames[] = {
+    // Twelve levels and round to the first: a pause, a death brick, R, an
+    // extra life past 5000 points, Q at a level start.
+    {"long_game.glr", {7076, 1, 4, 1334}, 7, {"RPL", 1, 7076}, 1, 1, 15, 2},
+    {"fast_quit_at_start.glr", {593, 2, 5, 108}, 4, {"QS", 2, 593}, 0, 0, 2, 0},
+};
+
+struct Counts {
+  int pauses = 0, restarts = 0, levelStarts = 0, startsAgain = 0;
+};
+
+Counts Read(const replay::Recording& rec) {
+  Counts c;
+  int lastLevel = -1;
+  const auto& st = rec.stream;
+  for (std::size_t i = 0; i < st.size();) {
+    const std::uint8_t op = st[i++];
+    if (op < 0x80) {
+      c.pauses += (op & 4) ? 1 : 0;
+      c.restarts += (op & 16) ? 1 : 0;
+    } else if (op == replay::kRepeat) {
+      while (i < st.size() && (st[i++] & 0x80)) {
+      }
+    } else if (op == replay::kWaitEnd) {
+      ++i;
+    } else if (op == replay::kLoad) {
+      ++c.levelStarts;
+      c.startsAgain += st[i] == lastLevel ? 1 : 0;
+      lastLevel = st[i];
+      i += 2;
+    }
+  }
+  return c;
+}
+
+TEST(RealGames, EachPlaysBackToTheEndItHad) {
+  for (const RealGame& game : kGames) {
+    SCOPED_TRACE(game.file);
+    replay::Recording rec;
+    ASSERT_TRUE(replay::ReadRecordingFile(std::string(GLINTO_SOURCE_DIR) + "/tests/replay/games/" + game.file, rec).ok());
+    const Counts c = Read(rec);
+    EXPECT_EQ(c.pauses, game.pauses);
+    EXPECT_EQ(c.restarts, game.restarts);
+    EXPECT_EQ(c.levelStarts, game.levelStarts);
+    EXPECT_EQ(c.startsAgain, game.startsAgain);
+
+    GameFixture f;
+    Game& g = f.Make();
+    replay::Player player(rec);
+    const ReplayResult r = PlayRecording(g, player);
+    EXPECT_EQ(r.kind, ReplayResult::Kind::Ended) << r.why;
+    EXPECT_EQ(r.reached, game.end) << replay::EndLine(r.reached) << ", lives " << r.reached.lives;
+    EXPECT_EQ(rec.claim, game.end);
+    EXPECT_EQ(rec.entry, game.entry);
+    EXPECT_EQ(g.s.HiScoreTable[game.entry], game.entered);
+  }
+}
+
+}  // namespace
+}  // namespace glinto::testing

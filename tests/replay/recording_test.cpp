@@ -1,0 +1,303 @@
+// Recordings: a game played on the headless host is written to Replays/,
+// read back and played through the game's own flow to the same end; damaged
+// or altered files are refused or found out.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "game/replay/recording.h"
+#include "game/scores/hiscores.h"
+#include "game/shell/replays.h"
+#include "game/shell/shell.h"
+#include "game/scores/hiscores_window.h"
+#include "tests/support/game_fixture.h"
+
+namespace glinto::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using replay::Recording;
+
+// Level 1: one white brick under the ball, so the level ends at once;
+// level 2: a white brick far to the right, a death brick on the way.
+const char* const kLevel1[10] = {"........", "........", "........", "........", "........",
+                                 "........", "........", "........", "1.......", "........"};
+const char* const kLevel2[10] = {"........", "........", "........", "........", ".......1",
+                                 "........", "..D.....", "........", "........", "........"};
+
+struct Script {
+  const char* name;
+  std::function<void(ui::TestHost&)> play;
+  bool closed;
+};
+
+// Enter at the menu starts a game; a tap of Down every 700 ms answers each
+// level start and pause soon after it begins.
+void StartWithDown(ui::TestHost& h, std::uint32_t until) {
+  h.PressKey(ui::Key::Enter, 1100);
+  for (std::uint32_t t = 1300; t < until; t += 700) h.HoldKey(ui::Key::Down, t, 30);
+}
+void NameAndLeave(ui::TestHost& h, std::uint32_t at) {
+  h.TypeText("ABC", at);
+  h.PressKey(ui::Key::Enter, at + 100);
+  h.PressKey(ui::Key::Enter, at + 200);
+  h.PressKey(ui::Key::Escape, at + 1000);
+}
+
+const Script kScripts[] = {
+    {"pause_restart_focus_quit",
+     [](ui::TestHost& h) {
+       StartWithDown(h, 12000);
+       h.HoldKey(ui::Key::Right, 6000, 40);
+       h.PressKey(ui::Key::Up, 7000);
+       h.HoldKey(ui::Key::R, 8000, 20);
+       h.LoseFocus(9000);
+       h.HoldKey(ui::Key::Left, 10500, 30);
+       h.PressKey(ui::Key::Q, 12000);
+       NameAndLeave(h, 20000);
+     },
+     false},
+    {"steered_into_death_bricks",
+     [](ui::TestHost& h) {
+       StartWithDown(h, 60000);
+       for (std::uint32_t t = 6000; t < 60000; t += 3000) h.HoldKey(ui::Key::Right, t, 100 + (t % 7) * 10);
+       h.PressKey(ui::Key::Q, 60000);
+       NameAndLeave(h, 70000);
+     },
+     false},
+    {"closed_inside_a_delay",
+     [](ui::TestHost& h) {
+       StartWithDown(h, 8000);
+       h.HoldKey(ui::Key::R, 8000, 20);
+       h.Quit(8200);  // within the half second after a lost life
+     },
+     true},
+    {"closed_between_ticks",
+     [](ui::TestHost& h) {
+       StartWithDown(h, 8000);
+       h.HoldKey(ui::Key::Right, 6000, 40);
+       h.Quit(7777);
+     },
+     true},
+};
+
+class RecordingTest : public ::testing::TestWithParam<Script>, public GameFixture {
+ protected:
+  void SetUp() override {
+    WriteLevel(1, LevelFromRows(kLevel1, 8, 82, 1));
+    WriteLevel(2, LevelFromRows(kLevel2, 8, 82, 1));
+    WriteLevel(3, LevelFromRows(kLevel1, 8, 82, 1));
+  }
+  std::vector<std::string> Recordings() {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder / kReplaysFolder, ec))
+      if (e.path().extension() == replay::kExtension) out.push_back(e.path().string());
+    return out;
+  }
+};
+
+// A fresh program that plays the recording with nothing but the pictures.
+ReplayResult PlayBack(const Recording& rec, HiScoreEntry* entry = nullptr) {
+  GameFixture other;
+  Game& g = other.Make();
+  replay::Player player(rec);
+  const ReplayResult r = PlayRecording(g, player);
+  if (entry && rec.entry > 0) *entry = g.s.HiScoreTable[rec.entry];
+  return r;
+}
+
+TEST_P(RecordingTest, GamePlayedBackEndsWhereItEnded) {
+  Game& g = Make();
+  g.recorder = std::make_unique<replay::Recorder>();
+  host.messageAnswers.push_back(1);
+  GetParam().play(host);
+  ASSERT_TRUE(RunGame(g));
+
+  const std::vector<std::string> files = Recordings();
+  ASSERT_EQ(files.size(), 1u);
+  Recording rec;
+  ASSERT_TRUE(replay::ReadRecordingFile(files[0], rec).ok());
+  EXPECT_EQ(rec.closed, GetParam().closed);
+  EXPECT_GT(rec.claim.ticks, 100u);
+  EXPECT_EQ(rec.levels.size() >= 1, true);
+  if (!rec.closed) {
+    // The game's own table got the score the recording claims, and a link to it.
+    ASSERT_EQ(rec.entry, 7);
+    EXPECT_EQ(g.s.HiScoreTable[7], (HiScoreEntry{"ABC", rec.claim.level, rec.claim.score}));
+    EXPECT_GT(rec.claim.score, 0);
+    EXPECT_EQ(RecordingOfEntry(g, 7), files[0]);
+  }
+
+  HiScoreEntry replayed;
+  const ReplayResult r = PlayBack(rec, &replayed);
+  EXPECT_TRUE(MatchesClaim(r, rec)) << replay::EndLine(r.reached) << " / " << replay::EndLine(rec.claim) << " "
+                                    << r.why;
+  EXPECT_EQ(r.reached.lives, rec.claim.lives);
+  if (!rec.closed) {
+    EXPECT_EQ(replayed, g.s.HiScoreTable[7]);
+  }
+
+  // Altered in the claim (and sealed again): played, and found out.
+  Recording altered = rec;
+  altered.claim.score += 10;
+  EXPECT_FALSE(MatchesClaim(PlayBack(altered), altered));
+  // An input changed: the game goes elsewhere or out of step.
+  Recording steered = rec;
+  for (std::uint8_t& op : steered.stream)
+    if (op < 0x80) op ^= 2;
+  EXPECT_FALSE(MatchesClaim(PlayBack(steered), steered));
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, RecordingTest, ::testing::ValuesIn(kScripts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the file ---------------------------------------------------------------
+
+Recording Small() {
+  Recording r;
+  r.levels.push_back({1, {}});
+  r.stream = {replay::kLoad, 1, 0, replay::kWaitEnd, 8, 1, replay::kRepeat, 0x85, 0x01, replay::kTimer, 2};
+  r.name = "Zoë";
+  r.entry = 7;
+  r.claim = {120, 1, 5, 135};
+  return r;
+}
+
+TEST(RecordingFile, EncodesAndDecodesEveryField) {
+  Recording r = Small();
+  r.setName = "mine";
+  r.setTitle = "My levels";
+  r.speedDelay = 5;
+  r.colouredBall = true;
+  r.practice = true;
+  r.entriesBefore[1] = {"XY", 4, 990};
+  r.closed = true;
+  r.closedInDelay = 3;
+  Recording back;
+  ASSERT_TRUE(replay::Decode(replay::Encode(r), back).ok());
+  EXPECT_EQ(replay::Encode(back), replay::Encode(r));
+  EXPECT_EQ(back.name, "Zoë");
+  EXPECT_EQ(back.claim, r.claim);
+  EXPECT_EQ(back.closedInDelay, 3);
+}
+
+TEST(RecordingFile, RefusesWhatItCannotTrust) {
+  const std::vector<std::uint8_t> good = replay::Encode(Small());
+  struct Case {
+    const char* what;
+    std::function<std::vector<std::uint8_t>()> bytes;
+    replay::ReadStatus status;
+  };
+  const auto with = [](std::function<void(Recording&)> change) {
+    Recording r = Small();
+    change(r);
+    return replay::Encode(r);
+  };
+  const Case cases[] = {
+      {"cut short", [&] { return std::vector<std::uint8_t>(good.begin(), good.end() - 20); }, replay::ReadStatus::Damaged},
+      {"one byte altered",
+       [&] {
+         auto b = good;
+         b[b.size() / 2] ^= 1;
+         return b;
+       },
+       replay::ReadStatus::Damaged},
+      {"not a recording", [] { return std::vector<std::uint8_t>{'L', 'E', 'V'}; }, replay::ReadStatus::Unreadable},
+      {"version 2",
+       [&] {
+         auto b = good;
+         b[8] = 2;
+         return b;
+       },
+       replay::ReadStatus::Unreadable},
+      {"unknown speed", [&] { return with([](Recording& r) { r.speedDelay = 7; }); }, replay::ReadStatus::Unreadable},
+      {"over 16 MiB", [] { return std::vector<std::uint8_t>((16u << 20) + 1, 'G'); }, replay::ReadStatus::Unreadable},
+      {"over ten hours",
+       [&] {
+         return with([](Recording& r) {
+           r.speedDelay = 17;
+           r.stream = {3, replay::kRepeat, 0x80, 0x80, 0x80, 0x80, 0x01};  // 2^28 ticks
+         });
+       },
+       replay::ReadStatus::Damaged},
+      {"a level it does not hold", [&] { return with([](Recording& r) { r.stream = {replay::kLoad, 1, 4}; }); },
+       replay::ReadStatus::Damaged},
+      {"an unknown record", [&] { return with([](Recording& r) { r.stream = {0x9A}; }); },
+       replay::ReadStatus::Damaged},
+  };
+  for (const Case& c : cases) {
+    Recording out;
+    out.name = "kept";
+    const replay::ReadResult res = replay::Decode(c.bytes(), out);
+    EXPECT_EQ(res.status, c.status) << c.what;
+    EXPECT_FALSE(res.why.empty()) << c.what;
+    EXPECT_EQ(out.name, "kept") << c.what << ": a refused file leaves nothing behind";
+  }
+}
+
+TEST(RecordingFile, KeepsTheLastGamesAndTheLinkedOnes) {
+  TempFolder dir;
+  const std::string replays = dir / "Replays";
+  fs::create_directories(replays);
+  for (int i = 0; i < 25; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "20260101-0000%02d-01.glr", i);
+    std::ofstream(replays + "/" + name) << "x";
+  }
+  std::ofstream(dir / "HiScores-mine.replays") << "-\n20260101-000001-01.glr\n../HiScores.DAT\n";
+  std::ofstream(replays + "/notes.txt") << "mine";
+  DropOldRecordings(replays, dir.path(), 20);
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(replays)) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  ASSERT_EQ(left.size(), 22u);
+  EXPECT_EQ(left[0], "20260101-000001-01.glr");  // linked from a table
+  EXPECT_EQ(left[1], "20260101-000005-01.glr");  // the oldest of the last 20
+  EXPECT_EQ(left.back(), "notes.txt");
+}
+
+}  // namespace
+}  // namespace glinto::testing
+
+namespace glinto::testing {
+namespace {
+
+// The high-score window plays the game behind the selected entry, in its
+// own time, and is back when it ends.
+TEST(HiScoresWatch, WPlaysTheGameBehindTheSelectedEntry) {
+  GameFixture f;
+  f.WriteLevel(1, LevelFromRows(kLevel1, 8, 82, 1));
+  f.WriteLevel(2, LevelFromRows(kLevel2, 8, 82, 1));
+  Game& g = f.Make();
+  g.recorder = std::make_unique<replay::Recorder>();
+  f.host.messageAnswers.push_back(1);
+  kScripts[0].play(f.host);
+  ASSERT_TRUE(RunGame(g));
+  Recording rec;
+  ASSERT_TRUE(replay::ReadRecordingFile(RecordingOfEntry(g, 7), rec).ok());
+
+  // Entry 8 has no game behind it: said, nothing played.
+  const std::uint32_t t0 = f.host.now + 1000;
+  f.host.PressKey(ui::Key::Down, t0 - 100);  // the speed's best: entry 7
+  f.host.PressKey(ui::Key::Down, t0);
+  f.host.PressKey(ui::Key::W, t0 + 100);
+  f.host.PressKey(ui::Key::Up, t0 + 200);
+  f.host.PressKey(ui::Key::W, t0 + 300);
+  // Long after the game watched has ended, at its own speed.
+  const std::uint32_t after = t0 + 300 + rec.claim.ticks * 13 + 60000;
+  f.host.PressKey(ui::Key::Enter, after);
+  const std::size_t heard = f.host.effects.size();
+  ShowHiScores(g);
+  EXPECT_GE(f.host.now, after);
+  EXPECT_GT(f.host.effects.size(), heard + 10) << "the game watched was not heard";
+  EXPECT_FALSE(g.frmHiScores->Visible());
+  EXPECT_EQ(g.s.HiScoreTable[7].name, "ABC") << "watching leaves the table as it was";
+  EXPECT_EQ(f.host.Pending(), 0u);
+}
+
+}  // namespace
+}  // namespace glinto::testing

@@ -1,0 +1,59 @@
+#include "tools/checker/verify_replay.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "game/replay/recording.h"
+#include "game/shell/game.h"
+#include "game/shell/replays.h"
+#include "platform/headless/test_host.h"
+
+namespace check {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The game's data as found from this program: the build tree's bin/ (this
+// program is in tools/checker/ beside it), beside it, or installed.
+std::string GameData() {
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  for (const char* rel : {"../../bin", ".", "../share/glinto"}) {
+    const fs::path c = self.parent_path() / rel;
+    if (fs::is_regular_file(c / "Pictures" / "Bricks.bmp", ec)) return fs::weakly_canonical(c, ec).string();
+  }
+  return {};
+}
+
+}  // namespace
+
+int VerifyReplay(const std::string& path, const std::string& data) {
+  glinto::replay::Recording rec;
+  const glinto::replay::ReadResult read = glinto::replay::ReadRecordingFile(path, rec);
+  if (!read.ok()) {
+    std::fprintf(stderr, "glinto_check: %s: %s\n", path.c_str(), read.why.c_str());
+    return read.status == glinto::replay::ReadStatus::Unreadable ? 2 : 1;
+  }
+  const std::string folder = data.empty() ? GameData() : data;
+  if (folder.empty()) {
+    std::fprintf(stderr, "glinto_check: the game's pictures cannot be found (give --data DIR)\n");
+    return 2;
+  }
+  ui::TestHost host;
+  host.budgetMs = 0x7FFFFFFF;
+  glinto::Game g(host, folder);
+  glinto::replay::Player player(rec);
+  const glinto::ReplayResult r = glinto::PlayRecording(g, player);
+  std::printf("%s\n", glinto::replay::EndLine(r.reached).c_str());
+  const bool matches = glinto::MatchesClaim(r, rec);
+  if (!matches) {
+    std::string why = r.kind == glinto::ReplayResult::Kind::OutOfStep ? r.why : "it ends elsewhere";
+    std::fprintf(stderr, "glinto_check: %s: not the game it claims (%s; it claims %s)\n", path.c_str(), why.c_str(),
+                 glinto::replay::EndLine(rec.claim).c_str());
+  }
+  return matches ? 0 : 1;
+}
+
+}  // namespace check
