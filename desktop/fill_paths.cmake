@@ -7,7 +7,7 @@
 #
 # In: glinto_prefix, glinto_out, glinto_src, glinto_bindir, glinto_datadir
 # (the data folder, relative to the prefix or absolute), GLINTO_GAME_ID,
-# GLINTO_EDITOR_ID, PROJECT_VERSION.
+# GLINTO_EDITOR_ID, PROJECT_VERSION, glinto_po (the translations' folder).
 
 function(glinto_under_prefix var path)
   if(IS_ABSOLUTE "${path}")
@@ -28,4 +28,18 @@ foreach(pair "glinto=${GLINTO_GAME_ID}" "glinto-editor=${GLINTO_EDITOR_ID}")
   configure_file("${glinto_src}/${name}.desktop.in" "${glinto_out}/${id}.desktop" @ONLY)
   configure_file("${glinto_src}/${name}.metainfo.xml.in" "${glinto_out}/${id}.metainfo.xml" @ONLY)
   configure_file("${glinto_src}/${name}.6.in" "${glinto_out}/${name}.6" @ONLY)
+  # The names, comments and descriptions in every language of po/ (the
+  # manual pages stay English).
+  foreach(kind desktop xml)
+    set(file "${glinto_out}/${id}.desktop")
+    if(kind STREQUAL "xml")
+      set(file "${glinto_out}/${id}.metainfo.xml")
+    endif()
+    execute_process(COMMAND msgfmt --${kind} --template=${file} -d ${glinto_po} -o ${file}.new
+      RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR "msgfmt could not put the translations into ${file}")
+    endif()
+    file(RENAME "${file}.new" "${file}")
+  endforeach()
 endforeach()

@@ -7,8 +7,12 @@
 #include <utility>
 
 #include "platform/files/command_line.h"
+#include "platform/text/language.h"
 
 namespace ed {
+
+using text::Fill;
+using text::Tr;
 
 using namespace layout;
 
@@ -25,7 +29,7 @@ std::array<ui::Image, 16> MakeBricks(std::index_sequence<I...>) {
 }
 
 void SetText(ui::Label& l, const TextDef& def, const px::FontPtr& font) {
-  l.caption = def.caption;
+  l.caption = Tr(def.caption);
   l.font = font;
   l.foreColor = kYellow;
   l.transparent = true;
@@ -39,7 +43,7 @@ std::string NoBrickNote(const lvl::LevelRecord& level) {
   const lvl::NoBrick bad = lvl::FindNoBrick(level);
   if (bad.count == 0) return {};
   std::string note = ": " + lvl::NoBrickText(bad);
-  if (bad.count > 1) note += " (and " + std::to_string(bad.count - 1) + " more)";
+  if (bad.count > 1) note += Fill(Tr(" (and %1 more)"), {std::to_string(bad.count - 1)});
   return note;
 }
 
@@ -171,8 +175,10 @@ EditorForm::EditorForm(ui::Ui& u, std::string programFolder, const EditorPicture
 
   for (int i = 0; i < kCommandCount; ++i) {
     ui::LabelButton& c = Command[std::size_t(i)];
-    c.caption = kCommand[std::size_t(i)].caption;
+    c.caption = Tr(kCommand[std::size_t(i)].caption);
     c.font = font;
+    // A translation too long for the narrow button takes the narrow face.
+    c.narrowFont = narrowFont_;
     c.foreColor = kBandBlue;
     c.backColor = kYellow;
     c.align = ui::Align::Center;
@@ -245,8 +251,8 @@ bool EditorForm::Form_Load() {
     std::fprintf(stderr, "%s: Folder not found: 'Levels' (%s)\n", files::ProgramName(),
                  levelFolders_.ShippedFolder().c_str());
     ui::MessageBoxSpec box;
-    box.title = kTitle;
-    box.text = "Folder not found: 'Levels'";
+    box.title = Tr(kTitle);
+    box.text = Tr("Folder not found: 'Levels'");
     box.icon = ui::MessageIcon::Exclamation;
     ui.host.MessageBox(box);
     return false;
@@ -270,8 +276,8 @@ std::string EditorForm::SelectedName() const {
 }
 
 void EditorForm::ShowReadProblem(const std::string& name, const lvl::ReadResult& r) {
-  if (r.status == lvl::ReadStatus::Short) ShowMessage("", name, " is damaged: " + r.reason);
-  else ShowMessage("", name, " could not be read: " + r.reason);
+  if (r.status == lvl::ReadStatus::Short) ShowMessage("", name, Fill(Tr(" is damaged: %1"), {r.reason}));
+  else ShowMessage("", name, Fill(Tr(" could not be read: %1"), {r.reason}));
 }
 
 void EditorForm::ShowMessage(const std::string& before, const std::string& name, const std::string& after) {
@@ -294,7 +300,7 @@ void EditorForm::lstLevels_Click() {
   if (name.empty()) return;
   LevelPath = levelFolders_.ReadPath(name);
   const lvl::ReadResult r = LoadPreview();
-  if (r.ok()) ShowMessage("", name, " selected" + NoBrickNote(PreviewLevel));
+  if (r.ok()) ShowMessage("", name, Tr(" selected") + NoBrickNote(PreviewLevel));
   else ShowReadProblem(name, r);
   SetFocus(&EditScreen);
 }
@@ -639,7 +645,7 @@ bool EditorForm::CheckBallPosition() {
   for (const Cell& c : corners) {
     const bool inside = c.column >= 0 && c.column < lvl::kColumns && c.row >= 0 && c.row < lvl::kRows;
     if (!inside || EditLevel.Cell(c.column, c.row) != lvl::kEmpty) {
-      ShowMessage("Incorrect ball position");
+      ShowMessage(Tr("Incorrect ball position"));
       return false;
     }
   }
@@ -670,10 +676,10 @@ void EditorForm::LevelChanged() {
   UpdateCaption();
   if (check_.Running()) {
     check_.Stop();
-    ShowMessage("Check cancelled: the level changed");
+    ShowMessage(Tr("Check cancelled: the level changed"));
   } else if (verdictShown_) {
     // A verdict speaks of the level it was given, which is gone.
-    ShowMessage("Check no longer holds: the level changed");
+    ShowMessage(Tr("Check no longer holds: the level changed"));
   }
   HideTrail();
 }
@@ -741,7 +747,7 @@ void EditorForm::ClearCommand() {
 
 void EditorForm::LoadCommand() {
   if (LevelPath.empty()) {
-    ShowMessage("No level selected");
+    ShowMessage(Tr("No level selected"));
     return;
   }
   const std::string name = SelectedName();
@@ -757,12 +763,12 @@ void EditorForm::LoadCommand() {
   Edited(before);
   history.MarkSaved(Current());
   UpdateCaption();
-  ShowMessage("", name, " loaded" + NoBrickNote(EditLevel));
+  ShowMessage("", name, Tr(" loaded") + NoBrickNote(EditLevel));
 }
 
 bool EditorForm::SaveCommand() {
   if (LevelPath.empty()) {
-    ShowMessage("No level selected");
+    ShowMessage(Tr("No level selected"));
     return false;
   }
   if (!CheckBallPosition()) return false;
@@ -771,7 +777,7 @@ bool EditorForm::SaveCommand() {
   std::string reason;
   const std::string target = levelFolders_.SavePath(name, reason);
   if (target.empty() || !lvl::WriteLevelFile(target, level, reason)) {
-    ShowMessage("", name, " could not be saved: " + reason);
+    ShowMessage("", name, Fill(Tr(" could not be saved: %1"), {reason}));
     return false;
   }
   LevelPath = target;
@@ -779,7 +785,7 @@ bool EditorForm::SaveCommand() {
   history.MarkSaved(Current());
   UpdateCaption();
   const lvl::ReadResult r = LoadPreview();
-  if (r.ok()) ShowMessage("", name, " saved");
+  if (r.ok()) ShowMessage("", name, Tr(" saved"));
   else ShowReadProblem(name, r);
   return true;
 }
@@ -789,18 +795,18 @@ bool EditorForm::QueryExit() {
   CommitFields();
   if (!Unsaved()) return true;
   ui::MessageBoxSpec box;
-  box.title = kTitle;
+  box.title = Tr(kTitle);
   box.icon = ui::MessageIcon::Question;
   const std::string name = SelectedName();
   if (LevelPath.empty() || name.empty()) {
-    box.text = "Save changes? No level is selected to save them in.";
-    box.buttons = {"No", "Cancel"};
+    box.text = Tr("Save changes? No level is selected to save them in.");
+    box.buttons = {Tr("No"), Tr("Cancel")};
     box.defaultButton = 1;
     box.escapeButton = 1;
     return ui.host.MessageBox(box) == 0;
   }
-  box.text = "Save changes to " + name + "?";
-  box.buttons = {"Yes", "No", "Cancel"};
+  box.text = Fill(Tr("Save changes to %1?"), {name});
+  box.buttons = {Tr("Yes"), Tr("No"), Tr("Cancel")};
   box.defaultButton = 0;
   box.escapeButton = 2;
   switch (ui.host.MessageBox(box)) {
@@ -824,37 +830,37 @@ void EditorForm::ExitCommand() {
 
 void EditorForm::PlayCommand() {
   if (gameActive_) {
-    ShowMessage("The game is already running");
+    ShowMessage(Tr("The game is already running"));
     return;
   }
   if (!CheckBallPosition()) return;
   std::string problem;
   if (!game_.Start(gamePath, LevelFromWindow(), problem)) {
-    ShowMessage("Play: " + problem);
+    ShowMessage(Fill(Tr("Play: %1"), {problem}));
     return;
   }
   gameActive_ = true;
-  ShowMessage("The game is running");
+  ShowMessage(Tr("The game is running"));
   PollTimer.SetEnabled(true);
 }
 
 void EditorForm::GameEnded() {
   gameActive_ = false;
   if (game_.ExitStatus() == 0) {
-    ShowMessage("Back from the game");
+    ShowMessage(Tr("Back from the game"));
     return;
   }
   std::string line = game_.LastErrorLine();
   if (line.empty()) {
-    ShowMessage(game_.ExitStatus() < 0 ? "The game stopped"
-                                       : "The game stopped with status " + std::to_string(game_.ExitStatus()));
+    ShowMessage(game_.ExitStatus() < 0 ? std::string(Tr("The game stopped"))
+                                       : Fill(Tr("The game stopped with status %1"), {std::to_string(game_.ExitStatus())}));
     return;
   }
   // The temporary file's long path is the part that may be shortened.
   const std::size_t at = line.find(game_.LevelFile());
-  if (at == std::string::npos) ShowMessage("Game: " + line);
+  if (at == std::string::npos) ShowMessage(Tr("Game: ") + line);
   else
-    ShowMessage("Game: " + line.substr(0, at), game_.LevelFile(),
+    ShowMessage(Tr("Game: ") + line.substr(0, at), game_.LevelFile(),
                 line.substr(at + game_.LevelFile().size()));
 }
 
@@ -867,13 +873,13 @@ void EditorForm::CheckCommand() {
   }
   if (check_.Running()) {
     check_.Stop();
-    ShowMessage("Check cancelled");
+    ShowMessage(Tr("Check cancelled"));
     return;
   }
   if (!CheckBallPosition()) return;
   check_.Start(LevelFromWindow(), picturesFolder, checkSeconds);
   progress_.clear();
-  ShowMessage("Checking...");
+  ShowMessage(Tr("Checking..."));
   PollTimer.SetEnabled(true);
 }
 
@@ -884,7 +890,7 @@ void EditorForm::PollTimer_Timer() {
       ShowVerdict(v);
     } else {
       char text[96];
-      std::snprintf(text, sizeof text, "Checking: %zu positions, %.1f s", check_.States(), check_.Seconds());
+      std::snprintf(text, sizeof text, Tr("Checking: %zu positions, %.1f s"), check_.States(), check_.Seconds());
       if (text != progress_) {
         progress_ = text;
         ShowMessage(progress_);
@@ -898,22 +904,22 @@ void EditorForm::PollTimer_Timer() {
 
 void EditorForm::ShowVerdict(const CheckVerdict& v) {
   switch (v.kind) {
-    case CheckVerdict::Kind::Damaged: ShowMessage("The game refuses it as damaged: " + v.reason); break;
+    case CheckVerdict::Kind::Damaged: ShowMessage(Fill(Tr("The game refuses it as damaged: %1"), {v.reason})); break;
     case CheckVerdict::Kind::Clearable:
-      ShowMessage("Can be cleared: " + ClearedText(v.ticks, v.pace));
+      ShowMessage(Tr("Can be cleared: ") + ClearedText(v.ticks, v.pace));
       ShowTrail(v.trail);
       break;
     case CheckVerdict::Kind::NotClearable:
-      ShowMessage(v.reason.empty() ? "Cannot be cleared" : "Cannot be cleared: " + v.reason);
+      ShowMessage(v.reason.empty() ? std::string(Tr("Cannot be cleared")) : Fill(Tr("Cannot be cleared: %1"), {v.reason}));
       break;
     case CheckVerdict::Kind::Undecided: {
       char text[64];
-      std::snprintf(text, sizeof text, "Not decided in %g s", checkSeconds);
+      std::snprintf(text, sizeof text, Tr("Not decided in %g s"), checkSeconds);
       ShowMessage(text);
       break;
     }
-    case CheckVerdict::Kind::Cancelled: ShowMessage("Check cancelled"); return;
-    case CheckVerdict::Kind::Failed: ShowMessage("Check could not run: " + v.reason); return;
+    case CheckVerdict::Kind::Cancelled: ShowMessage(Tr("Check cancelled")); return;
+    case CheckVerdict::Kind::Failed: ShowMessage(Fill(Tr("Check could not run: %1"), {v.reason})); return;
   }
   verdictShown_ = true;
 }

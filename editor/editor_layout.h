@@ -5,6 +5,7 @@
 #include <array>
 
 #include "platform/pixels/surface.h"
+#include "platform/text/language.h"
 
 namespace ed::layout {
 
@@ -13,8 +14,8 @@ namespace ed::layout {
 constexpr int kClassicWidth = 523;
 constexpr int kWidth = 733;
 constexpr int kHeight = 387;
-constexpr const char* kCaption = "Glinto Level Editor 1.0";
-constexpr const char* kTitle = "Glinto Level Editor";  // message boxes
+constexpr const char* kCaption = N_("Glinto Level Editor 1.0");
+constexpr const char* kTitle = N_("Glinto Level Editor");  // message boxes
 
 constexpr px::Colour kGrey = px::Rgb(128, 128, 128);     // the window above the black half
 constexpr px::Colour kBandBlue = px::Rgb(36, 78, 140);   // bands, command captions
@@ -47,26 +48,26 @@ struct TextDef {
 // The set's panel: its title, author and licence, the level list with each
 // level's number and title, and the selected level's title.
 constexpr int kPanelX = kClassicWidth + 8, kPanelW = 194;
-constexpr TextDef kLabel1{"Label1", {kPanelX, 152, 120, 12}, "Choose level:"};
-constexpr TextDef kLabelSetTitle{"Label5", {kPanelX, 4, 120, 12}, "Set title:"};
-constexpr TextDef kLabelAuthor{"Label6", {kPanelX, 37, 120, 12}, "Author:"};
-constexpr TextDef kLabelLicense{"Label7", {kPanelX, 117, 120, 12}, "License:"};
-constexpr TextDef kLabelLevelTitle{"Label8", {kPanelX, 319, 120, 12}, "Level title:"};
+constexpr TextDef kLabel1{"Label1", {kPanelX, 152, 120, 12}, N_("Choose level:")};
+constexpr TextDef kLabelSetTitle{"Label5", {kPanelX, 4, 120, 12}, N_("Set title:")};
+constexpr TextDef kLabelAuthor{"Label6", {kPanelX, 37, 120, 12}, N_("Author:")};
+constexpr TextDef kLabelLicense{"Label7", {kPanelX, 117, 120, 12}, N_("License:")};
+constexpr TextDef kLabelLevelTitle{"Label8", {kPanelX, 319, 120, 12}, N_("Level title:")};
 constexpr px::Rect kSetTitle{kPanelX, 17, kPanelW, 16};
 constexpr px::Rect kAuthor{kPanelX, 50, kPanelW, 16};
 constexpr px::Rect kLicense{kPanelX, 130, kPanelW, 16};
 constexpr px::Rect kLevelTitle{kPanelX, 332, kPanelW, 16};
 // Where the list stood before: the set's name and size.
-constexpr TextDef kLabelSet{"LabelSet", {20, 17, 100, 12}, "Level set:"};
+constexpr TextDef kLabelSet{"LabelSet", {20, 17, 100, 12}, N_("Level set:")};
 constexpr px::Rect kSetName{20, 32, 105, 13};
 constexpr px::Rect kSetLevels{20, 47, 105, 13};
-constexpr TextDef kLabel3{"Label3", {131, 17, 55, 12}, "Preview:"};
+constexpr TextDef kLabel3{"Label3", {131, 17, 55, 12}, N_("Preview:")};
 // lblMsg runs along its band from just right of the preview; a message too
 // long for one line takes a second line above, on the same blue.
 constexpr TextDef kLblMsg{"lblMsg", {276, 72, 243, 14}, ""};
 constexpr int kMsgBottom = 86;
-constexpr TextDef kLabel2{"Label2", {329, 178, 81, 13}, "Select brick:"};
-constexpr TextDef kLabel4{"Label4", {343, 341, 101, 12}, ": start direction"};
+constexpr TextDef kLabel2{"Label2", {329, 178, 81, 13}, N_("Select brick:")};
+constexpr TextDef kLabel4{"Label4", {343, 341, 101, 12}, N_(": start direction")};
 
 constexpr px::Rect kLevelList{kPanelX, 165, kPanelW, 150};
 constexpr px::Rect kScreenPreview{130, 32, 141, 93};
@@ -83,20 +84,20 @@ enum : int {
 };
 constexpr int kCommandCount = 14;
 constexpr std::array<TextDef, kCommandCount> kCommand{{
-    {"Command", {453, 341, 42, 14}, "Clear"},
-    {"Command", {320, 94, 42, 14}, "Load"},
-    {"Command", {366, 94, 42, 14}, "Save"},
-    {"Command", {458, 94, 42, 14}, "Exit"},
-    {"Command", {274, 94, 42, 14}, "Play"},
-    {"Command", {412, 94, 42, 14}, "Check"},
-    {"Command", {20, 94, 42, 14}, "Sets"},
-    {"Command", {66, 94, 56, 14}, "New set"},
-    {"Command", {kPanelX, 94, 42, 14}, "New"},
-    {"Command", {kPanelX + 46, 94, 42, 14}, "Copy"},
-    {"Command", {kPanelX + 92, 94, 46, 14}, "Delete"},
-    {"Command", {kPanelX + 142, 94, 52, 14}, "Export"},
-    {"Command", {kPanelX, 356, 42, 14}, "Up"},
-    {"Command", {kPanelX + 46, 356, 42, 14}, "Down"},
+    {"Command", {453, 341, 42, 14}, N_("Clear")},
+    {"Command", {320, 94, 42, 14}, N_("Load")},
+    {"Command", {366, 94, 42, 14}, N_("Save")},
+    {"Command", {458, 94, 42, 14}, N_("Exit")},
+    {"Command", {274, 94, 42, 14}, N_("Play")},
+    {"Command", {412, 94, 42, 14}, N_("Check")},
+    {"Command", {20, 94, 42, 14}, N_("Sets")},
+    {"Command", {66, 94, 56, 14}, N_("New set")},
+    {"Command", {kPanelX, 94, 42, 14}, N_("New")},
+    {"Command", {kPanelX + 46, 94, 42, 14}, N_("Copy")},
+    {"Command", {kPanelX + 92, 94, 46, 14}, N_("Delete")},
+    {"Command", {kPanelX + 142, 94, 52, 14}, N_("Export")},
+    {"Command", {kPanelX, 356, 42, 14}, N_("Up")},
+    {"Command", {kPanelX + 46, 356, 42, 14}, N_("Down")},
 }};
 
 constexpr px::Rect kEditScreen{35, 185, 256, 160};

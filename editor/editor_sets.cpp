@@ -7,8 +7,12 @@
 #include "editor/set_share.h"
 #include "game/sets/set_import.h"
 #include "tools/checker/set_proof.h"
+#include "platform/text/language.h"
 
 namespace ed {
+
+using text::Fill;
+using text::Tr;
 
 using namespace layout;
 
@@ -93,17 +97,17 @@ bool EditorForm::CommitFields() {
   if (!set_.SaveText(why)) {
     // The fields keep what was typed, to be mended; the set keeps its text.
     set_.Text() = before;
-    ShowMessage("The titles could not be saved: " + why);
+    ShowMessage(Fill(Tr("The titles could not be saved: %1"), {why}));
     UpdateCaption();
     return false;
   }
-  ShowMessage("Titles saved in set.txt");
+  ShowMessage(Tr("Titles saved in set.txt"));
   UpdateCaption();
   return true;
 }
 
 std::string EditorForm::WindowTitle() const {
-  std::string t = std::string(kCaption) + " - " + set_.Name();
+  std::string t = std::string(Tr(kCaption)) + " - " + set_.Name();
   const std::string name = SelectedName();
   if (!name.empty()) t += " - " + name;
   if (running_ && (Unsaved() || FieldsChanged())) t += " *";
@@ -120,7 +124,7 @@ void EditorForm::UpdateCaption() {
 
 bool EditorForm::SetChangeable() {
   if (!set_.IsShipped()) return CommitFields();
-  ShowMessage("Cannot: the shipped set is read only; make a set of your own (Ctrl+Shift+N)");
+  ShowMessage(Tr("Cannot: the shipped set is read only; make a set of your own (Ctrl+Shift+N)"));
   return false;
 }
 
@@ -145,15 +149,15 @@ void EditorForm::SetsCommand() {
   if (chosen.empty()) return;
   std::string why;
   if (!OpenSet(chosen, why)) {
-    ShowMessage("Cannot open the set: " + why);
+    ShowMessage(Fill(Tr("Cannot open the set: %1"), {why}));
     return;
   }
-  ShowMessage("Editing the set ", chosen, "");
+  ShowMessage(Tr("Editing the set "), chosen, "");
 }
 
 void EditorForm::NewSetCommand() {
   if (setsFolder.empty()) {
-    ShowMessage("There is no folder for sets of your own");
+    ShowMessage(Tr("There is no folder for sets of your own"));
     return;
   }
   if (!QueryExit()) return;
@@ -166,7 +170,7 @@ void EditorForm::NewSetCommand() {
   if (!ok) return;
   const std::string name = made.Name();
   UseSet(std::move(made), -1);
-  ShowMessage("New set ", name, ": Ctrl+N adds a level");
+  ShowMessage(Tr("New set "), name, Tr(": Ctrl+N adds a level"));
 }
 
 // ---- levels ----------------------------------------------------------------------
@@ -178,7 +182,7 @@ void EditorForm::NewLevelCommand() {
   std::string why;
   const int n = set_.Add(level, "", why);
   if (n == 0) {
-    ShowMessage("No new level: " + why);
+    ShowMessage(Fill(Tr("No new level: %1"), {why}));
     return;
   }
   UseSet(std::move(set_), n);
@@ -190,14 +194,14 @@ void EditorForm::NewLevelCommand() {
 void EditorForm::DuplicateCommand() {
   const int from = SelectedLevel();
   if (from == 0) {
-    ShowMessage("No level selected");
+    ShowMessage(Tr("No level selected"));
     return;
   }
   if (!SetChangeable()) return;
   std::string why;
   const int n = set_.Duplicate(from, why);
   if (n == 0) {
-    ShowMessage("No copy: " + why);
+    ShowMessage(Fill(Tr("No copy: %1"), {why}));
     return;
   }
   UseSet(std::move(set_), n);
@@ -207,18 +211,18 @@ void EditorForm::DuplicateCommand() {
 void EditorForm::DeleteCommand() {
   const int n = SelectedLevel();
   if (n == 0) {
-    ShowMessage("No level selected");
+    ShowMessage(Tr("No level selected"));
     return;
   }
   if (!SetChangeable()) return;
   const std::string name = lvl::LevelFileName(n);
   const std::string title = set_.Text().levelTitles[std::size_t(n)];
   ui::MessageBoxSpec box;
-  box.title = kTitle;
+  box.title = Tr(kTitle);
   box.icon = ui::MessageIcon::Question;
-  box.text = "Delete " + name + (title.empty() ? "" : " (" + title + ")") + " from the set " + set_.Name() + "?" +
-             (n < set_.Levels() ? " The levels after it move up by one." : "");
-  box.buttons = {"Delete", "Cancel"};
+  box.text = Fill(Tr("Delete %1 from the set %2?"), {name + (title.empty() ? "" : " (" + title + ")"), set_.Name()}) +
+             (n < set_.Levels() ? Tr(" The levels after it move up by one.") : "");
+  box.buttons = {Tr("Delete"), Tr("Cancel")};
   box.defaultButton = 0;
   box.escapeButton = 1;
   if (ui.host.MessageBox(box) != 0) return;
@@ -235,7 +239,7 @@ void EditorForm::DeleteCommand() {
 void EditorForm::MoveCommand(int by) {
   const int n = SelectedLevel();
   if (n == 0) {
-    ShowMessage("No level selected");
+    ShowMessage(Tr("No level selected"));
     return;
   }
   if (!SetChangeable()) return;
@@ -253,12 +257,12 @@ void EditorForm::MoveCommand(int by) {
 
 void EditorForm::ExportCommand() {
   if (exportPending_) {
-    ShowMessage("Export is checking the levels already");
+    ShowMessage(Tr("Export is checking the levels already"));
     return;
   }
   if (!CommitFields()) return;
   if (set_.Levels() == 0) {
-    ShowMessage("Nothing to export: the set has no level");
+    ShowMessage(Tr("Nothing to export: the set has no level"));
     return;
   }
   if (!proofs_) {
@@ -281,7 +285,7 @@ void EditorForm::FinishExport() {
   std::string why;
   if (!LevelsOf(set_, levelFolders_, levels, why)) {
     exportPending_ = false;
-    ShowMessage("Not exported: " + why);
+    ShowMessage(Fill(Tr("Not exported: %1"), {why}));
     return;
   }
   proofs_->Want(levels);
@@ -292,36 +296,36 @@ void EditorForm::FinishExport() {
     known += verdicts.back() != sets::Proof::Unknown;
   }
   if (known < int(levels.size())) {
-    const std::string text = "Export: checking the levels, " + std::to_string(known) + " of " +
-                             std::to_string(levels.size()) + " done";
+    const std::string text = Fill(Tr("Export: checking the levels, %1 of %2 done"),
+                                  {std::to_string(known), std::to_string(levels.size())});
     if (lblMsg.caption != text) ShowMessage(text);
     return;
   }
   exportPending_ = false;
   if (const std::string note = NotProvenText(verdicts); !note.empty()) {
     ui::MessageBoxSpec box;
-    box.title = kTitle;
+    box.title = Tr(kTitle);
     box.icon = ui::MessageIcon::Exclamation;
-    box.text = "In the set " + set_.Name() + ", " + note + ". Export it all the same?";
-    box.buttons = {"Export", "Cancel"};
+    box.text = Fill(Tr("In the set %1, %2. Export it all the same?"), {set_.Name(), note});
+    box.buttons = {Tr("Export"), Tr("Cancel")};
     box.defaultButton = 1;
     box.escapeButton = 1;
     if (ui.host.MessageBox(box) != 0) {
-      ShowMessage("Not exported: " + note);
+      ShowMessage(Fill(Tr("Not exported: %1"), {note}));
       return;
     }
   }
   const std::string folder = DocumentsFolder();
   if (folder.empty()) {
-    ShowMessage("Not exported: there is no documents or home folder");
+    ShowMessage(Tr("Not exported: there is no documents or home folder"));
     return;
   }
   const std::string path = folder + "/" + set_.Name() + sets::kShareExtension;
   if (!ExportSet(set_, levelFolders_, path, why)) {
-    ShowMessage("Not exported to ", path, ": " + why);
+    ShowMessage(Tr("Not exported to "), path, Fill(Tr(": %1"), {why}));
     return;
   }
-  ShowMessage("Exported to ", path);
+  ShowMessage(Tr("Exported to "), path);
 }
 
 }  // namespace ed

@@ -13,10 +13,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+#include "platform/text/language.h"
 
 extern char** environ;
 
 namespace ed {
+
+using text::Fill;
+using text::Tr;
 
 namespace {
 // The most of the game's stderr kept: enough for its messages, bounded
@@ -117,11 +121,11 @@ std::string TemporaryFolder() {
 
 bool GameRun::Start(const std::string& game, const lvl::LevelRecord& level, std::string& problem) {
   if (pid_ > 0) {
-    problem = "the game is already running";
+    problem = Tr("the game is already running");
     return false;
   }
   if (game.empty() || game[0] != '/' || ::access(game.c_str(), X_OK) != 0) {
-    problem = "the game program is not beside the editor";
+    problem = Tr("the game program is not beside the editor");
     return false;
   }
   // mkstemps creates the file exclusively with a name no one else has, so
@@ -129,7 +133,7 @@ bool GameRun::Start(const std::string& game, const lvl::LevelRecord& level, std:
   std::string path = TemporaryFolder() + "/glinto-play-XXXXXX.DAT";
   const int fd = ::mkstemps(path.data(), 4);
   if (fd < 0) {
-    problem = "no temporary file: " + ErrnoText(errno);
+    problem = Fill(Tr("no temporary file: %1"), {ErrnoText(errno)});
     return false;
   }
   const auto bytes = lvl::Encode(level);
@@ -144,18 +148,18 @@ bool GameRun::Start(const std::string& game, const lvl::LevelRecord& level, std:
   if (::close(fd) != 0 || writeErr) {
     const int e = writeErr ? writeErr : errno;
     ::unlink(path.c_str());
-    problem = "no temporary file: " + ErrnoText(e);
+    problem = Fill(Tr("no temporary file: %1"), {ErrnoText(e)});
     return false;
   }
 
   int errPipe[2], lifePipe[2];
   if (::pipe2(errPipe, O_CLOEXEC) != 0) {
-    problem = "the game could not be started: " + ErrnoText(errno);
+    problem = Fill(Tr("the game could not be started: %1"), {ErrnoText(errno)});
     ::unlink(path.c_str());
     return false;
   }
   if (::pipe2(lifePipe, O_CLOEXEC) != 0) {
-    problem = "the game could not be started: " + ErrnoText(errno);
+    problem = Fill(Tr("the game could not be started: %1"), {ErrnoText(errno)});
     for (int fd : errPipe) ::close(fd);
     ::unlink(path.c_str());
     return false;
@@ -175,7 +179,7 @@ bool GameRun::Start(const std::string& game, const lvl::LevelRecord& level, std:
     ::close(errPipe[0]);
     ::close(lifePipe[1]);
     ::unlink(path.c_str());
-    problem = "the game could not be started: " + ErrnoText(forkErr);
+    problem = Fill(Tr("the game could not be started: %1"), {ErrnoText(forkErr)});
     return false;
   }
   ::fcntl(errPipe[0], F_SETFL, ::fcntl(errPipe[0], F_GETFL) | O_NONBLOCK);

@@ -16,6 +16,7 @@
 #include "platform/files/layout.h"
 #include "platform/forms/ui.h"
 #include "platform/sdl/sdl_host.h"
+#include "platform/text/language.h"
 
 namespace {
 
@@ -83,6 +84,7 @@ int ExportFromShell(const std::string& name, const std::string& file, const std:
 
 int main(int argc, char** argv) {
   const std::filesystem::path exe = ProgramFile();
+  text::SetUpLanguage(text::LocaleFolder(exe.parent_path().string()));
   const files::Options opt = files::ParseCommandLine(files::Program::Editor, files::Arguments(argc, argv));
   const files::Layout layout =
       files::FindLayout(exe.parent_path().string(), opt.dataFolder, files::ProcessEnvironment());

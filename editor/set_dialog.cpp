@@ -4,8 +4,12 @@
 
 #include "editor/editor_layout.h"
 #include "game/sets/level_set.h"
+#include "platform/text/language.h"
 
 namespace ed {
+
+using text::Fill;
+using text::Tr;
 
 namespace {
 constexpr int kW = 300, kH = 170;
@@ -28,8 +32,8 @@ SetDialog::SetDialog(ui::Ui& u, const px::FontPtr& font)
     Add(*l);
   }
   lblWhy.wordWrap = true;
-  lblName.caption = "Name:";
-  lblTitle.caption = "Title:";
+  lblName.caption = Tr("Name:");
+  lblTitle.caption = Tr("Title:");
   lstSets.font = font;
   lstSets.foreColor = layout::kYellow;
   lstSets.backColor = px::kBlack;
@@ -44,10 +48,10 @@ SetDialog::SetDialog(ui::Ui& u, const px::FontPtr& font)
   txtName.accepts = [](char32_t c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
   };
-  const char* captions[2] = {"OK", "Cancel"};
+  const char* captions[2] = {NC_("a 52-pixel button", "OK"), NC_("a 52-pixel button", "Cancel")};
   for (int i = 0; i < 2; ++i) {
     ui::LabelButton& c = Command[std::size_t(i)];
-    c.caption = captions[i];
+    c.caption = text::TrC("a 52-pixel button", captions[i]);
     c.font = font;
     c.foreColor = layout::kBandBlue;
     c.backColor = layout::kYellow;
@@ -76,7 +80,7 @@ std::string SetDialog::Choose(const std::vector<std::string>& names,
                               const std::function<std::string(const std::string&)>& shown,
                               const std::string& current) {
   Layout(true);
-  lblHeading.caption = "Edit the level set:";
+  lblHeading.caption = Tr("Edit the level set:");
   lstSets.Shown = shown;
   lstSets.SetItems(names);
   for (std::size_t i = 0; i < names.size(); ++i)
@@ -90,7 +94,7 @@ std::string SetDialog::Choose(const std::vector<std::string>& names,
 
 bool SetDialog::AskNew(const std::function<std::string(const std::string&, const std::string&)>& make) {
   Layout(false);
-  lblHeading.caption = "A new level set:";
+  lblHeading.caption = Tr("A new level set:");
   make_ = make;
   txtName.SetText("");
   txtTitle.SetText("");

@@ -10,10 +10,14 @@
 #include <cstdlib>
 
 #include "game/levels/level_file.h"
+#include "platform/text/language.h"
 
 extern char** environ;
 
 namespace ed {
+
+using text::Fill;
+using text::Tr;
 
 bool OpenSetByName(const std::string& name, const std::string& setsFolder, const std::string& shippedLevels,
                    sets::EditedSet& out, std::string& why) {
@@ -26,16 +30,16 @@ bool OpenSetByName(const std::string& name, const std::string& setsFolder, const
     return false;
   }
   if (setsFolder.empty()) {
-    why = "there is no folder of level sets";
+    why = Tr("there is no folder of level sets");
     return false;
   }
   struct stat st {};
   if (::stat((setsFolder + "/" + name).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-    why = "there is no level set '" + name + "' in " + setsFolder;
+    why = Fill(Tr("there is no level set '%1' in %2"), {name, setsFolder});
     return false;
   }
   if (!sets::EditedSet::Open(setsFolder + "/" + name, name, out, why)) {
-    why = "the level set '" + name + "': " + why;
+    why = Fill(Tr("the level set '%1': %2"), {name, why});
     return false;
   }
   return true;
@@ -67,16 +71,16 @@ std::string NotProvenText(const std::vector<sets::Proof>& proofs) {
   if (bad.empty()) return {};
   std::string list;
   for (std::size_t i = 0; i < bad.size(); ++i) {
-    if (i > 0) list += i + 1 == bad.size() ? " and " : ", ";
+    if (i > 0) list += i + 1 == bad.size() ? Tr(" and ") : ", ";
     list += std::to_string(bad[i]);
   }
-  return (bad.size() == 1 ? "level " + list + " is" : "levels " + list + " are") + " not proven completable";
+  return Fill(text::TrN("level %1 is not proven completable", "levels %1 are not proven completable", bad.size()), {list});
 }
 
 bool ExportSet(const sets::EditedSet& set, const LevelFolders& folders, const std::string& path, std::string& why) {
   std::vector<std::pair<std::string, std::string>> entries;
   if (set.Levels() == 0) {
-    why = "the set has no level";
+    why = Tr("the set has no level");
     return false;
   }
   if (!sets::ShareEntries(sets::FormatSetText(set.Text(), set.Levels()), set.Levels(),

@@ -17,13 +17,19 @@
 #include "platform/files/layout.h"
 #include "platform/sdl/sdl_host.h"
 #include "tools/checker/set_proof.h"
+#include "platform/text/language.h"
+
+using text::Fill;
+using text::Tr;
 
 int main(int argc, char** argv) {
   const std::string name = files::ProgramName();
-  const files::Options opt = files::ParseCommandLine(files::Program::Game, files::Arguments(argc, argv));
   std::error_code ec;
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   const std::string programFolder = ec ? std::string(".") : exe.parent_path().string();
+  // First of all: the command line's answers are in the player's language.
+  text::SetUpLanguage(text::LocaleFolder(programFolder));
+  const files::Options opt = files::ParseCommandLine(files::Program::Game, files::Arguments(argc, argv));
   const files::Layout layout = files::FindLayout(programFolder, opt.dataFolder, files::ProcessEnvironment());
   files::GameKeyNames keys;
   if (opt.action == files::Options::Action::Help) {
@@ -57,7 +63,7 @@ int main(int argc, char** argv) {
   const std::string setsFolder = layout.userData.empty() ? std::string() : layout.userData + "/" + sets::kSetsFolder;
   if (!opt.importFile.empty()) {
     if (setsFolder.empty()) {
-      std::fprintf(stderr, "%s: %s: no folder for level sets\n", name.c_str(), layout.userProblem.c_str());
+      std::fprintf(stderr, "%s: %s\n", name.c_str(), Fill(Tr("%1: no folder for level sets"), {layout.userProblem}).c_str());
       return 1;
     }
     const sets::ImportResult r = sets::ImportSet(opt.importFile, setsFolder, {sets::kShippedName});
@@ -76,8 +82,8 @@ int main(int argc, char** argv) {
     if (!set.Playable()) {
       const bool none = set.name.empty() || set.problem == "no set.txt";
       std::fprintf(stderr, "%s: %s\n", name.c_str(),
-                   none ? ("there is no level set '" + opt.setName + "'").c_str()
-                        : ("the level set '" + opt.setName + "' is damaged: " + set.problem).c_str());
+                   none ? Fill(Tr("there is no level set '%1'"), {opt.setName}).c_str()
+                        : Fill(Tr("the level set '%1' is damaged: %2"), {opt.setName, set.problem}).c_str());
       return 2;
     }
   }
@@ -89,7 +95,7 @@ int main(int argc, char** argv) {
     if (r.ok) {
       requestedSet = r.name;
     } else {
-      startMessage = "The level set could not be imported.\n" + r.why;
+      startMessage = Tr("The level set could not be imported.") + std::string("\n") + r.why;
       std::fprintf(stderr, "%s: %s\n", name.c_str(), r.why.c_str());
     }
   }
@@ -106,8 +112,8 @@ int main(int argc, char** argv) {
     }
   }
   if (layout.installed && layout.userData.empty())
-    std::fprintf(stderr, "%s: %s: high scores and settings will not be kept\n", name.c_str(),
-                 layout.userProblem.c_str());
+    std::fprintf(stderr, "%s: %s\n", name.c_str(),
+                 Fill(Tr("%1: high scores and settings will not be kept"), {layout.userProblem}).c_str());
 
   ui::SdlHost host(name, layout.data, GLINTO_APP_ID);
   if (!host.HasDisplay()) return 1;  // the host has said why

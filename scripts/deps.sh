@@ -4,7 +4,7 @@
 # tests, the sanitizer and fuzz builds and the package build need.
 set -euo pipefail
 play=(
-  cmake g++ make pkg-config
+  cmake g++ make pkg-config gettext
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev zlib1g-dev libzip-dev libssl-dev
   fonts-liberation fonts-dejavu-core timgm6mb-soundfont xdg-utils
 )

@@ -3,8 +3,12 @@
 #include <initializer_list>
 
 #include "game/shell/game.h"
+#include "platform/text/language.h"
 
 namespace glinto {
+
+using text::Fill;
+using text::Tr;
 
 namespace {
 constexpr px::Colour kYellow = px::Rgb(255, 255, 0);
@@ -14,7 +18,7 @@ constexpr px::Colour kGrey = px::Rgb(128, 128, 128);
 
 constexpr const char* kCaption = "Glinto 1.0";
 // The licence line: everything in the game is under it.
-constexpr const char* kCredits = "Free software: GNU GPL version 3 or later";
+constexpr const char* kCredits = N_("Free software: GNU GPL version 3 or later");
 constexpr const char* kAuthor = "© 2026 Glinto";
 }  // namespace
 
@@ -27,9 +31,9 @@ AboutBox::AboutBox(Game& g) : ui::Form(g.ui, "frmAbout", 320, 201), g_(g) {
     const px::FontPtr& font;
     px::Colour colour;
   };
-  for (const Text& t : {Text{Label1, kCaption, a.caption, kYellow}, Text{Label2, kCredits, a.sansSmall, kPaleYellow},
+  for (const Text& t : {Text{Label1, kCaption, a.caption, kYellow}, Text{Label2, Tr(kCredits), a.sansSmall, kPaleYellow},
                         Text{Label4, kAuthor, a.sans, kLight}, Text{Email, kAuthorMail, a.sans, kYellow},
-                        Text{Command, "OK", a.sans, kLight}}) {
+                        Text{Command, Tr("OK"), a.sans, kLight}}) {
     t.label.caption = t.caption;
     t.label.font = t.font;
     t.label.foreColor = t.colour;
@@ -57,8 +61,8 @@ void AboutBox::Email_Click() {
   if (g_.host.OpenUrl(std::string("mailto:") + kAuthorMail)) return;
   ui::MessageBoxSpec box;
   box.title = kTitle;
-  box.text = "Error sending mail";
-  box.buttons = {"OK"};
+  box.text = Tr("Error sending mail");
+  box.buttons = {Tr("OK")};
   box.icon = ui::MessageIcon::Critical;
   g_.host.MessageBox(box);
 }

@@ -6,15 +6,19 @@
 #include "game/levels/level_start.h"
 #include "game/shell/game.h"
 #include "game/shell/level_sets.h"
+#include "platform/text/language.h"
 
 namespace glinto {
+
+using text::Fill;
+using text::Tr;
 
 namespace {
 constexpr px::Colour kYellow = px::FromBgr(0xFFFF);
 constexpr px::Colour kGrey = px::FromBgr(0x808080);
 constexpr px::Colour kLight = px::FromBgr(0xE0E0E0);
 constexpr std::int16_t kFirstLevel = 1;
-constexpr const char* kCommandCaptions[2] = {"OK", "Cancel"};
+constexpr const char* kCommandCaptions[2] = {NC_("a 54-pixel button", "OK"), NC_("a 54-pixel button", "Cancel")};
 }  // namespace
 
 LevelChooser::LevelChooser(Game& g) : ui::Form(g.ui, "frmLevel", 640, 480), g_(g) {
@@ -38,7 +42,7 @@ LevelChooser::LevelChooser(Game& g) : ui::Form(g.ui, "frmLevel", 640, 480), g_(g
   for (int i = 0; i < 2; ++i) {
     scrLevel[std::size_t(i)].Click = [this, i] { scrLevel_Click(i); };
     ui::LabelButton& c = Command[std::size_t(i)];
-    c.caption = kCommandCaptions[i];
+    c.caption = text::TrC("a 54-pixel button", kCommandCaptions[i]);
     c.font = a.sans;
     c.backColor = kGrey;
     c.foreColor = kLight;

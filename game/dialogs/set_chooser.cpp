@@ -6,8 +6,12 @@
 #include "game/shell/game.h"
 #include "game/shell/level_sets.h"
 #include "game/shell/settings.h"
+#include "platform/text/language.h"
 
 namespace glinto {
+
+using text::Fill;
+using text::Tr;
 
 namespace {
 constexpr px::Colour kYellow = px::FromBgr(0xFFFF);
@@ -15,7 +19,7 @@ constexpr px::Colour kGrey = px::FromBgr(0x808080);
 constexpr px::Colour kLight = px::FromBgr(0xE0E0E0);
 constexpr px::Colour kMarked = px::FromBgr(0x8C4E24);
 constexpr px::Colour kDamaged = px::FromBgr(0x7070E0);
-constexpr const char* kCommandCaptions[2] = {"OK", "Cancel"};
+constexpr const char* kCommandCaptions[2] = {NC_("a 54-pixel button", "OK"), NC_("a 54-pixel button", "Cancel")};
 // Columns of the list: title, author, levels, proofs.
 constexpr int kTitleX = 6, kAuthorX = 250, kLevelsX = 392, kProofX = 460;
 }  // namespace
@@ -26,14 +30,14 @@ SetChooser::SetChooser(Game& g) : ui::Form(g.ui, "frmSets", 640, 480), TimerProo
   tHeading.foreColor = kYellow;
   tHeading.transparent = true;
   tHeading.align = ui::Align::Center;
-  tHeading.caption = "Level sets";
+  tHeading.caption = Tr("Level sets");
   tDetails.font = a.sans;
   tDetails.foreColor = kLight;
   tDetails.transparent = true;
   tDetails.wordWrap = true;
   for (int i = 0; i < 2; ++i) {
     ui::LabelButton& c = Command[std::size_t(i)];
-    c.caption = kCommandCaptions[i];
+    c.caption = text::TrC("a 54-pixel button", kCommandCaptions[i]);
     c.font = a.sans;
     c.backColor = kGrey;
     c.foreColor = kLight;
@@ -95,21 +99,21 @@ void SetChooser::DrawList() {
     const px::Colour colour = s.Playable() ? kLight : kDamaged;
     font->Draw(out, kTitleX, ty, FitText(font, s.Title(), kAuthorX - kTitleX - 8), colour);
     if (!s.Playable()) {
-      font->Draw(out, kAuthorX, ty, FitText(font, "damaged: " + s.problem, out.Width() - kAuthorX - 4), colour);
+      font->Draw(out, kAuthorX, ty, FitText(font, Fill(Tr("damaged: %1"), {s.problem}), out.Width() - kAuthorX - 4), colour);
       continue;
     }
     font->Draw(out, kAuthorX, ty, FitText(font, s.text.author, kLevelsX - kAuthorX - 8), colour);
-    font->Draw(out, kLevelsX, ty, std::to_string(s.levels) + (s.levels == 1 ? " level" : " levels"), colour);
+    font->Draw(out, kLevelsX, ty, Fill(text::TrN("%1 level", "%1 levels", s.levels), {std::to_string(s.levels)}), colour);
     proofs_[std::size_t(i)] = ProofSummaryOf(g_, s);
     font->Draw(out, kProofX, ty, FitText(font, proofs_[std::size_t(i)], out.Width() - kProofX - 4), colour);
   }
   if (!sets_.empty()) {
     const sets::LevelSet& s = sets_[std::size_t(selected_)];
     std::string d = s.Title() + " (" + s.name + ")";
-    if (!s.Playable()) d += ": cannot be played: " + s.problem;
+    if (!s.Playable()) d += Fill(Tr(": cannot be played: %1"), {s.problem});
     else {
-      if (!s.text.author.empty()) d += " by " + s.text.author;
-      if (!s.text.license.empty()) d += ", licence: " + s.text.license;
+      if (!s.text.author.empty()) d += Fill(Tr(" by %1"), {s.text.author});
+      if (!s.text.license.empty()) d += Fill(Tr(", licence: %1"), {s.text.license});
       if (!s.text.description.empty()) d += ". " + s.text.description;
     }
     tDetails.caption = d;

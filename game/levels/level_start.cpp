@@ -11,8 +11,12 @@
 #include "game/shell/replays.h"
 #include "game/shell/shell.h"
 #include "platform/files/command_line.h"
+#include "platform/text/language.h"
 
 namespace glinto {
+
+using text::Fill;
+using text::Tr;
 
 bool LoadLevel(Game& g, std::int16_t level) {
   GameState& s = g.s;
@@ -41,7 +45,7 @@ bool LoadLevel(Game& g, std::int16_t level) {
   }
   if (!r.ok()) {
     g.main.tMessage.caption =
-        (r.status == lvl::ReadStatus::Missing ? "Level file missing: " : "Level file damaged: ") + name;
+        Fill(r.status == lvl::ReadStatus::Missing ? Tr("Level file missing: %1") : Tr("Level file damaged: %1"), {name});
     // The message line is gone with the next game; stderr keeps the reason.
     std::fprintf(stderr, "%s: %s (%s%s)\n", files::ProgramName(), g.main.tMessage.caption.c_str(),
                  path.empty() ? "" : (path + ": ").c_str(), r.reason.c_str());
@@ -144,7 +148,7 @@ void StartLevel(Game& g, std::int16_t level) {
   s.BallColour = 1;
   ShowSelector(g);
   w.iKey.visible = false;
-  w.tMessage.caption = "Press <continue> to start";
+  w.tMessage.caption = Tr("Press <continue> to start");
   g.ui.RefreshNow();
   const bool go = WaitForGo(g);
   w.tMessage.caption.clear();

@@ -7,8 +7,12 @@
 #include "game/shell/level_sets.h"
 #include "game/shell/replays.h"
 #include "game/shell/shell.h"
+#include "platform/text/language.h"
 
 namespace glinto {
+
+using text::Fill;
+using text::Tr;
 
 namespace {
 constexpr std::int32_t kPointsPerLife = 5000;
@@ -96,7 +100,7 @@ void LevelEnd(Game& g) {
 
   const int bar = w.BonusWidth();
   if (bar > kEmptyBar) {
-    w.tMessage.caption = "Bonus!";
+    w.tMessage.caption = Tr("Bonus!");
     for (int width = bar - 2; width >= kEmptyBar; width -= 2) {
       s.SoundBusy = 0;
       PlayEffect(g, kBonusSound);
@@ -107,7 +111,7 @@ void LevelEnd(Game& g) {
     }
     g.ui.RefreshNow();
   } else {
-    w.tMessage.caption = "No Bonus";
+    w.tMessage.caption = Tr("No Bonus");
     g.ui.RefreshNow();
   }
 
@@ -126,7 +130,7 @@ void GameOver(Game& g) {
   MainWindow& w = g.main;
 
   replay::NoteGameEnd(g);
-  w.tMessage.caption = "Game Over";
+  w.tMessage.caption = Tr("Game Over");
   g.ui.RefreshNow();
   w.TimerBonus.SetEnabled(false);
   w.iCommands.visible = true;

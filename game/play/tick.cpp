@@ -4,8 +4,12 @@
 #include "game/levels/level_start.h"
 #include "game/play/play.h"
 #include "game/shell/game.h"
+#include "platform/text/language.h"
 
 namespace glinto {
+
+using text::Fill;
+using text::Tr;
 
 namespace {
 
@@ -134,7 +138,7 @@ void GameTick(Game& g, const TickInput& in) {
 
   // Another window in front holds the game as Up does, until Down.
   if (g.input.pause || g.input.focusLost) {
-    w.tMessage.caption = "Game paused";
+    w.tMessage.caption = Tr("Game paused");
     w.TimerBonus.SetEnabled(false);
     g.ui.Refresh();
     const bool go = WaitForGo(g);

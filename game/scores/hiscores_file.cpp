@@ -15,8 +15,12 @@
 #include "game/scores/hiscores.h"
 #include "game/shell/game.h"
 #include "game/shell/level_sets.h"
+#include "platform/text/language.h"
 
 namespace glinto {
+
+using text::Fill;
+using text::Tr;
 
 namespace {
 
@@ -227,7 +231,7 @@ bool SaveHiScores(Game& g, std::string& why) {
 bool HiScoresCanBeSaved(const Game& g, std::string& why) {
   const std::string path = g.UserPath(kHiScoresFile);
   if (path.empty()) {
-    why = g.layout.userProblem.empty() ? "no folder for the player's files" : g.layout.userProblem;
+    why = g.layout.userProblem.empty() ? Tr("no folder for the player's files") : g.layout.userProblem;
     return false;
   }
   struct stat st {};

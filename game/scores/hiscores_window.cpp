@@ -7,18 +7,22 @@
 #include "game/scores/hiscores.h"
 #include "game/shell/game.h"
 #include "game/shell/level_sets.h"
+#include "platform/text/language.h"
 #include "game/shell/replays.h"
 #include "game/shell/watch.h"
 
 namespace glinto {
 
+using text::Fill;
+using text::Tr;
+
 namespace {
 constexpr px::Colour kLight = px::Rgb(224, 224, 224);
 constexpr px::Colour kGrey = px::Rgb(128, 128, 128);
 
-constexpr const char* kHeading = "Hall of Fame";
-constexpr const char* kTypeName = "\nType your name and press Enter";
-constexpr const char* kLastsOnlyThisRun = "This score lasts only until Glinto ends: ";
+constexpr const char* kHeading = N_("Hall of Fame");
+constexpr const char* kTypeName = N_("Type your name and press Enter");
+constexpr const char* kLastsOnlyThisRun = N_("This score lasts only until Glinto ends: %1");
 
 // Table columns inside iHiScores.
 constexpr int kNameCentre = 38, kLevelX = 103, kScoreX = 164;
@@ -49,20 +53,29 @@ HiScoresWindow::HiScoresWindow(Game& g)
   Label1.backColor = px::kBlack;
   Label1.align = ui::Align::Center;
   Label1.wordWrap = true;
-  Label1.caption = kHeading;
+  Label1.caption = Tr(kHeading);
 
   tName.font = a.sans;
   tName.foreColor = px::kWhite;
   tName.backColor = px::kBlack;  // the picture's name cells are black
   tName.align = ui::Align::Center;
   tName.maxLength = 3;
-  tName.accepts = NameCharacterAllowed;
+  // A letter the file cannot hold is not silently lost: the line under the
+  // heading names it until a letter that can be kept is typed.
+  tName.accepts = [this](char32_t c) {
+    const bool allowed = NameCharacterAllowed(c);
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0) || (allowed && nameNote_.empty())) return allowed;
+    nameNote_ = allowed ? std::string()
+                        : Fill(Tr("“%1” cannot be kept in the table"), {px::EncodeUtf8(std::u32string(1, c))});
+    Label1.caption = nameHeading_ + "\n" + (allowed ? std::string(Tr(kTypeName)) : nameNote_);
+    return allowed;
+  };
   tName.visible = false;
   tName.Enter = [this] { tName_Enter(); };
   tName.padCharacters = U"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ";
   iHiScores.Add(tName);
 
-  Command.caption = "OK";
+  Command.caption = Tr("OK");
   Command.font = a.sans;
   Command.foreColor = kLight;
   Command.backColor = kGrey;
@@ -71,7 +84,7 @@ HiScoresWindow::HiScoresWindow(Game& g)
   Command.pressedColour = kLight;
   Command.releasedColour = px::kBlack;
 
-  cmdWatch.caption = "Watch (W)";
+  cmdWatch.caption = Tr("Watch (W)");
   cmdWatch.font = a.sans;
   cmdWatch.foreColor = kLight;
   cmdWatch.backColor = kGrey;
@@ -94,7 +107,7 @@ HiScoresWindow::HiScoresWindow(Game& g)
 void HiScoresWindow::Form_Activate() {
   tSet.caption = FitText(tSet.font.get(), g_.set.Title(), tSet.rect.w);
   GameState& s = g_.s;
-  Label1.caption = kHeading;
+  Label1.caption = Tr(kHeading);
   tName.visible = false;
   Command.enabled = true;
   Selected = 0;
@@ -110,8 +123,9 @@ void HiScoresWindow::Form_Activate() {
     // Said before the name is typed, so that nobody names a score believing
     // it kept.
     std::string why;
-    Label1.caption = (HiScoresCanBeSaved(g_, why) || g_.player ? std::string(kHeading) : kLastsOnlyThisRun + why) +
-                     kTypeName;
+    nameHeading_ = HiScoresCanBeSaved(g_, why) || g_.player ? std::string(Tr(kHeading)) : Fill(Tr(kLastsOnlyThisRun), {why});
+    nameNote_.clear();
+    Label1.caption = nameHeading_ + "\n" + Tr(kTypeName);
     // A recording types the name the player typed.
     if (g_.player) {
       tName.SetText(g_.player->rec.name);
@@ -154,7 +168,7 @@ void HiScoresWindow::tName_Enter() {
 
   // A recording played never touches the player's table.
   std::string why;
-  Label1.caption = g_.player || SaveHiScores(g_, why) ? kHeading : "The table could not be saved: " + why;
+  Label1.caption = g_.player || SaveHiScores(g_, why) ? std::string(Tr(kHeading)) : Fill(Tr("The table could not be saved: %1"), {why});
   tName.visible = false;
   DrawHiScores();
   Command.enabled = true;
@@ -179,7 +193,7 @@ void HiScoresWindow::cmdWatch_Click() {
   const std::string path = RecordingOfEntry(g_, Selected);
   replay::Recording rec;
   if (path.empty() || !replay::ReadRecordingFile(path, rec).ok()) {
-    Label1.caption = std::string(kHeading) + "\nNo recording of entry " + std::to_string(Selected);
+    Label1.caption = std::string(Tr(kHeading)) + "\n" + Fill(Tr("No recording of entry %1"), {std::to_string(Selected)});
     g_.ui.Refresh();
     return;
   }

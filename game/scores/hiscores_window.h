@@ -44,6 +44,9 @@ class HiScoresWindow : public ui::Form {
 
  private:
   Game& g_;
+  // While a name is typed: the heading, and the note on a letter the table
+  // cannot keep (empty when none).
+  std::string nameHeading_, nameNote_;
 };
 
 // The window, made on first use and kept in g.frmHiScores.

@@ -1,8 +1,11 @@
 #include "game/shell/assets.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "platform/files/command_line.h"
+#include "platform/text/language.h"
 
 namespace glinto {
 
@@ -30,7 +33,7 @@ px::Surface PlainBalls() {
   return s;
 }
 
-void LoadPicture(const std::string& folder, const char* name, int w, int h, px::Surface& out,
+void LoadPicture(const std::string& folder, const std::string& name, int w, int h, px::Surface& out,
                  px::Surface fallback = {}) {
   const std::string path = folder + "/Pictures/" + name;
   px::Surface s;
@@ -43,6 +46,15 @@ void LoadPicture(const std::string& folder, const char* name, int w, int h, px::
   out = fallback.Empty() ? px::Surface(w, h) : std::move(fallback);
 }
 
+// A picture with words in it: the one drawn for the language in force, when
+// there is one.
+std::string InLanguage(const std::string& folder, const std::string& name) {
+  const std::string language = text::CatalogueLanguage();
+  if (language.empty()) return name;
+  const std::string translated = "locale/" + language + "/" + name;
+  return ::access((folder + "/Pictures/" + translated).c_str(), R_OK) == 0 ? translated : name;
+}
+
 }  // namespace
 
 void Assets::Load(ui::Host& host, const std::string& folder) {
@@ -52,10 +64,10 @@ void Assets::Load(ui::Host& host, const std::string& folder) {
   LoadPicture(folder, "MarkedBall.bmp", 10, 50, markedBall, ball);
   LoadPicture(folder, "Splash.bmp", 256, 160, splash);
   LoadPicture(folder, "ScreenBorder.bmp", 288, 192, screenBorder);
-  LoadPicture(folder, "Panel.bmp", 292, 68, panel);
+  LoadPicture(folder, InLanguage(folder, "Panel.bmp"), 292, 68, panel);
   LoadPicture(folder, "BonusBar.bmp", 122, 12, bonusBar, px::Surface(122, 12, px::Rgb(0, 200, 0)));
   LoadPicture(folder, "Key.bmp", 22, 10, key, px::Surface(22, 10, px::Rgb(224, 200, 0)));
-  LoadPicture(folder, "HiScores.bmp", 221, 346, hiScoresBack);
+  LoadPicture(folder, InLanguage(folder, "HiScores.bmp"), 221, 346, hiScoresBack);
   LoadPicture(folder, "Back.bmp", 74, 36, levelBack);
   LoadPicture(folder, "StepLeft.bmp", 19, 36, stepLeft, px::Surface(19, 36, px::Rgb(128, 128, 128)));
   LoadPicture(folder, "StepRight.bmp", 19, 36, stepRight, px::Surface(19, 36, px::Rgb(128, 128, 128)));

@@ -3,8 +3,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include "platform/text/language.h"
 
 namespace glinto {
+
+using text::Fill;
+using text::Tr;
 
 namespace {
 // Start-up makes Levels the current directory, after which a relative
@@ -39,14 +43,14 @@ Game::Game(ui::Host& h, files::Layout l)
 bool Game::MakeUserFolder(const std::string& sub, std::string& why) {
   std::string path = layout.userData;
   if (path.empty()) {
-    why = layout.userProblem.empty() ? "no folder for the player's files" : layout.userProblem;
+    why = layout.userProblem.empty() ? Tr("no folder for the player's files") : layout.userProblem;
   } else {
     if (!sub.empty()) path += "/" + sub;
     if (files::MakeFolders(path, why)) return true;
   }
   // Without a HOME there is no place to name; start-up has said why.
   if (!toldUserFolder_ && !path.empty()) {
-    std::fprintf(stderr, "%s: cannot make the folder %s: %s\n", files::ProgramName(), path.c_str(), why.c_str());
+    std::fprintf(stderr, "%s: %s\n", files::ProgramName(), Fill(Tr("cannot make the folder %1: %2"), {path, why}).c_str());
     toldUserFolder_ = true;
   }
   return false;

@@ -4,8 +4,12 @@
 #include "game/shell/game.h"
 #include "game/shell/shell.h"
 #include "platform/pixels/font.h"
+#include "platform/text/language.h"
 
 namespace glinto {
+
+using text::Fill;
+using text::Tr;
 
 std::string SetsFolder(const Game& g) {
   return g.layout.userData.empty() ? std::string() : g.layout.userData + "/" + sets::kSetsFolder;
@@ -16,7 +20,7 @@ std::vector<sets::LevelSet> AllSets(const Game& g) {
   const std::string folder = SetsFolder(g);
   if (folder.empty()) return all;
   for (sets::LevelSet& s : sets::ScanSets(folder)) {
-    if (s.name == sets::kShippedName) s.problem = "the shipped set's name: rename the folder";
+    if (s.name == sets::kShippedName) s.problem = Tr("the shipped set's name: rename the folder");
     all.push_back(std::move(s));
   }
   return all;
@@ -26,13 +30,13 @@ bool FindPlayableSet(const Game& g, const std::string& name, sets::LevelSet& out
   for (sets::LevelSet& s : AllSets(g)) {
     if (s.name != name) continue;
     if (!s.Playable()) {
-      why = "the level set '" + name + "' is damaged: " + s.problem;
+      why = Fill(Tr("the level set '%1' is damaged: %2"), {name, s.problem});
       return false;
     }
     out = std::move(s);
     return true;
   }
-  why = "there is no level set '" + name + "'";
+  why = Fill(Tr("there is no level set '%1'"), {name});
   return false;
 }
 
@@ -70,10 +74,10 @@ std::string HiScoresFileName(const Game& g) {
 }
 
 std::string ProofSummaryOf(Game& g, const sets::LevelSet& set) {
-  if (!g.proofs) return "not checked";
+  if (!g.proofs) return Tr("not checked");
   std::vector<sets::Proof> verdicts;
   for (const sets::LevelBytes& l : sets::ReadLevels(set.folder, set.levels)) verdicts.push_back(g.proofs->Status(l));
-  if (int(verdicts.size()) < set.levels) return "being checked";
+  if (int(verdicts.size()) < set.levels) return Tr("being checked");
   return sets::ProofSummary(verdicts);
 }
 

@@ -18,8 +18,12 @@
 #include "game/shell/shell.h"
 #include "platform/files/command_line.h"
 #include "platform/files/layout.h"
+#include "platform/text/language.h"
 
 namespace glinto {
+
+using text::Fill;
+using text::Tr;
 
 namespace {
 
@@ -39,7 +43,7 @@ int Ask(Game& g, const std::string& text, std::vector<std::string> buttons, int 
 // one line on stderr for whoever started the program (a launcher, a script).
 bool Fatal(Game& g, const std::string& text, const std::string& detail = "") {
   std::fprintf(stderr, "%s: %s%s\n", files::ProgramName(), text.c_str(), detail.c_str());
-  Ask(g, text, {"OK"}, 0, ui::MessageIcon::Exclamation);
+  Ask(g, text, {Tr("OK")}, 0, ui::MessageIcon::Exclamation);
   return false;
 }
 
@@ -63,17 +67,17 @@ bool InitGame(Game& g) {
   GameState& s = g.s;
   // The Levels folder is the one thing the game cannot do without.
   if (::chdir(g.Path("Levels").c_str()) != 0)
-    return Fatal(g, "Folder not found: 'Levels'", " (" + g.Path("Levels") + ": " + files::Reason(errno) + ")");
+    return Fatal(g, Tr("Folder not found: 'Levels'"), " (" + g.Path("Levels") + ": " + files::Reason(errno) + ")");
 
   // A choice made on the command line answers the question; a practice
   // game started by another program asks nothing and takes a window.
   int answer = 1;
   if (g.fullScreenChoice >= 0) answer = g.fullScreenChoice == 1 ? 0 : 1;
   else if (g.practiceFile.empty())
-    answer = Ask(g, "Change screen mode to 640 x 480 x 16bpp ?", {"Yes", "No"}, 1, ui::MessageIcon::None);
+    answer = Ask(g, Tr("Change screen mode to 640 x 480 x 16bpp ?"), {Tr("Yes"), Tr("No")}, 1, ui::MessageIcon::None);
   if (answer == 0) {
-    if (!GetDisplayMode(g)) return Fatal(g, "Error getting screen mode");
-    if (!SetDisplayMode(g, 640, 480, 16)) return Fatal(g, "Error setting screen mode dynamicaly");
+    if (!GetDisplayMode(g)) return Fatal(g, Tr("Error getting screen mode"));
+    if (!SetDisplayMode(g, 640, 480, 16)) return Fatal(g, Tr("Error setting screen mode dynamicaly"));
   } else if (!g.host.OpenWindow({kTitle, 640, 480, &g.assets.icon, false, false})) {
     return false;  // the host has said why
   }
@@ -96,13 +100,13 @@ void ChooseStartSet(Game& g, const std::string& remembered) {
   // --set or an imported file is a choice the player makes now: kept.
   const std::string& name = g.requestedSet.empty() ? remembered : g.requestedSet;
   if (!ChooseSetByName(g, name) && !name.empty())
-    std::fprintf(stderr, "%s: the level set '%s' cannot be played now; playing the shipped levels\n", kTitle,
-                 name.c_str());
+    std::fprintf(stderr, "%s: %s\n", kTitle,
+                 Fill(Tr("the level set '%1' cannot be played now; playing the shipped levels"), {name}).c_str());
   if (!g.requestedSet.empty()) SaveSettings(g);
   std::vector<sets::LevelSet> found = AllSets(g);
   found.erase(found.begin());  // the shipped set is proven when the list is opened
   ProveSets(g, found);
-  if (!g.startMessage.empty()) Ask(g, g.startMessage, {"OK"}, 0, ui::MessageIcon::Exclamation);
+  if (!g.startMessage.empty()) Ask(g, g.startMessage, {Tr("OK")}, 0, ui::MessageIcon::Exclamation);
 }
 
 void StartPracticeFile(Game& g) {
@@ -206,7 +210,7 @@ struct SpeedStep {
   const char* caption;
 };
 constexpr SpeedStep kSpeedCycle[] = {
-    {13, 9, "Fast speed"}, {9, 5, "Super speed"}, {5, 17, "Slow speed"}, {17, 13, "Normal speed"}};
+    {13, 9, N_("Fast speed")}, {9, 5, N_("Super speed")}, {5, 17, N_("Slow speed")}, {17, 13, N_("Normal speed")}};
 
 }  // namespace
 
@@ -219,7 +223,7 @@ void Command_Click(Game& g, int index) {
         if (step.from != s.SpeedDelay) continue;
         s.SpeedDelay = step.to;
         ShowNumber(w.tHiScore, s.HiScoreTable[FirstEntryOfSpeed(s.SpeedDelay)].score);
-        w.Command[0].caption = step.caption;
+        w.Command[0].caption = Tr(step.caption);
         break;
       }
       s.HiScore = std::stoi(w.tHiScore.caption);

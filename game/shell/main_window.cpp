@@ -3,8 +3,12 @@
 #include "game/shell/game.h"
 #include "game/play/play.h"
 #include "game/shell/shell.h"
+#include "platform/text/language.h"
 
 namespace glinto {
+
+using text::Fill;
+using text::Tr;
 
 namespace {
 constexpr px::Colour kYellow = px::FromBgr(0xFFFF);
@@ -17,9 +21,9 @@ struct CommandLook {
   px::Colour back, fore;
 };
 constexpr CommandLook kCommands[7] = {
-    {"Normal speed", kBar, kGrey}, {"Start", kGrey, kLight},     {"Practice", kGrey, kLight},
-    {"Hi-Scores", kGrey, kLight},  {"Exit", kGrey, kLight},      {"Glinto 1.0", kBar, kGrey},
-    {"Level set", kGrey, kLight},
+    {N_("Normal speed"), kBar, kGrey}, {N_("Start"), kGrey, kLight}, {N_("Practice"), kGrey, kLight},
+    {N_("Hi-Scores"), kGrey, kLight},  {N_("Exit"), kGrey, kLight},      {"Glinto 1.0", kBar, kGrey},
+    {N_("Level set"), kGrey, kLight},
 };
 }  // namespace
 
@@ -57,7 +61,7 @@ MainWindow::MainWindow(Game& g) : ui::Form(g.ui, "frmMain", 640, 480), TimerBonu
   chkMarks.backColor = kBar;
   chkMarks.Click = [&g] { ColourMarksChanged(g); };
   iCommands.Add(chkMarks);
-  lblMarks.caption = "Marks";
+  lblMarks.caption = Tr("Marks");
   lblMarks.font = a.sansSmall;
   lblMarks.backColor = kBar;
   lblMarks.foreColor = kGrey;
@@ -68,7 +72,7 @@ MainWindow::MainWindow(Game& g) : ui::Form(g.ui, "frmMain", 640, 480), TimerBonu
   iCommands.Add(lblMarks);
   for (int i = 0; i < int(Command.size()); ++i) {
     ui::LabelButton& c = Command[std::size_t(i)];
-    c.caption = kCommands[i].caption;
+    c.caption = Tr(kCommands[i].caption);
     c.backColor = kCommands[i].back;
     c.foreColor = kCommands[i].fore;
     c.font = a.sans;

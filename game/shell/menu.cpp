@@ -6,8 +6,11 @@
 
 #include "game/shell/game.h"
 #include "game/shell/level_sets.h"
+#include "platform/text/language.h"
 
 namespace glinto {
+
+using text::Tr;
 
 namespace {
 
@@ -19,50 +22,68 @@ constexpr std::int16_t kHelpStartX = 300;
 // The title and its padding: while these have not fully come in, the title pulses.
 constexpr std::size_t kTitleColumns = 40;
 
-using Piece = std::pair<std::size_t, std::u32string_view>;
-
-// Spaces everywhere but at the given columns.
-std::u32string Columns(const std::vector<Piece>& pieces) {
-  std::u32string line;
-  for (const auto& [column, text] : pieces) {
-    line.resize(column, U' ');
-    line += text;
-  }
-  return line;
-}
-
-// The help line's two rows: after the title and "During game:", each key
-// name in brackets is followed at once by what it does, one space between
-// one description and the next key.
-std::pair<std::u32string, std::u32string> HelpRows(const GameKeys& keys) {
-  using C = GameCommand;
-  const auto name = [&keys](C c) { return px::DecodeUtf8(KeyName(keys[c])); };
-  const std::pair<std::u32string, std::u32string_view> entries[] = {
-      {U"[" + name(C::SteerLeft) + U"/" + name(C::SteerRight) + U"]", U": ball •"},
-      {U"[" + name(C::Pause) + U"]", U": pause •"},
-      {U"[" + name(C::Continue) + U"]", U": continue •"},
-      {U"[" + name(C::Restart) + U"]", U": restart level •"},
-      {U"[" + name(C::Quit) + U"]", U": quit game"},
-  };
-  std::vector<Piece> help{{0, U"« Glinto 1.0 »"}, {kTitleColumns, U"During game:"}};
-  std::vector<Piece> key;
-  std::size_t column = kTitleColumns + help.back().second.size() + 2;
-  for (const auto& [k, what] : entries) {
-    key.push_back({column, k});
-    column += k.size();
-    help.push_back({column, what});
-    column += what.size() + 1;
-  }
-  return {Columns(help), Columns(key)};
-}
-
-std::string TitlePart() { return px::EncodeUtf8(HelpRows({}).first.substr(0, kTitleColumns)); }
+// Each key name, then what it does: the description's colon follows the
+// key's closing bracket.
+struct HelpItem {
+  const char* key;
+  const char* what;
+};
+constexpr HelpItem kHelpItems[] = {
+    {N_("[Left/Right]"), N_(": ball •")},
+    {N_("[Up]"), N_(": pause •")},
+    {N_("[Down]"), N_(": continue •")},
+    // TRANSLATORS: R and Q are the keys themselves; they stay R and Q in every language.
+    {N_("[R]"), N_(": restart level •")},
+    {N_("[Q]"), N_(": quit game")},
+};
 
 }  // namespace
 
-std::string HelpText(const GameKeys& keys) { return px::EncodeUtf8(HelpRows(keys).first); }
+// The help line's two rows: after the title and "During game:", each key
+// name in brackets is followed at once by what it does, one space between
+// one description and the next key. A key left as it comes is named in the
+// language in force; a key the player moved is named as Settings.txt knows it.
+HelpLine LayHelpLine(const GameKeys& keys) {
+  using C = GameCommand;
+  static const GameKeys kDefault{};
+  const auto moved = [&keys](std::initializer_list<C> cs) {
+    for (C c : cs)
+      if (keys[c] != kDefault[c]) return true;
+    return false;
+  };
+  const auto name = [&keys](C c) { return KeyName(keys[c]); };
+  const std::initializer_list<C> commands[] = {
+      {C::SteerLeft, C::SteerRight}, {C::Pause}, {C::Continue}, {C::Restart}, {C::Quit}};
+  std::u32string help = U"« Glinto 1.0 »", keyRow;
+  help.resize(kTitleColumns, U' ');
+  help += px::DecodeUtf8(Tr("During game:")) + U"  ";
+  for (std::size_t i = 0; i < std::size(kHelpItems); ++i) {
+    const HelpItem& item = kHelpItems[i];
+    const std::initializer_list<C>& cs = commands[i];
+    std::string key = Tr(item.key);
+    if (moved(cs)) {
+      key = "[" + name(*cs.begin());
+      if (cs.size() == 2) key += "/" + name(*(cs.begin() + 1));
+      key += "]";
+    }
+    if (i != 0) help += U' ';
+    keyRow.resize(help.size(), U' ');
+    keyRow += px::DecodeUtf8(key);
+    help.resize(keyRow.size(), U' ');
+    help += px::DecodeUtf8(Tr(item.what));
+  }
+  return {px::EncodeUtf8(help), px::EncodeUtf8(keyRow)};
+}
 
-std::string KeyText(const GameKeys& keys) { return px::EncodeUtf8(HelpRows(keys).second); }
+namespace {
+
+std::string TitlePart() { return px::EncodeUtf8(px::DecodeUtf8(LayHelpLine({}).help).substr(0, kTitleColumns)); }
+
+}  // namespace
+
+std::string HelpText(const GameKeys& keys) { return LayHelpLine(keys).help; }
+
+std::string KeyText(const GameKeys& keys) { return LayHelpLine(keys).keys; }
 
 void PlaceStars(Game& g) {
   for (Star& star : g.s.Stars) {

@@ -21,4 +21,10 @@ void DrawStars(Game& g, ui::Picture& picture);
 std::string HelpText(const GameKeys& keys = {});
 std::string KeyText(const GameKeys& keys = {});
 
+// Both lines at once, in the language in force.
+struct HelpLine {
+  std::string help, keys;
+};
+HelpLine LayHelpLine(const GameKeys& keys = {});
+
 }  // namespace glinto

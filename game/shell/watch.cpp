@@ -4,6 +4,7 @@
 
 #include "game/shell/game.h"
 #include "platform/files/command_line.h"
+#include "platform/text/language.h"
 
 namespace glinto {
 
@@ -107,8 +108,10 @@ ReplayResult WatchRecording(ui::Host& host, const files::Layout& layout, const r
   if (!changed.empty()) {
     std::string list;
     for (int n : changed) list += (list.empty() ? "" : ", ") + std::to_string(n);
-    const std::string text = "The levels of this recording differ from the level set's files now (level " + list +
-                             "); it plays the levels it carries.";
+    const std::string text = text::Fill(
+        text::Tr("The levels of this recording differ from the level set's files now (level %1); it plays the "
+                 "levels it carries."),
+        {list});
     std::fprintf(stderr, "%s: %s\n", files::ProgramName(), text.c_str());
     ui::MessageBoxSpec box;
     box.title = kTitle;

@@ -26,6 +26,7 @@ class WatchHost : public ui::Host {
   ui::KeySample TakeKeys() override { return {}; }
   void SettleKeys() override {}
   bool OpenWindow(const ui::WindowSpec& r) override { return in_.OpenWindow(r); }
+  void SetTitle(const std::string& title) override { in_.SetTitle(title); }
   bool DesktopMode(ui::DisplayMode& m) override { return in_.DesktopMode(m); }
   void Present(const px::Surface& frame, bool forced) override { in_.Present(frame, forced); }
   int FrameInterval() override { return in_.FrameInterval(); }
@@ -38,7 +39,6 @@ class WatchHost : public ui::Host {
   void PlayMusic(const std::string& path) override { in_.PlayMusic(path); }
   void SetMusicMuted(bool m) override { in_.SetMusicMuted(m); }
   bool MusicMuted() override { return in_.MusicMuted(); }
-  void SetTitle(const std::string& title) override { in_.SetTitle(title); }
 
  private:
   void Advance();

@@ -7,7 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/text/language.h"
+
 namespace files {
+
+using text::Fill;
+using text::Tr;
+using text::TrC;
 
 namespace {
 
@@ -71,66 +77,76 @@ Options ParseCommandLine(Program program, const std::vector<std::string>& args) 
       continue;
     }
     if (!option) {
-      if (name.empty() || name[0] != '-') return Fail("unexpected argument '" + args[i] + "'");
-      return Fail("unknown option '" + name + "'");
+      if (name.empty() || name[0] != '-') return Fail(Fill(Tr("unexpected argument '%1'"), {args[i]}));
+      return Fail(Fill(Tr("unknown option '%1'"), {name}));
     }
     if (option->takesValue && !hasValue) {
-      if (i + 1 >= args.size()) return Fail("option '" + name + "' needs a value");
+      if (i + 1 >= args.size()) return Fail(Fill(Tr("option '%1' needs a value"), {name}));
       value = args[++i];
     } else if (!option->takesValue && hasValue) {
-      return Fail("option '" + name + "' takes no value");
+      return Fail(Fill(Tr("option '%1' takes no value"), {name}));
     }
 
     if (name == "--help") help = true;
     else if (name == "--version") version = true;
     else if (name == "--windowed" || name == "--fullscreen") {
       const int want = name == "--fullscreen" ? 1 : 0;
-      if (o.fullScreen >= 0 && o.fullScreen != want) return Fail("--windowed and --fullscreen cannot be used together");
+      if (o.fullScreen >= 0 && o.fullScreen != want) return Fail(Tr("--windowed and --fullscreen cannot be used together"));
       o.fullScreen = want;
     } else if (name == "--scale") {
       if (!ParseScale(value, o.scale))
-        return Fail("--scale needs a whole number from 1 to " + std::to_string(kMaxScale) + ", not '" + value + "'");
+        return Fail(Fill(Tr("--scale needs a whole number from 1 to %1, not '%2'"), {std::to_string(kMaxScale), value}));
     } else if (name == "--data") {
-      if (value.empty()) return Fail("--data needs a folder");
+      if (value.empty()) return Fail(Tr("--data needs a folder"));
       o.dataFolder = value;
     } else if (name == "--practice") {
-      if (value.empty()) return Fail("--practice needs a level file");
+      if (value.empty()) return Fail(Tr("--practice needs a level file"));
       o.practiceFile = value;
     } else if (name == "--set") {
-      if (value.empty()) return Fail("--set needs the name of a level set");
+      if (value.empty()) return Fail(Tr("--set needs the name of a level set"));
       o.setName = value;
     } else if (name == "--export") {
       // Two values: the set, then the file.
       if (value.empty() || i + 1 >= args.size() || args[i + 1].empty())
-        return Fail("--export needs the name of a level set and a file");
+        return Fail(Tr("--export needs the name of a level set and a file"));
       o.exportSet = value;
       o.exportFile = args[++i];
     } else if (name == "--import") {
-      if (value.empty()) return Fail("--import needs a file");
+      if (value.empty()) return Fail(Tr("--import needs a file"));
       o.importFile = value;
     } else if (name == "--replay") {
       if (value.empty()) return Fail("--replay needs a recording");
       o.replayFile = value;
     }
   }
-  if (!o.openFile.empty() && !o.importFile.empty()) return Fail("a file to play and --import cannot be used together");
-  if (!o.openFile.empty() && !o.setName.empty()) return Fail("a file to play and --set cannot be used together");
-  if (!o.exportSet.empty() && !o.setName.empty()) return Fail("--export and --set cannot be used together");
+  if (!o.openFile.empty() && !o.importFile.empty()) return Fail(Tr("a file to play and --import cannot be used together"));
+  if (!o.openFile.empty() && !o.setName.empty()) return Fail(Tr("a file to play and --set cannot be used together"));
+  if (!o.exportSet.empty() && !o.setName.empty()) return Fail(Tr("--export and --set cannot be used together"));
   if (help) o.action = Options::Action::Help;
   else if (version) o.action = Options::Action::Version;
   return o;
 }
 
+// Characters on a terminal: UTF-8 continuation bytes take no column.
+static std::size_t Columns(const std::string& s) {
+  std::size_t n = 0;
+  for (const char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
 std::string UsageText(Program program, const std::string& name) {
+  // TRANSLATORS: the usage lines below are indented to stand under the program's name after this word.
+  const std::string usage = Tr("Usage:");
+  const std::string indent(Columns(usage) + 1, ' ');
   if (program == Program::Game)
-    return "Usage: " + name + " [--windowed | --fullscreen] [--scale N] [--data DIR]\n" +
-           std::string(8 + name.size(), ' ') + "[--practice FILE]\n"
-           "       " + name + " [options] [--set NAME | FILE.glinto]\n"
-           "       " + name + " --import FILE.glinto\n"
-           "       " + name + " [--scale N] --replay FILE.glr\n"
-           "       " + name + " -h | --help | --version\n"
-           "\n"
-           "Options:\n"
+    return usage + " " + name + " [--windowed | --fullscreen] [--scale N] [--data DIR]\n" +
+           std::string(indent.size() + 1 + name.size(), ' ') + "[--practice FILE]\n" +
+           indent + name + " [options] [--set NAME | FILE.glinto]\n" +
+           indent + name + " --import FILE.glinto\n" +
+           indent + name + " [--scale N] --replay FILE.glr\n" +
+           indent + name + " -h | --help | --version\n" +
+           "\n" +
+           Tr("Options:\n"
            "  --windowed       play in a window without asking\n"
            "  --fullscreen     play full screen without asking\n"
            "  --scale N        show the 640 x 480 picture N times enlarged (1 to 16;\n"
@@ -148,22 +164,22 @@ std::string UsageText(Program program, const std::string& name) {
            "                   Space pauses, Right held plays 4x faster, Q or Esc\n"
            "                   ends; prints \"score N, level L, T ticks\" at its end\n"
            "  -h, --help       show this help and end\n"
-           "  --version        show the version and end\n";
-  return "Usage: " + name + " [--scale N] [--data DIR] [--set NAME]\n"
-         "       " + name + " [--data DIR] --export NAME FILE\n"
-         "       " + name + " -h | --help | --version\n"
-         "\n"
-         "Options:\n"
-         "  --scale N        show the window N times enlarged (1 to 16;\n"
-         "                   default: the largest that fits the screen)\n"
-         "  --data DIR       list and read the shipped levels from DIR (saving\n"
-         "                   still goes into your own folder)\n"
-         "  --set NAME       edit the level set NAME (Glinto: the shipped levels)\n"
-         "  --export NAME FILE\n"
-         "                   write the level set NAME as the shared file FILE\n"
-         "                   (NAME.glinto), after checking its levels, and end\n"
-         "  -h, --help       show this help and end\n"
-         "  --version        show the version and end\n";
+           "  --version        show the version and end\n");
+  return usage + " " + name + " [--scale N] [--data DIR] [--set NAME]\n" +
+         indent + name + " [--data DIR] --export NAME FILE\n" +
+         indent + name + " -h | --help | --version\n"
+         "\n" +
+         Tr("Options:\n"
+            "  --scale N        show the window N times enlarged (1 to 16;\n"
+            "                   default: the largest that fits the screen)\n"
+            "  --data DIR       list and read the shipped levels from DIR (saving\n"
+            "                   still goes into your own folder)\n"
+            "  --set NAME       edit the level set NAME (Glinto: the shipped levels)\n"
+            "  --export NAME FILE\n"
+            "                   write the level set NAME as the shared file FILE\n"
+            "                   (NAME.glinto), after checking its levels, and end\n"
+            "  -h, --help       show this help and end\n"
+            "  --version        show the version and end\n");
 }
 
 const char* Version() { return GLINTO_VERSION; }
@@ -248,65 +264,77 @@ std::vector<std::string> PathThen(const std::string& path, const std::string& re
   return w;
 }
 
+// A key's name as the player reads it: the arrows in the language in force,
+// letters and other names as the settings file writes them.
+std::string Key(const std::string& name) {
+  static constexpr const char* kArrows[] = {NC_("key", "Left"), NC_("key", "Right"), NC_("key", "Up"),
+                                            NC_("key", "Down")};
+  for (const char* arrow : kArrows)
+    if (name == arrow) return TrC("key", arrow);
+  return name;
+}
+
 std::string GameHelp(const std::string& name, const Layout& l, const GameKeyNames& k) {
   std::string t = UsageText(Program::Game, name);
-  t +=
-      "\n"
-      "Keys in the menu: Enter starts a game, Space changes the speed, P practises\n"
-      "a level, H shows the high scores, L chooses the level set, C switches the\n"
-      "coloured ball, S switches the colour marks (remembered), M mutes the music\n"
-      "(remembered), Esc ends the program, F11 switches between window and full\n"
-      "screen.\n";
-  // The game's keys may be moved in the settings file: these are the ones in force.
-  t += Wrap("During a game: " + k.left + "/" + k.right + " steer, " + k.go + " starts a level and continues, " +
-            k.pause + " pauses, " + k.restart + " restarts the level at the cost of a life, " + k.quit +
-            " quits the game.");
-  t +=
-      "\n"
-      "Gamepad buttons:\n";
+  t += "\n";
+  t += Tr("Keys in the menu: Enter starts a game, Space changes the speed, P practises\n"
+          "a level, H shows the high scores, L chooses the level set, C switches the\n"
+          "coloured ball, S switches the colour marks (remembered), M mutes the music\n"
+          "(remembered), Esc ends the program, F11 switches between window and full\n"
+          "screen.\n");
+  // The game's keys may be moved in the settings file: these are the ones in
+  // force, the arrows named in the language in force.
+  const GameKeyNames n{Key(k.left), Key(k.right), Key(k.pause), Key(k.go), Key(k.restart), Key(k.quit)};
+  t += Wrap(Fill(Tr("During a game: %1/%2 steer, %3 starts a level and continues, %4 pauses, %5 restarts "
+                    "the level at the cost of a life, %6 quits the game."),
+                 {n.left, n.right, n.go, n.pause, n.restart, n.quit}));
+  t += "\n";
+  t += Tr("Gamepad buttons:\n");
   constexpr std::size_t kPad = 21;
-  t += Entry("A", kPad, Words("menu: Start (Enter); game: continue (" + k.go + "); practice chooser and high scores: OK; "
-                              "high-score name: done; About box: close"));
-  t += Entry("B", kPad, Words("practice chooser: Cancel; About box: close"));
-  t += Entry("X", kPad, Words("menu: speed (Space)"));
-  t += Entry("Y", kPad, Words("menu: Practice (P); game: restart for a life (" + k.restart + ")"));
-  t += Entry("Shoulder buttons", kPad, Words("menu: Hi-Scores (H)"));
-  t += Entry("Start", kPad, Words("game: pause (" + k.pause + ")"));
-  t += Entry("Back", kPad, Words("menu: Level set (L); game: quit the game (" + k.quit + ")"));
-  t += Entry("D-pad, left stick", kPad, Words("game: Left/Right steer; practice chooser: Left/Right the level; "
-                                              "high-score name: Up/Down the letter, Left/Right the place"));
-  t += "A button held when a game, a wait or a window begins counts once pressed again.\n"
-       "\n"
-       "Files of this copy:\n";
+  t += Entry("A", kPad,
+             Words(Fill(Tr("menu: Start (Enter); game: continue (%1); practice chooser and high scores: OK; "
+                           "high-score name: done; About box: close"),
+                        {n.go})));
+  t += Entry("B", kPad, Words(Tr("practice chooser: Cancel; About box: close")));
+  t += Entry("X", kPad, Words(Tr("menu: speed (Space)")));
+  t += Entry("Y", kPad, Words(Fill(Tr("menu: Practice (P); game: restart for a life (%1)"), {n.restart})));
+  t += Entry(Tr("Shoulder buttons"), kPad, Words(Tr("menu: Hi-Scores (H)")));
+  t += Entry("Start", kPad, Words(Fill(Tr("game: pause (%1)"), {n.pause})));
+  t += Entry("Back", kPad, Words(Fill(Tr("menu: Level set (L); game: quit the game (%1)"), {n.quit})));
+  t += Entry(Tr("D-pad, left stick"), kPad,
+             Words(Tr("game: Left/Right steer; practice chooser: Left/Right the level; "
+                      "high-score name: Up/Down the letter, Left/Right the place")));
+  t += Tr("A button held when a game, a wait or a window begins counts once pressed again.\n");
+  t += "\n";
+  t += Tr("Files of this copy:\n");
   constexpr std::size_t kFiles = 28;
-  t += Entry("levels, sounds, pictures", kFiles, PathThen(l.data));
+  t += Entry(Tr("levels, sounds, pictures"), kFiles, PathThen(l.data));
   if (!l.installed) {
-    t += Entry("high scores", kFiles, PathThen(l.data + "/HiScores.DAT", "(a set's: HiScores-NAME.DAT)"));
-    t += Entry("level sets", kFiles, PathThen(l.data + "/Sets"));
-    t += Entry("settings", kFiles, PathThen(l.data + "/Settings.txt"));
-    t += "(run in place: everything stays beside the program)\n";
+    t += Entry(Tr("high scores"), kFiles, PathThen(l.data + "/HiScores.DAT", Tr("(a set's: HiScores-NAME.DAT)")));
+    t += Entry(Tr("level sets"), kFiles, PathThen(l.data + "/Sets"));
+    t += Entry(Tr("settings"), kFiles, PathThen(l.data + "/Settings.txt"));
+    t += Tr("(run in place: everything stays beside the program)\n");
     return t;
   }
   if (l.userData.empty()) {
-    t += Entry("high scores, your levels", kFiles, Words("none: " + l.userProblem));
+    t += Entry(Tr("high scores, your levels"), kFiles, Words(Tr("none: ") + l.userProblem));
   } else {
-    t += Entry("high scores", kFiles, PathThen(l.userData + "/HiScores.DAT", "(a set's: HiScores-NAME.DAT)"));
-    t += Entry("level sets", kFiles, PathThen(l.userData + "/Sets"));
-    t += Entry("your levels", kFiles,
-               PathThen(l.userData + "/Levels", "(played in place of the shipped level of the same name; "
-                                                 "delete your copy to play the shipped one again)"));
+    t += Entry(Tr("high scores"), kFiles, PathThen(l.userData + "/HiScores.DAT", Tr("(a set's: HiScores-NAME.DAT)")));
+    t += Entry(Tr("level sets"), kFiles, PathThen(l.userData + "/Sets"));
+    t += Entry(Tr("your levels"), kFiles,
+               PathThen(l.userData + "/Levels", Tr("(played in place of the shipped level of the same name; "
+                                                    "delete your copy to play the shipped one again)")));
   }
-  if (!l.config.empty()) t += Entry("settings", kFiles, PathThen(l.config + "/Settings.txt"));
-  t += "Folders are made on the first save; XDG_DATA_HOME and XDG_CONFIG_HOME\n"
-       "move them.\n";
+  if (!l.config.empty()) t += Entry(Tr("settings"), kFiles, PathThen(l.config + "/Settings.txt"));
+  t += Tr("Folders are made on the first save; XDG_DATA_HOME and XDG_CONFIG_HOME\n"
+          "move them.\n");
   return t;
 }
 
 std::string EditorHelp(const std::string& name, const Layout& l) {
   std::string t = UsageText(Program::Editor, name);
-  t +=
-      "\n"
-      "Keys: Tab moves the focus round the list, the edit area and the palette.\n"
+  t += "\n";
+  t += Tr("Keys: Tab moves the focus round the list, the edit area and the palette.\n"
       "In the edit area the arrows move the cell cursor, Space paints, Delete\n"
       "empties; Shift+arrows (elsewhere the arrows) move the ball start by 2\n"
       "pixels. 1-9 and A-F choose the brick by its code. Ctrl+Up and Ctrl+Down\n"
@@ -314,28 +342,28 @@ std::string EditorHelp(const std::string& name, const Layout& l) {
       "Ctrl+L loads, Ctrl+S saves, Ctrl+U turns the start direction, Ctrl+Z\n"
       "undoes, Ctrl+Y or Ctrl+Shift+Z redoes, Ctrl+P plays the level being\n"
       "edited in the game, Ctrl+K checks whether it can be cleared, Esc ends\n"
-      "the editor.\n"
-      "Sets: Ctrl+O opens another set, Ctrl+Shift+N makes a new one; Ctrl+N\n"
+      "the editor.\n");
+  t += Tr("Sets: Ctrl+O opens another set, Ctrl+Shift+N makes a new one; Ctrl+N\n"
       "adds a new level, Ctrl+D duplicates the selected one, Ctrl+Delete\n"
       "deletes it, Ctrl+PageUp and Ctrl+PageDown move it up or down, Ctrl+E\n"
-      "exports the set to your documents folder.\n"
-      "\n"
-      "Files of this copy:\n";
+      "exports the set to your documents folder.\n");
+  t += "\n";
+  t += Tr("Files of this copy:\n");
   constexpr std::size_t kFiles = 18;
-  t += Entry("shipped levels", kFiles, PathThen(l.data + "/Levels"));
+  t += Entry(Tr("shipped levels"), kFiles, PathThen(l.data + "/Levels"));
   if (!l.installed) {
-    t += "(run in place: Save writes into that folder)\n";
-    t += Entry("level sets", kFiles, PathThen(l.data + "/Sets"));
+    t += Tr("(run in place: Save writes into that folder)\n");
+    t += Entry(Tr("level sets"), kFiles, PathThen(l.data + "/Sets"));
     return t;
   }
-  if (!l.userData.empty()) t += Entry("level sets", kFiles, PathThen(l.userData + "/Sets"));
+  if (!l.userData.empty()) t += Entry(Tr("level sets"), kFiles, PathThen(l.userData + "/Sets"));
   if (l.userData.empty())
-    t += Entry("your levels", kFiles, Words("none: " + l.userProblem));
+    t += Entry(Tr("your levels"), kFiles, Words(Tr("none: ") + l.userProblem));
   else
-    t += Entry("your levels", kFiles,
-               PathThen(l.userData + "/Levels", "(Save writes only here; the game plays your copy in place of "
-                                                 "the shipped level of the same name; delete it to return to "
-                                                 "the shipped one)"));
+    t += Entry(Tr("your levels"), kFiles,
+               PathThen(l.userData + "/Levels", Tr("(Save writes only here; the game plays your copy in place of "
+                                                    "the shipped level of the same name; delete it to return to "
+                                                    "the shipped one)")));
   return t;
 }
 
@@ -370,8 +398,8 @@ int AnswerCommandLine(Program program, const Options& opt, const Layout& layout,
   if (!opt.dataFolder.empty()) {
     const std::string why = DataFolderProblem(opt.dataFolder);
     if (!why.empty()) {
-      std::fprintf(stderr, "%s: --data: cannot read the folder '%s': %s\n", name.c_str(), opt.dataFolder.c_str(),
-                   why.c_str());
+      std::fprintf(stderr, "%s: --data: %s\n", name.c_str(),
+                   Fill(Tr("cannot read the folder '%1': %2"), {opt.dataFolder, why}).c_str());
       return 2;
     }
   }

@@ -3,6 +3,11 @@
 # read off screenshots.
 set -euo pipefail
 
+# The tests read the programs' own (English) texts; a test of another
+# language asks for it itself.
+unset LANGUAGE LC_ALL LC_MESSAGES
+export LANG=C.UTF-8
+
 E2E_BIN=${E2E_BIN:?the build/bin folder}
 WORK=$(mktemp -d /tmp/glinto-e2e-XXXXXX)
 XVFB_PID=
@@ -72,7 +77,7 @@ start_x() {
 make_folder() {
   local dir
   dir=$(mktemp -d "$WORK/app-XXXXXX")
-  for f in Glinto Editor Pictures Fonts Wavs; do
+  for f in Glinto Editor Pictures Fonts Wavs locale; do
     [[ -e $E2E_BIN/$f ]] && ln -s "$E2E_BIN/$f" "$dir/$f"
   done
   # The game finds itself through /proc/self/exe: copy the binaries.

@@ -59,6 +59,29 @@ TEST(HiScoresForm, NameEntryThroughTypedKeys) {
   }
 }
 
+TEST(HiScoresForm, ALetterTheFileCannotHoldIsSaidInOneLine) {
+  // Typed one after the other: what the line under the heading says then.
+  struct Case {
+    const char* typed;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"\u00E9", "Type your name and press Enter"},
+      {"\u0436", "\u201C\u0436\u201D cannot be kept in the table"},
+      {"\u4E2D", "\u201C\u4E2D\u201D cannot be kept in the table"},
+      {"x", "Type your name and press Enter"},
+  };
+  GameFixture f;
+  Game& g = EndOfGame(f, 1230);
+  HiScoresWindow& w = HiScoresForm(g);
+  w.Form_Activate();
+  for (const Case& c : cases) {
+    w.tName.TextInput(c.typed);
+    EXPECT_EQ(w.Label1.caption, std::string("Hall of Fame\n") + c.says) << c.typed;
+  }
+  EXPECT_EQ(w.tName.text, "\u00E9x");
+}
+
 TEST(HiScoresForm, NameBoxEditsAtTheCaret) {
   using ui::Key;
   struct Step {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/pixels/font.h"
+
 namespace art {
 
 namespace {
@@ -87,6 +89,39 @@ const std::map<char, Rows>& Glyphs() {
   return glyphs;
 }
 
+// Letters beyond ASCII that the translations' captions use. A capital's
+// accent stands in `lift` rows above the capital.
+struct Accented {
+  int lift;
+  Rows rows;
+};
+
+const std::map<char32_t, Accented>& AccentedGlyphs() {
+  static const std::map<char32_t, Accented> glyphs = {
+      {U'É', {2, {"   # ", "  #  ", "#####", "#    ", "#    ", "#### ", "#    ", "#    ", "#####"}}},
+      {U'Ü', {2, {" # # ", "     ", "#   #", "#   #", "#   #", "#   #", "#   #", "#   #", " ### "}}},
+      {U'á', {0, {"  # ", " #  ", " ## ", "   #", " ###", "#  #", " ###"}}},
+      {U'ä', {0, {"#  #", "    ", " ## ", "   #", " ###", "#  #", " ###"}}},
+      {U'è', {0, {" #  ", "  # ", " ## ", "#  #", "####", "#   ", " ###"}}},
+      {U'é', {0, {"  # ", " #  ", " ## ", "#  #", "####", "#   ", " ###"}}},
+      {U'ó', {0, {"  # ", " #  ", " ## ", "#  #", "#  #", "#  #", " ## "}}},
+      {U'ö', {0, {"#  #", "    ", " ## ", "#  #", "#  #", "#  #", " ## "}}},
+      {U'ü', {0, {"#  #", "    ", "#  #", "#  #", "#  #", "#  #", " ###"}}},
+  };
+  return glyphs;
+}
+
+// The rows of a character and how far above the capitals' top they begin.
+const Rows& GlyphOf(char32_t ch, int& lift) {
+  lift = 0;
+  if (ch < 0x80) return Glyph(char(ch));
+  const auto& glyphs = AccentedGlyphs();
+  const auto it = glyphs.find(ch);
+  if (it == glyphs.end()) Fail("the font has no character " + px::EncodeUtf8(std::u32string(1, ch)));
+  lift = it->second.lift;
+  return it->second.rows;
+}
+
 }  // namespace
 
 const std::vector<std::string>& Glyph(char ch) {
@@ -97,18 +132,19 @@ const std::vector<std::string>& Glyph(char ch) {
 }
 
 int TextWidth(std::string_view s, int scale) {
-  int w = 0;
-  for (char ch : s) w += int(Glyph(ch)[0].size()) + 1;
+  int w = 0, lift = 0;
+  for (char32_t ch : px::DecodeUtf8(s)) w += int(GlyphOf(ch, lift)[0].size()) + 1;
   return w > 0 ? (w - 1) * scale : 0;
 }
 
 void DrawText(Surface& s, int x, int y, std::string_view text, Colour c, int scale) {
-  for (char ch : text) {
-    const auto& rows = Glyph(ch);
+  for (char32_t ch : px::DecodeUtf8(text)) {
+    int lift = 0;
+    const auto& rows = GlyphOf(ch, lift);
     for (std::size_t r = 0; r < rows.size(); ++r)
       for (std::size_t col = 0; col < rows[r].size(); ++col)
         if (rows[r][col] == '#')
-          s.FillRect({x + int(col) * scale, y + int(r) * scale, scale, scale}, c);
+          s.FillRect({x + int(col) * scale, y + (int(r) - lift) * scale, scale, scale}, c);
     x += (int(rows[0].size()) + 1) * scale;
   }
 }

@@ -7,8 +7,11 @@
 
 #include "tools/art/font.h"
 #include "tools/art/pictures.h"
+#include "platform/text/language.h"
 
 namespace art {
+
+using text::Tr;
 
 namespace {
 
@@ -54,8 +57,12 @@ void BrushedSteel(Surface& s, Rect r, int seed) {
 }
 
 // Caption whose right end stands `gap` pixels left of x.
-void CaptionLeftOf(Surface& s, int x, int y, const std::string& text, int gap = 5) {
-  DrawTextShadowed(s, x - gap - TextWidth(text), y, text, kCaption, kCaptionShadow);
+// A caption ending gap pixels left of x; a translation that would reach
+// past `from` (the box before it, or the edge) fails the tool.
+void CaptionLeftOf(Surface& s, int x, int y, const std::string& text, int from, int gap = 5) {
+  const int left = x - gap - TextWidth(text);
+  if (left < from) Fail("the caption '" + text + "' is " + std::to_string(from - left) + " pixels too wide");
+  DrawTextShadowed(s, left, y, text, kCaption, kCaptionShadow);
 }
 
 Colour BonusColour(double t) {
@@ -100,13 +107,14 @@ Surface MakePanel() {
   Well(s, {68, 46, 34, 18}, px::kBlack);  // the ball colour's brick
   Well(s, {256, 49, 24, 12});  // key
 
-  CaptionLeftOf(s, 68, 8, "SCORE");
-  CaptionLeftOf(s, 221, 8, "BEST");
-  CaptionLeftOf(s, 66, 31, "BONUS");
-  CaptionLeftOf(s, 265, 31, "LEVEL");
-  CaptionLeftOf(s, 68, 52, "COLOUR");
-  CaptionLeftOf(s, 138, 52, "LIVES", 4);
-  CaptionLeftOf(s, 256, 52, "KEY");
+  // TRANSLATORS: the score panel's captions, in capitals of the panel's pixel font (A-Z, digits, É, Ü); each must fit between its box and the one before it.
+  CaptionLeftOf(s, 68, 8, Tr("SCORE"), 8);
+  CaptionLeftOf(s, 221, 8, Tr("BEST"), 137);
+  CaptionLeftOf(s, 66, 31, Tr("BONUS"), 8);
+  CaptionLeftOf(s, 265, 31, Tr("LEVEL"), 193);
+  CaptionLeftOf(s, 68, 52, Tr("COLOUR"), 8);
+  CaptionLeftOf(s, 138, 52, Tr("LIVES"), 105, 4);
+  CaptionLeftOf(s, 256, 52, Tr("KEY"), 174);
   for (int x : {4, 287}) {
     Rivet(s, x, 4);
     Rivet(s, x, 63);
@@ -159,8 +167,8 @@ Surface MakeStepButton(bool right) {
 
 Surface MakeHiScores() {
   Surface s(221, 346, px::kBlack);
-  const std::array<const char*, 4> titles = {"Super speed", "Fast speed", "Normal speed",
-                                             "Slow speed"};
+  const std::array<const char*, 4> titles = {N_("Super speed"), N_("Fast speed"), N_("Normal speed"),
+                                             N_("Slow speed")};
   for (int g = 0; g < 4; ++g) {
     const int y0 = 86 * g;
     BrushedSteel(s, {0, y0, 221, 86}, 20 + g);
@@ -169,17 +177,21 @@ Surface MakeHiScores() {
     const Rect band{3, y0 + 2, 215, 17};
     VGradient(s, band, px::Rgb(70, 104, 168), px::Rgb(30, 50, 96));
     Bevel(s, band, {px::Rgb(150, 180, 230)}, {px::Rgb(12, 20, 44)});
-    const std::string title = titles[std::size_t(g)];
+    const std::string title = Tr(titles[std::size_t(g)]);
+    if (TextWidth(title) > band.w - 4) Fail("the title '" + title + "' is wider than its band");
     DrawTextShadowed(s, (221 - TextWidth(title)) / 2, y0 + 6, title, px::Rgb(255, 224, 64),
                      px::Rgb(10, 14, 34));
     // Header names, centred over their columns.
     const struct {
       const char* text;
       int centre;
-    } heads[] = {{"Name", 38}, {"Level", 111}, {"Score", 184}};
-    for (const auto& h : heads)
+      // TRANSLATORS: the high-score sheet's column heads, centred 73 pixels apart.
+    } heads[] = {{Tr("Name"), 38}, {Tr("Level"), 111}, {Tr("Score"), 184}};
+    for (const auto& h : heads) {
+      if (TextWidth(h.text) > 70) Fail(std::string("the column head '") + h.text + "' is too wide");
       DrawTextShadowed(s, h.centre - TextWidth(h.text) / 2, y0 + 24, h.text, kCaption,
                        kCaptionShadow);
+    }
     // Three rows, each a black cell per column; the name cell is the name box.
     for (int row = 0; row < 3; ++row) {
       const int y = y0 + 37 + 17 * row;

@@ -1,12 +1,14 @@
 // glinto_art OUT_DIR: draws every picture of the game and the editor and
 // writes them as 24-bit bitmaps into OUT_DIR.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "tools/art/pictures.h"
+#include "platform/text/language.h"
 
 namespace {
 
@@ -74,10 +76,37 @@ static int WriteDesktopIcons(const std::filesystem::path& dir) {
   return 0;
 }
 
+// The pictures that carry words, drawn in LANGUAGE from the catalogues in
+// LOCALE_DIR (the build's own), into OUT_DIR.
+static int WriteTranslatedPictures(const std::string& language, const std::string& localeDir,
+                                   const std::filesystem::path& dir) {
+  for (const char* v : {"LC_ALL", "LC_MESSAGES", "LANG"}) ::unsetenv(v);
+  ::setenv("LANGUAGE", language.c_str(), 1);
+  text::SetUpLanguage(localeDir);
+  // A catalogue that did not load would draw English under another name.
+  if (text::CatalogueLanguage() != language) {
+    std::fprintf(stderr, "glinto_art: no %s catalogue in %s\n", language.c_str(), localeDir.c_str());
+    return 1;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  const std::pair<const char*, art::Surface> pictures[] = {{"Panel.bmp", art::MakePanel()},
+                                                           {"HiScores.bmp", art::MakeHiScores()}};
+  for (const auto& [name, picture] : pictures)
+    if (ec || !px::WriteBmp((dir / name).string(), picture)) {
+      std::fprintf(stderr, "glinto_art: cannot write %s\n", (dir / name).c_str());
+      return 1;
+    }
+  return 0;
+}
+
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--icons") return WriteDesktopIcons(argv[2]);
+  if (argc == 5 && std::string(argv[1]) == "--language") return WriteTranslatedPictures(argv[2], argv[3], argv[4]);
   if (argc != 2) {
-    std::fprintf(stderr, "usage: glinto_art OUT_DIR | glinto_art --icons OUT_DIR\n");
+    std::fprintf(stderr,
+                 "usage: glinto_art OUT_DIR | glinto_art --icons OUT_DIR |\n"
+                 "       glinto_art --language LANGUAGE LOCALE_DIR OUT_DIR\n");
     return 2;
   }
   const std::filesystem::path dir = argv[1];

@@ -1,0 +1,231 @@
+// Every text of the game and the editor, in the language this run is given
+// (GLINTO_TEST_LANGUAGE, with LANGUAGE set alike), measured in its control
+// with the real fonts: whole on its line, or within the lines the control
+// has room for. The help line and --help are laid out for it too.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "editor/editor_form.h"
+#include "editor/editor_layout.h"
+#include "editor/editor_pictures.h"
+#include "game/dialogs/about_box.h"
+#include "game/dialogs/level_chooser.h"
+#include "game/dialogs/set_chooser.h"
+#include "game/scores/hiscores_window.h"
+#include "game/shell/menu.h"
+#include "game/shell/shell.h"
+#include "platform/files/command_line.h"
+#include "platform/forms/ui.h"
+#include "platform/pixels/font.h"
+#include "platform/sdl/sdl_font.h"
+#include "platform/text/language.h"
+#include "tests/support/game_fixture.h"
+
+namespace {
+
+using text::Fill;
+using text::Tr;
+
+// The headless host, but with the fonts the programs use.
+class RealFontHost : public ui::TestHost {
+ public:
+  RealFontHost() : shelf_(std::string(GLINTO_BIN_DIR) + "/Fonts", [](const std::string&) {}) {}
+  std::shared_ptr<const px::Font> OpenFont(const px::FontSpec& request) override { return shelf_.Open(request); }
+
+ private:
+  ui::FontShelf shelf_;
+};
+
+class Translations : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { text::SetUpLanguage(std::string(GLINTO_BIN_DIR) + "/locale"); }
+  static std::string Language() {
+    const char* l = std::getenv("GLINTO_TEST_LANGUAGE");
+    return l && std::string(l) != "en" ? l : "";
+  }
+};
+
+// What does not fit in a label as it would be painted; empty when it fits.
+std::string Overflow(const ui::Label& l) {
+  if (!l.font || l.caption.empty() || !l.visible) return {};
+  const px::Font* f = l.font.get();
+  if (l.wordWrap) {
+    const std::vector<std::string> lines = ui::WrapLines(*f, l.caption, l.rect.w);
+    for (const std::string& line : lines)
+      if (f->TextWidth(line) > l.rect.w) return "'" + line + "' is wider than " + l.name;
+    if (int(lines.size()) * f->LineHeight() > l.rect.h)
+      return "'" + l.caption + "' takes " + std::to_string(lines.size()) + " lines in " + l.name;
+    return {};
+  }
+  if (l.narrowFont && f->TextWidth(l.caption) > l.rect.w) f = l.narrowFont.get();
+  if (f->TextWidth(l.caption) > l.rect.w)
+    return "'" + l.caption + "' is " + std::to_string(f->TextWidth(l.caption) - l.rect.w) + " pixels wider than " +
+           l.name;
+  return {};
+}
+
+void ExpectAllFit(const std::vector<ui::Control*>& controls) {
+  for (const ui::Control* c : controls) {
+    if (const auto* l = dynamic_cast<const ui::Label*>(c)) {
+      EXPECT_EQ(Overflow(*l), "");
+    }
+    ExpectAllFit(c->Children());
+  }
+}
+
+void ExpectAllFit(const ui::Form& form) { ExpectAllFit(form.Controls()); }
+
+TEST_F(Translations, TheCatalogueAskedForIsInForce) {
+  EXPECT_EQ(text::CatalogueLanguage(), Language());
+  if (!Language().empty()) {
+    EXPECT_STRNE(Tr("Game Over"), "Game Over");
+  }
+}
+
+TEST_F(Translations, GameWindowsFitTheirTexts) {
+  glinto::testing::TempFolder folder;
+  std::filesystem::create_directories(folder / "Levels");
+  std::filesystem::create_directory_symlink(std::string(GLINTO_BIN_DIR) + "/Pictures", folder / "Pictures");
+  RealFontHost host;
+  glinto::Game g(host, folder.path());
+  host.messageAnswers.push_back(1);
+  ASSERT_TRUE(glinto::InitGame(g));
+
+  // The command bar through the whole speed cycle.
+  for (int i = 0; i < 4; ++i) {
+    glinto::Command_Click(g, 0);
+    ExpectAllFit(g.main);
+  }
+  for (const char* m : {"Bonus!", "No Bonus", "Game Over", "Game paused", "Press <continue> to start"}) {
+    g.main.tMessage.caption = Tr(m);
+    EXPECT_EQ(Overflow(g.main.tMessage), "");
+  }
+  g.main.tMessage.caption = Fill(Tr("Level file missing: %1"), {"LEV45.DAT"});
+  EXPECT_EQ(Overflow(g.main.tMessage), "");
+  g.main.tMessage.caption = Fill(Tr("Level file damaged: %1"), {"LEV45.DAT"});
+  EXPECT_EQ(Overflow(g.main.tMessage), "");
+
+  glinto::HiScoresWindow& scores = glinto::HiScoresForm(g);
+  ExpectAllFit(scores);
+  for (const std::string& heading :
+       {std::string(Tr("Hall of Fame")), Fill(Tr("This score lasts only until Glinto ends: %1"), {"HOME is not set"})}) {
+    for (const std::string& line : {std::string(Tr("Type your name and press Enter")),
+                                    Fill(Tr("“%1” cannot be kept in the table"), {"\u0416"})}) {
+      scores.Label1.caption = heading + "\n" + line;
+      EXPECT_EQ(Overflow(scores.Label1), "");
+    }
+  }
+  // The note on a letter the table cannot keep takes one line of its own.
+  const px::Font& sans = *scores.Label1.font;
+  EXPECT_LE(sans.TextWidth(Fill(Tr("“%1” cannot be kept in the table"), {"\u0416"})), scores.Label1.rect.w);
+  scores.Label1.caption = Fill(Tr("The table could not be saved: %1"), {"permission denied"});
+  EXPECT_EQ(Overflow(scores.Label1), "");
+
+  glinto::AboutBox about(g);
+  ExpectAllFit(about);
+  glinto::LevelChooser chooser(g);
+  chooser.Form_Load();
+  ExpectAllFit(chooser);
+  glinto::SetChooser sets(g);
+  sets.Form_Load();
+  ExpectAllFit(sets);
+}
+
+TEST_F(Translations, EditorFitsItsTexts) {
+  glinto::testing::TempFolder folder;
+  std::filesystem::create_directories(folder / "Levels");
+  RealFontHost host;
+  ui::Ui ui(host, ed::layout::kWidth, ed::layout::kHeight);
+  const ed::EditorPictures pictures = ed::LoadEditorPictures(std::string(GLINTO_BIN_DIR) + "/Pictures");
+  ed::EditorForm form(ui, folder.path(), pictures);
+  ASSERT_TRUE(form.Form_Load());
+  ExpectAllFit(form);
+
+  // The messages of lblMsg: whole on at most two lines, as the editor fits them.
+  const px::FontPtr bold = host.OpenFont({px::FontFace::Sans, 8.25, true});
+  const px::FontPtr narrow = host.OpenFont({px::FontFace::Arial, 8.25, false});
+  const int width = ed::layout::kLblMsg.rect.w;
+  const std::string name = "LEV45.DAT", reason = "no space left on device";
+  char checking[120], undecided[120];
+  std::snprintf(checking, sizeof checking, Tr("Checking: %zu positions, %.1f s"), std::size_t(99999999), 999.9);
+  std::snprintf(undecided, sizeof undecided, Tr("Not decided in %g s"), 8.0);
+  const std::vector<std::pair<std::string, std::string>> messages = {
+      {name, Fill(Tr(" is damaged: %1"), {"12 of 86 bytes"})},
+      {name, Fill(Tr(" could not be read: %1"), {reason})},
+      {name, Fill(Tr(" could not be saved: %1"), {reason})},
+      {name, Tr(" selected") + Fill(Tr(" (and %1 more)"), {"79"})},
+      {name, std::string(Tr(" loaded"))},
+      {name, std::string(Tr(" saved"))},
+      {"", Tr("Incorrect ball position")},
+      {"", Tr("Check cancelled: the level changed")},
+      {"", Tr("Check no longer holds: the level changed")},
+      {"", Tr("No level selected")},
+      {"", Tr("The game is already running")},
+      {"", Fill(Tr("Play: %1"), {Tr("the game program is not beside the editor")})},
+      {"", Fill(Tr("Play: %1"), {Fill(Tr("the game could not be started: %1"), {"argument list too long"})})},
+      {"", Fill(Tr("Play: %1"), {Fill(Tr("no temporary file: %1"), {reason})})},
+      {"", Tr("The game is running")},
+      {"", Tr("Back from the game")},
+      {"", Tr("The game stopped")},
+      {"", Fill(Tr("The game stopped with status %1"), {"255"})},
+      {"", Tr("Checking...")},
+      {"", checking},
+      {"", undecided},
+      {"", Fill(Tr("Can be cleared: %1 ticks, pace %2"), {"999999", "12"})},
+      {"", Tr("Cannot be cleared")},
+      {"", Fill(Tr("Cannot be cleared: %1"), {"yellow bricks but no yellow selector"})},
+      {"", Fill(Tr("The game refuses it as damaged: %1"), {"cell 7, 9 holds code 255, which is no brick"})},
+      {"", Fill(Tr("Check could not run: %1"), {"cannot make a temporary folder"})},
+      {"", Tr("Check cancelled")},
+  };
+  for (const auto& [file, after] : messages) {
+    const ed::FittedMessage m = ed::FitMessage(*bold, *narrow, width, "", file, after);
+    const px::Font& f = m.narrow ? *narrow : *bold;
+    EXPECT_LE(m.lines, 2) << file << after;
+    EXPECT_LE(ed::LinesNeeded(f, m.text, width), m.lines) << m.text;
+  }
+}
+
+TEST_F(Translations, HelpLineKeysStandBeforeTheirDescriptions) {
+  const glinto::HelpLine line = glinto::LayHelpLine();
+  const std::u32string help = px::DecodeUtf8(line.help), keys = px::DecodeUtf8(line.keys);
+  EXPECT_EQ(help.substr(0, 14), U"« Glinto 1.0 »");
+  int keyNames = 0;
+  for (std::size_t c = 0; c < keys.size(); ++c) {
+    ASSERT_LT(c, help.size());
+    EXPECT_TRUE(keys[c] == U' ' || help[c] == U' ') << "column " << c << " of " << line.help;
+    if (keys[c] == U']') {
+      ++keyNames;
+      ASSERT_LT(c + 1, help.size());
+      EXPECT_EQ(help[c + 1], U':') << "column " << c << " of " << line.help;
+    }
+  }
+  EXPECT_EQ(keyNames, 5);
+}
+
+TEST_F(Translations, HelpOfBothProgramsFitsATerminal) {
+  files::Layout inPlace;
+  inPlace.data = inPlace.userData = "/home/player/glinto";
+  files::Layout installed = inPlace;
+  installed.installed = true;
+  installed.data = "/usr/share/games/glinto";
+  installed.userData = "/home/player/.local/share/glinto";
+  installed.config = "/home/player/.config/glinto";
+  for (const files::Program p : {files::Program::Game, files::Program::Editor})
+    for (const files::Layout* l : {&inPlace, &installed}) {
+      const std::u32string t = px::DecodeUtf8(files::HelpText(p, "glinto-editor", *l));
+      std::size_t start = 0;
+      while (start < t.size()) {
+        const std::size_t end = t.find(U'\n', start);
+        const std::u32string lineText = t.substr(start, end - start);
+        EXPECT_LE(lineText.size(), 79u) << px::EncodeUtf8(lineText);
+        if (end == std::u32string::npos) break;
+        start = end + 1;
+      }
+    }
+}
+
+}  // namespace
