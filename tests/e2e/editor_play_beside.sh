@@ -11,7 +11,7 @@ printf 'Title=My Own\nLevel03=The moat\n' >Sets/mine/set.txt
 # Wide enough for the game beside the editor, which opens in the middle.
 start_x 2048x1000x24
 
-SDL_AUDIODRIVER=dummy ./Editor --set mine >"$WORK/out.txt" 2>&1 &
+SDL_AUDIODRIVER=dummy ./Editor --scale 1 --set mine >"$WORK/out.txt" 2>&1 &
 APP_PID=$!
 win=$(wait_main_window 733x387) || fail "no editor window: $(cat "$WORK/out.txt")"
 wait_for() {  # a condition, with a generous limit
