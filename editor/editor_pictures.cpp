@@ -1,6 +1,7 @@
 #include "editor/editor_pictures.h"
 
 #include <cstdio>
+#include <fstream>
 
 #include "platform/files/command_line.h"
 
@@ -23,9 +24,9 @@ px::Surface PictureOrBlack(const std::string& folder, const char* name, int w, i
 
 }  // namespace
 
-EditorPictures LoadEditorPictures(const std::string& folder) {
+EditorPictures LoadEditorPictures(const std::string& folder, bool colourMarks) {
   EditorPictures p;
-  const px::Surface sheet = PictureOrBlack(folder, "Bricks.bmp", 32, 256);
+  const px::Surface sheet = PictureOrBlack(folder, colourMarks ? "MarkedBricks.bmp" : "Bricks.bmp", 32, 256);
   for (int code = 0; code < 16; ++code) {
     // A sheet of the wrong size leaves the cut-off parts black.
     p.bricks[std::size_t(code)] = px::Surface(32, 16, px::kBlack);
@@ -44,6 +45,17 @@ EditorPictures LoadEditorPictures(const std::string& folder) {
   p.handMove.hotX = 8;
   p.handMove.hotY = 9;
   return p;
+}
+
+bool ColourMarksOn(const std::string& settingsFile) {
+  std::ifstream in(settingsFile);
+  bool on = false;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line == "colour-marks=yes") on = true;
+    else if (line == "colour-marks=no") on = false;
+  }
+  return on;
 }
 
 }  // namespace ed

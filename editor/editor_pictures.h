@@ -28,7 +28,13 @@ struct EditorPictures {
 
 // Reads every picture from `folder`. A picture that is missing or not a
 // 24-bit bitmap is named in one line on stderr and replaced by black of the
-// right size, so the editor still works without it.
-EditorPictures LoadEditorPictures(const std::string& folder);
+// right size, so the editor still works without it. With `colourMarks` the
+// bricks carry the colour marks, as the game shows them.
+EditorPictures LoadEditorPictures(const std::string& folder, bool colourMarks = false);
+
+// Whether the player has the game's colour marks on: the last
+// "colour-marks=" line of the game's settings file says yes. A missing or
+// unreadable file says no.
+bool ColourMarksOn(const std::string& settingsFile);
 
 }  // namespace ed

@@ -102,7 +102,9 @@ int main(int argc, char** argv) {
   if (!host.HasDisplay()) return 1;  // the host has said why
   if (opt.scale > 0) host.SetWindowScale(opt.scale);
   ui::Ui ui(host, ed::layout::kWidth, ed::layout::kHeight);
-  const ed::EditorPictures pictures = ed::LoadEditorPictures(folder + "/Pictures");
+  // The bricks look as the game shows them: with the colour marks when the player has them on.
+  const bool marks = !layout.config.empty() && ed::ColourMarksOn(layout.config + "/Settings.txt");
+  const ed::EditorPictures pictures = ed::LoadEditorPictures(folder + "/Pictures", marks);
   ed::EditorForm frmMain(ui, folder, pictures);
   frmMain.UseLevelFolders(shipped);
   frmMain.setsFolder = setsFolder;

@@ -10,6 +10,7 @@
 #include "game/sets/level_set.h"
 #include "game/sets/set_import.h"
 #include "game/shell/game.h"
+#include "game/shell/settings.h"
 #include "game/shell/shell.h"
 #include "game/shell/watch.h"
 #include "platform/files/command_line.h"
@@ -24,7 +25,15 @@ int main(int argc, char** argv) {
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   const std::string programFolder = ec ? std::string(".") : exe.parent_path().string();
   const files::Layout layout = files::FindLayout(programFolder, opt.dataFolder, files::ProcessEnvironment());
-  if (const int status = files::AnswerCommandLine(files::Program::Game, opt, layout); status >= 0) return status;
+  files::GameKeyNames keys;
+  if (opt.action == files::Options::Action::Help) {
+    // --help names the keys this player has chosen.
+    using C = glinto::GameCommand;
+    const glinto::GameKeys k = glinto::ReadSettings(layout).keys;
+    keys = {glinto::KeyName(k[C::SteerLeft]), glinto::KeyName(k[C::SteerRight]), glinto::KeyName(k[C::Pause]),
+            glinto::KeyName(k[C::Continue]),  glinto::KeyName(k[C::Restart]),    glinto::KeyName(k[C::Quit])};
+  }
+  if (const int status = files::AnswerCommandLine(files::Program::Game, opt, layout, keys); status >= 0) return status;
 
   if (!opt.replayFile.empty()) {
     // Read and checked to its end before anything is shown.

@@ -60,6 +60,7 @@ LevelChooser::LevelChooser(Game& g) : ui::Form(g.ui, "frmLevel", 640, 480), g_(g
 
 void LevelChooser::Form_Load() {
   shownSet_ = g_.set.folder;
+  shownMarks_ = g_.main.chkMarks.value;
   tLevel.caption = std::to_string(kFirstLevel);
   DrawPreview(kFirstLevel);
 }
@@ -75,8 +76,10 @@ std::int16_t LevelChooser::LevelNumber() const {
 void LevelChooser::Prepare() {
   // Another set may have been chosen since: its levels, from its first one
   // when the last number shown is past its end.
-  if (shownSet_ == g_.set.folder) return;
+  // The colour marks may have been switched since: the preview shows them as the game will.
+  if (shownSet_ == g_.set.folder && shownMarks_ == g_.main.chkMarks.value) return;
   shownSet_ = g_.set.folder;
+  shownMarks_ = g_.main.chkMarks.value;
   std::int16_t n = LevelNumber();
   tLevel.caption = std::to_string(n);
   DrawPreview(n);
@@ -101,7 +104,7 @@ void LevelChooser::DrawPreview(std::int16_t level) {
   if (!previewMessage_.empty() && message == previewMessage_) message.clear();
   previewMessage_.clear();
   for (int x = 0; x < 8; ++x)
-    for (int y = 0; y < 10; ++y) DrawBrick(g_, iScreen.surface, 32 * x, 16 * y, g_.s.Grid(x, y));
+    for (int y = 0; y < 10; ++y) DrawShownBrick(g_, iScreen.surface, 32 * x, 16 * y, g_.s.Grid(x, y));
   g_.ui.Refresh();
 }
 

@@ -17,7 +17,8 @@ class LevelChooser : public ui::Form {
 
   // First showing only: draws level 1. Later showings keep the last level.
   void Form_Load();
-  // Each showing: a set chosen since the last one is shown from its levels.
+  // Each showing: a set chosen since the last one is shown from its levels,
+  // and the preview drawn again when the colour marks were switched.
   void Prepare();
   void DrawPreview(std::int16_t level);
   void Form_KeyDown(ui::Key key, int shift);
@@ -44,6 +45,7 @@ class LevelChooser : public ui::Form {
   // The message line's text that the last unreadable preview left there.
   std::string previewMessage_;
   std::string shownSet_;  // the folder of the set the chooser shows
+  bool shownMarks_ = false;  // whether its preview shows the colour marks
 };
 
 }  // namespace glinto

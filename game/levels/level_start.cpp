@@ -75,6 +75,35 @@ void DrawBrick(const Game& g, px::Surface& target, int x, int y, std::uint8_t co
   target.Blit(x, y, g.assets.bricks, 0, 16 * sprite, 32, 16);
 }
 
+const px::Surface& ShownBricks(const Game& g) {
+  return g.main.chkMarks.value ? g.assets.markedBricks : g.assets.bricks;
+}
+
+void DrawShownBrick(const Game& g, px::Surface& target, int x, int y, std::uint8_t code) {
+  const int sprite = code > lvl::kGem ? int(lvl::kIndestructible) : int(code);
+  target.Blit(x, y, ShownBricks(g), 0, 16 * sprite, 32, 16);
+}
+
+void ShowBricks(Game& g) {
+  MainWindow& w = g.main;
+  // The back buffer and the playfield are both 256 x 160: the frame starts
+  // as a whole copy, which is most of a tick's work.
+  w.iScreen.surface = w.iTemp;
+  if (!w.chkMarks.value) return;
+  // A colour brick or selector is in the back buffer exactly while it is in
+  // the grid, so its marked sprite goes over the same cell.
+  for (int col = 0; col < lvl::kColumns; ++col)
+    for (int row = 0; row < lvl::kRows; ++row) {
+      const std::uint8_t code = g.s.Grid(col, row);
+      if (code >= lvl::kWhite && code <= lvl::kSelectBlue)
+        w.iScreen.surface.Blit(32 * col, 16 * row, g.assets.markedBricks, 0, 16 * code, 32, 16);
+    }
+}
+
+void ShowSelector(Game& g) {
+  g.main.iSelector.surface.Blit(0, 0, ShownBricks(g), 0, 16 * g.s.BallColour, 32, 16);
+}
+
 namespace {
 // The top and bottom edges are met by equality, so the ball must start on
 // even pixels one step inside 0..150, or its first step away from an edge
@@ -102,7 +131,7 @@ void StartLevel(Game& g, std::int16_t level) {
       if (code >= lvl::kWhite && code <= lvl::kBlue) ++s.BricksLeft;
       else if (code == lvl::kGem) ++s.FinalBricksLeft;
     }
-  w.iScreen.surface.Blit(0, 0, w.iTemp);
+  ShowBricks(g);
   s.BallX = EvenInside(s.BallStart.x, 246);
   s.BallY = EvenInside(s.BallStart.y, 150);
   s.BallDY = s.BallStart.dir == 1 ? 2 : -2;
@@ -113,7 +142,7 @@ void StartLevel(Game& g, std::int16_t level) {
   w.iBonusBar.visible = true;
   w.TimerBonus.SetEnabled(false);
   s.BallColour = 1;
-  w.iSelector.surface.Blit(0, 0, g.assets.bricks, 0, 16, 32, 16);
+  ShowSelector(g);
   w.iKey.visible = false;
   w.tMessage.caption = "Press <continue> to start";
   g.ui.RefreshNow();

@@ -23,6 +23,18 @@ std::string PracticeFileProblem(const std::string& path);
 // with the indestructible brick, since they block the ball just the same.
 void DrawBrick(const Game& g, px::Surface& target, int x, int y, std::uint8_t code);
 
+// The sheet the player sees the bricks from: the marked one while the colour
+// marks are on. The back buffer is always drawn from the plain sheet, since
+// the collision pass reads it.
+const px::Surface& ShownBricks(const Game& g);
+// A brick as the player sees it (the practice preview).
+void DrawShownBrick(const Game& g, px::Surface& target, int x, int y, std::uint8_t code);
+// The playfield as the back buffer holds it, with the colour marks over
+// the colour bricks and selectors when they are on.
+void ShowBricks(Game& g);
+// The colour box beside "COLOUR": the colour brick of the ball's colour.
+void ShowSelector(Game& g);
+
 // Starts an attempt at a level and returns once the player has pressed Down.
 // When the level cannot be loaded the game goes back to the menu screen
 // (see EndToMenu) and StartLevel returns at once.

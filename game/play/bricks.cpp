@@ -44,9 +44,9 @@ void HitBrick(Game& g, std::int16_t column, std::int16_t row) {
     case lvl::kSelectRed:
     case lvl::kSelectBlue:
       PlayEffect(g, kSelectorSound);
-      w.iSelector.surface.Blit(0, 0, g.assets.bricks, 0, 16 * (code - 4), 32, 16);
-      g.ui.Refresh();
       s.BallColour = std::int16_t(code - 4);
+      ShowSelector(g);
+      g.ui.Refresh();
       return;
 
     case lvl::kIndestructible:

@@ -89,7 +89,7 @@ void LevelEnd(Game& g) {
   MainWindow& w = g.main;
 
   // The ball leaves the picture while the bonus is counted.
-  w.iScreen.surface.Blit(0, 0, w.iTemp);
+  ShowBricks(g);
   g.ui.RefreshNow();
   w.TimerBonus.SetEnabled(false);
   Delay(g, 250);

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "game/play/game_keys.h"
 #include "platform/keys.h"
 
 namespace glinto {
@@ -18,10 +19,11 @@ struct TickInput {
   bool go = false;                   // Down, the pad's A: starts a level, ends a pause
   bool restart = false;              // R, the pad's Y: the level again, for a life
   bool quit = false;                 // Q, the pad's Back: also from the waits for go
+  // (the keys named are the defaults; the player may move them)
   bool focusLost = false;            // the window lost the keyboard: pauses as Up does
   bool operator==(const TickInput&) const = default;
 };
-TickInput InputFromKeys(const ui::KeySample& keys);
+TickInput InputFromKeys(const ui::KeySample& sample, const GameKeys& keys = {});
 // Takes the sample of this moment from the host and keeps it in g.input.
 const TickInput& TakeInput(Game& g);
 // The sample of a game tick: the keys', the recording's when one is played;

@@ -1,6 +1,7 @@
 // One game tick: keys, ball motion, the frame, then the collision pass.
 #include <span>
 
+#include "game/levels/level_start.h"
 #include "game/play/play.h"
 #include "game/shell/game.h"
 
@@ -69,21 +70,22 @@ void ProbeGroup(Game& g, std::span<const Probe> group) {
 
 }  // namespace
 
-TickInput InputFromKeys(const ui::KeySample& k) {
+TickInput InputFromKeys(const ui::KeySample& k, const GameKeys& keys) {
   using ui::Key;
+  using C = GameCommand;
   TickInput in;
-  in.left = k[Key::Left] || k[Key::PadLeft];
-  in.right = k[Key::Right] || k[Key::PadRight];
-  in.pause = k[Key::Up] || k[Key::PadStart];
-  in.go = k[Key::Down] || k[Key::PadA];
-  in.restart = k[Key::R] || k[Key::PadY];
-  in.quit = k[Key::Q] || k[Key::PadBack];
+  in.left = k[keys[C::SteerLeft]] || k[Key::PadLeft];
+  in.right = k[keys[C::SteerRight]] || k[Key::PadRight];
+  in.pause = k[keys[C::Pause]] || k[Key::PadStart];
+  in.go = k[keys[C::Continue]] || k[Key::PadA];
+  in.restart = k[keys[C::Restart]] || k[Key::PadY];
+  in.quit = k[keys[C::Quit]] || k[Key::PadBack];
   in.focusLost = k.focusLost;
   return in;
 }
 
 const TickInput& TakeInput(Game& g) {
-  g.input = InputFromKeys(g.host.TakeKeys());
+  g.input = InputFromKeys(g.host.TakeKeys(), g.keys);
   return g.input;
 }
 
@@ -171,12 +173,13 @@ void GameTick(Game& g, const TickInput& in) {
     PlayEffect(g, kBounce);
   }
 
-  // The back buffer and the playfield are both 256 x 160: the frame starts
-  // as a whole copy, which is most of a tick's work.
+  // Frames nobody sees (the level checker's) are not drawn.
   if (g.drawFrames) {
-    w.iScreen.surface = w.iTemp;
+    ShowBricks(g);
     const int sheetRow = (s.BallColour - 1) * (w.chkColor.value ? 1 : 0) * 10;
-    w.iScreen.surface.Blit(s.BallX, s.BallY, g.assets.ball, 0, sheetRow, 10, 10, px::BlitOp::Or);
+    // The mark tells the ball's colour, so it shows only when the colour does.
+    const px::Surface& balls = w.chkColor.value && w.chkMarks.value ? g.assets.markedBall : g.assets.ball;
+    w.iScreen.surface.Blit(s.BallX, s.BallY, balls, 0, sheetRow, 10, 10, px::BlitOp::Or);
     g.ui.Refresh();
   }
 

@@ -48,6 +48,8 @@ void LoadPicture(const std::string& folder, const char* name, int w, int h, px::
 void Assets::Load(ui::Host& host, const std::string& folder) {
   LoadPicture(folder, "Bricks.bmp", 32, 256, bricks, PlainBricks());
   LoadPicture(folder, "Ball.bmp", 10, 50, ball, PlainBalls());
+  LoadPicture(folder, "MarkedBricks.bmp", 32, 256, markedBricks, bricks);
+  LoadPicture(folder, "MarkedBall.bmp", 10, 50, markedBall, ball);
   LoadPicture(folder, "Splash.bmp", 256, 160, splash);
   LoadPicture(folder, "ScreenBorder.bmp", 288, 192, screenBorder);
   LoadPicture(folder, "Panel.bmp", 292, 68, panel);

@@ -11,6 +11,9 @@ namespace glinto {
 struct Assets {
   px::Surface bricks;        // 32 x 256: the sprite of cell code k at y = 16 k
   px::Surface ball;          // 10 x 50: the ball of colour k at y = 10 (k - 1)
+  // The same with the colour marks, shown (never drawn into the back
+  // buffer) while the player has them switched on.
+  px::Surface markedBricks, markedBall;
   px::Surface splash;        // 256 x 160
   px::Surface screenBorder;  // 288 x 192
   px::Surface panel;         // 292 x 68

@@ -35,6 +35,8 @@ class Game {
   GameState s;
   // The input sample the running tick acts on.
   TickInput input;
+  // The keys of the game's commands (Settings.txt may move them).
+  GameKeys keys;
   Assets assets;
   MainWindow main;
 

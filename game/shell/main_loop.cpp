@@ -273,6 +273,12 @@ void Command_Click(Game& g, int index) {
   g.ui.Refresh();
 }
 
+void ColourMarksChanged(Game& g) {
+  ShowSelector(g);
+  g.ui.Refresh();
+  SaveSettings(g);
+}
+
 void Form_KeyDown(Game& g, ui::Key key, int) {
   if (key == ui::Key::M) {
     ToggleMusicMute(g);
@@ -286,6 +292,10 @@ void Form_KeyDown(Game& g, ui::Key key, int) {
     case ui::Key::Space:
     case ui::Key::PadX: Command_Click(g, 0); break;
     case ui::Key::C: g.main.chkColor.value = !g.main.chkColor.value; break;
+    case ui::Key::S:
+      g.main.chkMarks.value = !g.main.chkMarks.value;
+      ColourMarksChanged(g);
+      break;
     case ui::Key::H:
     case ui::Key::PadShoulderLeft:
     case ui::Key::PadShoulderRight: Command_Click(g, 3); break;

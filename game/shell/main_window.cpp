@@ -54,6 +54,18 @@ MainWindow::MainWindow(Game& g) : ui::Form(g.ui, "frmMain", 640, 480), TimerBonu
   iCommands.Cls();
   chkColor.backColor = kBar;
   iCommands.Add(chkColor);
+  chkMarks.backColor = kBar;
+  chkMarks.Click = [&g] { ColourMarksChanged(g); };
+  iCommands.Add(chkMarks);
+  lblMarks.caption = "Marks";
+  lblMarks.font = a.sansSmall;
+  lblMarks.backColor = kBar;
+  lblMarks.foreColor = kGrey;
+  lblMarks.Click = [&g] {
+    g.main.chkMarks.value = !g.main.chkMarks.value;
+    ColourMarksChanged(g);
+  };
+  iCommands.Add(lblMarks);
   for (int i = 0; i < int(Command.size()); ++i) {
     ui::LabelButton& c = Command[std::size_t(i)];
     c.caption = kCommands[i].caption;

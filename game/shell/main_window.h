@@ -29,6 +29,9 @@ class MainWindow : public ui::Form {
   ui::Image iKey{"iKey", {431, 368, 22, 10}};
   ui::Picture iCommands{"iCommands", {0, 450, 640, 27}, px::FromBgr(0x404040)};
   ui::CheckBox chkColor{"chkColor", {7, 7, 13, 14}};
+  // The colour marks (S): a shape on each colour brick, selector and ball.
+  ui::CheckBox chkMarks{"chkMarks", {128, 7, 13, 14}};
+  ui::Label lblMarks{"lblMarks", {143, 8, 29, 13}};
   std::array<ui::LabelButton, 7> Command{
       ui::LabelButton{"Command", {28, 6, 96, 15}, 0},  ui::LabelButton{"Command", {174, 6, 70, 15}, 1},
       ui::LabelButton{"Command", {248, 6, 70, 15}, 2}, ui::LabelButton{"Command", {322, 6, 70, 15}, 3},

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include "game/shell/game.h"
 #include "game/shell/level_sets.h"
@@ -21,7 +22,7 @@ constexpr std::size_t kTitleColumns = 40;
 using Piece = std::pair<std::size_t, std::u32string_view>;
 
 // Spaces everywhere but at the given columns.
-std::u32string Columns(std::initializer_list<Piece> pieces) {
+std::u32string Columns(const std::vector<Piece>& pieces) {
   std::u32string line;
   for (const auto& [column, text] : pieces) {
     line.resize(column, U' ');
@@ -30,39 +31,38 @@ std::u32string Columns(std::initializer_list<Piece> pieces) {
   return line;
 }
 
-const std::u32string& HelpColumns() {
-  static const std::u32string text = Columns({{0, U"« Glinto 1.0 »"},
-                                              {40, U"During game:"},
-                                              {66, U": ball •"},
-                                              {79, U": pause •"},
-                                              {95, U": continue •"},
-                                              {111, U": restart level •"},
-                                              {132, U": quit game"}});
-  return text;
+// The help line's two rows: after the title and "During game:", each key
+// name in brackets is followed at once by what it does, one space between
+// one description and the next key.
+std::pair<std::u32string, std::u32string> HelpRows(const GameKeys& keys) {
+  using C = GameCommand;
+  const auto name = [&keys](C c) { return px::DecodeUtf8(KeyName(keys[c])); };
+  const std::pair<std::u32string, std::u32string_view> entries[] = {
+      {U"[" + name(C::SteerLeft) + U"/" + name(C::SteerRight) + U"]", U": ball •"},
+      {U"[" + name(C::Pause) + U"]", U": pause •"},
+      {U"[" + name(C::Continue) + U"]", U": continue •"},
+      {U"[" + name(C::Restart) + U"]", U": restart level •"},
+      {U"[" + name(C::Quit) + U"]", U": quit game"},
+  };
+  std::vector<Piece> help{{0, U"« Glinto 1.0 »"}, {kTitleColumns, U"During game:"}};
+  std::vector<Piece> key;
+  std::size_t column = kTitleColumns + help.back().second.size() + 2;
+  for (const auto& [k, what] : entries) {
+    key.push_back({column, k});
+    column += k.size();
+    help.push_back({column, what});
+    column += what.size() + 1;
+  }
+  return {Columns(help), Columns(key)};
 }
 
-const std::u32string& KeyColumns() {
-  static const std::u32string text =
-      Columns({{54, U"[Left/Right]"}, {75, U"[Up]"}, {89, U"[Down]"}, {108, U"[R]"}, {129, U"[Q]"}});
-  return text;
-}
-
-const std::string& TitlePart() {
-  static const std::string text = px::EncodeUtf8(HelpColumns().substr(0, kTitleColumns));
-  return text;
-}
+std::string TitlePart() { return px::EncodeUtf8(HelpRows({}).first.substr(0, kTitleColumns)); }
 
 }  // namespace
 
-const std::string& HelpText() {
-  static const std::string text = px::EncodeUtf8(HelpColumns());
-  return text;
-}
+std::string HelpText(const GameKeys& keys) { return px::EncodeUtf8(HelpRows(keys).first); }
 
-const std::string& KeyText() {
-  static const std::string text = px::EncodeUtf8(KeyColumns());
-  return text;
-}
+std::string KeyText(const GameKeys& keys) { return px::EncodeUtf8(HelpRows(keys).second); }
 
 void PlaceStars(Game& g) {
   for (Star& star : g.s.Stars) {
@@ -95,13 +95,14 @@ void MenuFrame(Game& g) {
 
   const px::Font* font = g.assets.mono.get();
   // Measured every frame from the same font, so the wrap below meets it exactly.
-  const int helpWidth = font ? font->TextWidth(HelpText()) : 0;
+  const std::string help = HelpText(g.keys);
+  const int helpWidth = font ? font->TextWidth(help) : 0;
   if (font) {
     const int fade = 255 - s.HelpFade;
     const bool titleEntering = s.HelpScrollX + font->TextWidth(TitlePart()) > screen.surface.Width();
-    font->Draw(screen.surface, s.HelpScrollX, kHelpY, HelpText(),
+    font->Draw(screen.surface, s.HelpScrollX, kHelpY, help,
                titleEntering ? px::Rgb(fade, fade, 0) : px::Rgb(255, 255, 0));
-    font->Draw(screen.surface, s.HelpScrollX, kHelpY, KeyText(), px::Rgb(fade, fade, fade));
+    font->Draw(screen.surface, s.HelpScrollX, kHelpY, KeyText(g.keys), px::Rgb(fade, fade, fade));
   }
 
   // The set that Start plays, under the help, outlined in black so that it

@@ -2,6 +2,8 @@
 #pragma once
 #include <string>
 
+#include "game/play/game_keys.h"
+
 namespace ui { class Picture; }
 
 namespace glinto {
@@ -15,8 +17,8 @@ void DrawStars(Game& g, ui::Picture& picture);
 
 // The two lines of the scrolling help, UTF-8, laid out by character columns
 // of the fixed-pitch font: the key names of the second fill the gaps of the
-// first, which is drawn over it.
-const std::string& HelpText();
-const std::string& KeyText();
+// first, which is drawn over it. They name the keys in force.
+std::string HelpText(const GameKeys& keys = {});
+std::string KeyText(const GameKeys& keys = {});
 
 }  // namespace glinto

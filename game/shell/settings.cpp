@@ -16,10 +16,11 @@ namespace glinto {
 namespace {
 constexpr const char* kMutedKey = "music-muted";
 constexpr const char* kSetKey = "level-set";
+constexpr const char* kMarksKey = "colour-marks";
 constexpr std::size_t kMaxSize = 64 * 1024;  // far more than this program ever writes
 
-std::string SettingsPath(const Game& g) {
-  return g.layout.config.empty() ? std::string() : g.layout.config + "/" + kSettingsFile;
+std::string SettingsPath(const files::Layout& l) {
+  return l.config.empty() ? std::string() : l.config + "/" + kSettingsFile;
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -38,7 +39,15 @@ std::string OwnKey(const std::string& line) {
   const std::size_t eq = line.find('=');
   if (eq == std::string::npos) return {};
   const std::string key = line.substr(0, eq);
-  return key == kMutedKey || key == kSetKey ? key : std::string();
+  return key == kMutedKey || key == kSetKey || key == kMarksKey ? key : std::string();
+}
+
+// The command a "key-..." line names; Count when it is no such line.
+GameCommand KeyCommand(const std::string& line) {
+  const std::size_t eq = line.find('=');
+  for (std::size_t c = 0; c < kGameCommands && eq != std::string::npos; ++c)
+    if (line.compare(0, eq, KeySettingName(GameCommand(c))) == 0) return GameCommand(c);
+  return GameCommand::Count;
 }
 
 // Reads the whole file; false with `why` when it cannot be read.
@@ -72,9 +81,14 @@ bool ReadSettingsFile(const std::string& path, std::string& text, std::string& w
 Settings ParseSettings(const std::string& text, std::vector<std::string>& problems) {
   Settings s;
   int number = 0;
+  std::vector<KeyLine> keyLines;
   for (const std::string& line : Lines(text)) {
     ++number;
     if (line.empty() || line[0] == '#') continue;
+    if (const GameCommand c = KeyCommand(line); c != GameCommand::Count) {
+      keyLines.push_back({number, c, line.substr(line.find('=') + 1)});
+      continue;
+    }
     const std::string key = OwnKey(line);
     const std::string value = key.empty() ? std::string() : line.substr(key.size() + 1);
     if (key == kMutedKey && (value == "yes" || value == "no")) {
@@ -85,16 +99,22 @@ Settings ParseSettings(const std::string& text, std::vector<std::string>& proble
       s.levelSet = value;
       continue;
     }
+    if (key == kMarksKey && (value == "yes" || value == "no")) {
+      s.colourMarks = value == "yes";
+      continue;
+    }
     problems.push_back("line " + std::to_string(number) + " is not understood");
   }
+  s.keys = ResolveKeys(keyLines, problems);
   return s;
 }
 
 std::string UpdateSettings(const std::string& old, const Settings& s) {
   const std::string muted = std::string(kMutedKey) + "=" + (s.musicMuted ? "yes" : "no");
   const std::string set = std::string(kSetKey) + "=" + s.levelSet;
+  const std::string marks = std::string(kMarksKey) + "=" + (s.colourMarks ? "yes" : "no");
   std::string out;
-  bool mutedDone = false, setDone = false;
+  bool mutedDone = false, setDone = false, marksDone = false;
   const std::vector<std::string> lines = Lines(old);
   if (lines.empty()) out = "# Glinto remembers these between runs.\n";
   for (const std::string& line : lines) {
@@ -105,17 +125,22 @@ std::string UpdateSettings(const std::string& old, const Settings& s) {
     } else if (key == kSetKey) {
       if (!setDone) out += set + "\n";
       setDone = true;
+    } else if (key == kMarksKey) {
+      if (!marksDone) out += marks + "\n";
+      marksDone = true;
     } else {
       out += line + "\n";
     }
   }
   if (!mutedDone) out += muted + "\n";
   if (!setDone) out += set + "\n";
+  if (!marksDone) out += marks + "\n";
   return out;
 }
 
-Settings LoadSettings(Game& g) {
-  const std::string path = SettingsPath(g);
+Settings ReadSettings(const files::Layout& layout, bool* read) {
+  if (read) *read = false;
+  const std::string path = SettingsPath(layout);
   if (path.empty()) return {};
   std::string text, why;
   bool missing = false;
@@ -124,17 +149,27 @@ Settings LoadSettings(Game& g) {
       std::fprintf(stderr, "%s: cannot read %s (%s): using the default settings\n", files::ProgramName(), path.c_str(), why.c_str());
     return {};
   }
+  if (read) *read = true;
   std::vector<std::string> problems;
   const Settings s = ParseSettings(text, problems);
   for (const std::string& p : problems)
     std::fprintf(stderr, "%s: %s: %s; that line is ignored\n", files::ProgramName(), path.c_str(), p.c_str());
+  return s;
+}
+
+Settings LoadSettings(Game& g) {
+  bool read = false;
+  const Settings s = ReadSettings(g.layout, &read);
+  if (!read) return s;  // nothing remembered: the host's own state stands
   g.host.SetMusicMuted(s.musicMuted);
+  g.main.chkMarks.value = s.colourMarks;
+  g.keys = s.keys;
   return s;
 }
 
 void SaveSettings(Game& g) {
   static bool told = false;
-  const std::string path = SettingsPath(g);
+  const std::string path = SettingsPath(g.layout);
   std::string why;
   bool ok = false;
   if (path.empty()) return;  // no HOME: start-up has said that nothing is kept
@@ -142,6 +177,7 @@ void SaveSettings(Game& g) {
     Settings s;
     s.musicMuted = g.host.MusicMuted();
     if (!g.set.shipped) s.levelSet = g.set.name;
+    s.colourMarks = g.main.chkMarks.value;
     // What is there now, so that every line this program does not own stays.
     std::string old, unused;
     bool missing = false;

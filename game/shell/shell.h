@@ -30,6 +30,8 @@ void ChooseStartSet(Game& g, const std::string& remembered);
 void StartPracticeFile(Game& g);
 
 void Command_Click(Game& g, int index);
+// After the colour marks were switched: shown at once and remembered.
+void ColourMarksChanged(Game& g);
 void Form_KeyDown(Game& g, ui::Key key, int mods);
 
 // Records the desktop's mode; false when it cannot be read.

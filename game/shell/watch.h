@@ -40,6 +40,7 @@ class WatchHost : public ui::Host {
   void PlayMusic(const std::string& path) override { in_.PlayMusic(path); }
   void SetMusicMuted(bool m) override { in_.SetMusicMuted(m); }
   bool MusicMuted() override { return in_.MusicMuted(); }
+  void SetTitle(const std::string& title) override { in_.SetTitle(title); }
 
  private:
   void Advance();

@@ -270,6 +270,19 @@ std::vector<std::string> Words(const std::string& text) {
   return out;
 }
 
+// A sentence as lines of at most kWidth, broken between words.
+std::string Wrap(const std::string& text) {
+  std::string out, line;
+  for (const std::string& w : Words(text)) {
+    if (!line.empty() && line.size() + 1 + w.size() > kWidth) {
+      out += line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + w;
+  }
+  return out + line + "\n";
+}
+
 // A path followed by a remark.
 std::vector<std::string> PathThen(const std::string& path, const std::string& remark = "") {
   std::vector<std::string> w{path};
@@ -277,27 +290,31 @@ std::vector<std::string> PathThen(const std::string& path, const std::string& re
   return w;
 }
 
-std::string GameHelp(const std::string& name, const Layout& l) {
+std::string GameHelp(const std::string& name, const Layout& l, const GameKeyNames& k) {
   std::string t = UsageText(Program::Game, name);
   t +=
       "\n"
       "Keys in the menu: Enter starts a game, Space changes the speed, P practises\n"
       "a level, H shows the high scores, L chooses the level set, C switches the\n"
-      "coloured ball, M mutes the music (remembered), Esc ends the program, F11\n"
-      "switches between window and full screen.\n"
-      "During a game: Left/Right steer, Down starts a level and continues, Up\n"
-      "pauses, R restarts the level at the cost of a life, Q quits the game.\n"
+      "coloured ball, S switches the colour marks (remembered), M mutes the music\n"
+      "(remembered), Esc ends the program, F11 switches between window and full\n"
+      "screen.\n";
+  // The game's keys may be moved in the settings file: these are the ones in force.
+  t += Wrap("During a game: " + k.left + "/" + k.right + " steer, " + k.go + " starts a level and continues, " +
+            k.pause + " pauses, " + k.restart + " restarts the level at the cost of a life, " + k.quit +
+            " quits the game.");
+  t +=
       "\n"
       "Gamepad buttons:\n";
   constexpr std::size_t kPad = 21;
-  t += Entry("A", kPad, Words("menu: Start (Enter); game: continue (Down); practice chooser and high scores: OK; "
+  t += Entry("A", kPad, Words("menu: Start (Enter); game: continue (" + k.go + "); practice chooser and high scores: OK; "
                               "high-score name: done; About box: close"));
   t += Entry("B", kPad, Words("practice chooser: Cancel; About box: close"));
   t += Entry("X", kPad, Words("menu: speed (Space)"));
-  t += Entry("Y", kPad, Words("menu: Practice (P); game: restart for a life (R)"));
+  t += Entry("Y", kPad, Words("menu: Practice (P); game: restart for a life (" + k.restart + ")"));
   t += Entry("Shoulder buttons", kPad, Words("menu: Hi-Scores (H)"));
-  t += Entry("Start", kPad, Words("game: pause (Up)"));
-  t += Entry("Back", kPad, Words("menu: Level set (L); game: quit the game (Q)"));
+  t += Entry("Start", kPad, Words("game: pause (" + k.pause + ")"));
+  t += Entry("Back", kPad, Words("menu: Level set (L); game: quit the game (" + k.quit + ")"));
   t += Entry("D-pad, left stick", kPad, Words("game: Left/Right steer; practice chooser: Left/Right the level; "
                                               "high-score name: Up/Down the letter, Left/Right the place"));
   t += "A button held when a game, a wait or a window begins counts once pressed again.\n"
@@ -374,11 +391,11 @@ std::string DataFolderProblem(const std::string& folder) {
 
 }  // namespace
 
-std::string HelpText(Program program, const std::string& name, const Layout& layout) {
-  return program == Program::Game ? GameHelp(name, layout) : EditorHelp(name, layout);
+std::string HelpText(Program program, const std::string& name, const Layout& layout, const GameKeyNames& keys) {
+  return program == Program::Game ? GameHelp(name, layout, keys) : EditorHelp(name, layout);
 }
 
-int AnswerCommandLine(Program program, const Options& opt, const Layout& layout) {
+int AnswerCommandLine(Program program, const Options& opt, const Layout& layout, const GameKeyNames& keys) {
   const std::string name = ProgramName();
   switch (opt.action) {
     case Options::Action::Error:
@@ -388,7 +405,7 @@ int AnswerCommandLine(Program program, const Options& opt, const Layout& layout)
       std::printf("%s", VersionText(name).c_str());
       return 0;
     case Options::Action::Help:
-      std::printf("%s", HelpText(program, name, layout).c_str());
+      std::printf("%s", HelpText(program, name, layout, keys).c_str());
       return 0;
     case Options::Action::Run: break;
   }

@@ -51,15 +51,22 @@ std::string VersionText(const std::string& name);
 // installed, `Glinto` in place). Every line on stderr begins with it.
 const char* ProgramName();
 
+// The names of the game's keys in force (the player may move them).
+struct GameKeyNames {
+  std::string left = "Left", right = "Right", pause = "Up", go = "Down", restart = "R", quit = "Q";
+};
+
 // What --help prints: the usage, the keys (and the game's pad buttons) and
 // where this copy keeps its files, in lines that fit 80 columns without
 // breaking a word or a path.
-std::string HelpText(Program program, const std::string& name, const Layout& layout);
+std::string HelpText(Program program, const std::string& name, const Layout& layout,
+                     const GameKeyNames& keys = {});
 
 // What both programs answer before any window: --help and --version (status
 // 0), a mistake on the command line or a --data folder that cannot be read
 // (one line and the usage on stderr, status 2). -1: start the program.
-int AnswerCommandLine(Program program, const Options& options, const Layout& layout);
+int AnswerCommandLine(Program program, const Options& options, const Layout& layout,
+                      const GameKeyNames& keys = {});
 
 // argv as ParseCommandLine takes it.
 std::vector<std::string> Arguments(int argc, char** argv);

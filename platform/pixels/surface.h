@@ -19,6 +19,8 @@ constexpr Colour FromBgr(std::uint32_t bbggrr) {
 constexpr int Red(Colour c) { return int((c >> 16) & 255); }
 constexpr int Green(Colour c) { return int((c >> 8) & 255); }
 constexpr int Blue(Colour c) { return int(c & 255); }
+// Brightness 0..255 as the eye weighs the channels (the usual luma weights).
+constexpr double Grey(Colour c) { return 0.299 * Red(c) + 0.587 * Green(c) + 0.114 * Blue(c); }
 
 constexpr Colour kBlack = 0;
 constexpr Colour kWhite = Rgb(255, 255, 255);

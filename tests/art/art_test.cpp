@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/pixels/surface.h"
+#include "tests/support/grey_apart.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ TEST(Pictures, EveryPictureHasItsSize) {
       {"GlintoIcon.bmp", 32, 32},   {"EditorIcon32.bmp", 32, 32},  {"EditorIcon16.bmp", 16, 16},
       {"EdBall.bmp", 14, 14},       {"BallUp.bmp", 14, 14},        {"BallDown.bmp", 14, 14},
       {"BallSmall.bmp", 7, 7},      {"StepLeft.bmp", 19, 36},      {"StepRight.bmp", 19, 36},
+      {"MarkedBricks.bmp", 32, 256}, {"MarkedBall.bmp", 10, 50},
   };
   for (const auto& p : pictures) {
     const Surface s = Load(p.name);
@@ -56,7 +58,9 @@ TEST(Pictures, EveryPictureHasItsSize) {
 bool InNotch(int x, int y) { return (x < 2 || x >= 30) && (y < 2 || y >= 14); }
 
 TEST(Bricks, EmptySpriteIsBlackAndSolidSpritesAreBlackOnlyInTheirCornerNotches) {
-  const Surface s = Load("Bricks.bmp");
+  for (const char* sheet : {"Bricks.bmp", "MarkedBricks.bmp"}) {
+  SCOPED_TRACE(sheet);
+  const Surface s = Load(sheet);
   ASSERT_EQ(s.Height(), 256);
   for (int code = 0; code < 16; ++code) {
     int wrong = 0;
@@ -72,6 +76,7 @@ TEST(Bricks, EmptySpriteIsBlackAndSolidSpritesAreBlackOnlyInTheirCornerNotches) 
       }
     EXPECT_EQ(wrong, 0) << "sprite " << code << ": " << wrong << " pixels break the rule, first "
                         << first;
+  }
   }
 }
 
@@ -141,6 +146,57 @@ TEST(Ball, NoBlackPixelDarkerCornersAndTheColourOfItsBrick) {
       if (dot > best) best = dot, nearest = b;
     }
     EXPECT_EQ(nearest, k) << "ball " << k << " looks like brick " << nearest;
+  }
+}
+
+// The marks tell every two colours apart in grey alone, on the colour
+// bricks and on the selectors; without them some pairs cannot be told apart
+// (red and blue are equally bright, red and green nearly so).
+TEST(ColourMarks, EveryTwoColoursDifferInGreyOverATenthOfTheBrick) {
+  const Surface plain = Load("Bricks.bmp");
+  const Surface marked = Load("MarkedBricks.bmp");
+  ASSERT_EQ(marked.Height(), 256);
+  for (const int first : {1, 6})  // the colour bricks 1..5, the selectors 6..9
+    for (int a = first; a < first + 5; ++a)
+      for (int b = a + 1; b < first + 5 && b <= 9; ++b)
+        EXPECT_GE(testing_support::GreyApartShare(marked, 0, 16 * a, marked, 0, 16 * b), 0.1)
+            << "sprites " << a << " and " << b;
+  EXPECT_LT(testing_support::GreyApartShare(plain, 0, 16 * 4, plain, 0, 16 * 5), 0.1) << "red and blue";
+  EXPECT_EQ(testing_support::GreyApartShare(plain, 0, 16 * 4, plain, 0, 16 * 3, 30), 0) << "red and green";
+}
+
+// Only the colour bricks and the selectors carry marks; the marked ball is
+// the ball with its colour's mark, and still has no black pixel.
+TEST(ColourMarks, OnlyTheColouredSpritesChange) {
+  const Surface plain = Load("Bricks.bmp"), marked = Load("MarkedBricks.bmp");
+  const Surface ball = Load("Ball.bmp"), markedBall = Load("MarkedBall.bmp");
+  ASSERT_EQ(marked.Height(), 256);
+  ASSERT_EQ(markedBall.Height(), 50);
+  for (int code = 0; code < 16; ++code) {
+    int changed = 0;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 32; ++x) changed += At(plain, x, 16 * code + y) != At(marked, x, 16 * code + y);
+    if (code >= 1 && code <= 9) EXPECT_GT(changed, 20) << "sprite " << code << " has no mark";
+    else EXPECT_EQ(changed, 0) << "sprite " << code;
+  }
+  // A marked selector still shows its slot beside the mark: it never looks
+  // like the marked colour brick.
+  for (int selector = 6; selector <= 9; ++selector) {
+    int slot = 0;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 32; ++x)
+        slot += std::abs(Luma(At(marked, x, 16 * selector + y)) - Luma(At(marked, x, 16 * (selector - 4) + y))) > 60;
+    EXPECT_GT(slot, 16) << "selector " << selector << " looks like its colour brick";
+  }
+  for (int k = 0; k < 5; ++k) {
+    int changed = 0;
+    for (int y = 0; y < 10; ++y)
+      for (int x = 0; x < 10; ++x) {
+        const Colour c = At(markedBall, x, 10 * k + y);
+        EXPECT_NE(c, px::kBlack) << "ball " << k + 1;
+        changed += c != At(ball, x, 10 * k + y);
+      }
+    EXPECT_GT(changed, 3) << "ball " << k + 1 << " has no mark";
   }
 }
 

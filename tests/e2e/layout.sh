@@ -26,7 +26,7 @@ start_recording() {
   main=$(wait_main_window 640x480) || fail "no main window"
 }
 
-in_game() { [[ $(pixel 150 460) != 404040 ]]; }  # the command bar is hidden
+in_game() { [[ $(pixel 150 474) != 404040 ]]; }  # the command bar is hidden
 
 leave() {  # closes the high-score table, then the program
   close_table "$main"

@@ -225,7 +225,7 @@ expect_ends_after_message() {
 
 # ---- what the game's window shows (at scale 1), for expect_shot -----------------
 # The menu: the command bar is drawn only there.
-shows_menu() { pixel_is 150 460 404040; }
+shows_menu() { pixel_is 150 474 404040; }  # below the labels, whose row is full
 # The menu screen itself is back (its logo's dark outline in the playfield):
 # the command bar shows already while a game over still wipes the playfield.
 shows_menu_screen() { colour_above 300 215 125 230 50 16122c; }

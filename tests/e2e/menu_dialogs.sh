@@ -8,7 +8,7 @@ start_game_on_menu
 
 begin_case "the practice chooser"
 xdotool key p
-expect_shot "P did not open the chooser" pixel_is_not 150 460 404040
+expect_shot "P did not open the chooser" pixel_is_not 150 474 404040
 xdotool key Right Right Right
 shot "$main"
 # The preview at 192, 121 shows level 4 exactly as its file says.

@@ -506,5 +506,35 @@ TEST(EditorPictures, ReadsThePicturesAndStandsInBlackForMissingOnes) {
   EXPECT_EQ(p.HandMove(), nullptr);  // the usual arrow instead
 }
 
+// With the game's colour marks on, the palette and the edit area take the
+// marked sheet; the last colour-marks line of the game's settings decides.
+TEST(EditorPictures, TheColourMarksOfTheGamesSettings) {
+  char tmpl[] = "/tmp/glinto-pictures-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string dir = tmpl;
+  ASSERT_TRUE(px::WriteBmp(dir + "/Bricks.bmp", px::Surface(32, 256, px::Rgb(1, 2, 3))));
+  ASSERT_TRUE(px::WriteBmp(dir + "/MarkedBricks.bmp", px::Surface(32, 256, px::Rgb(7, 8, 9))));
+  const struct {
+    const char* settings;  // nullptr: no file
+    bool on;
+  } cases[] = {{nullptr, false},
+               {"colour-marks=yes\n", true},
+               {"# mine\ncolour-marks=yes\r\nkey-left=A\n", true},
+               {"colour-marks=yes\ncolour-marks=no\n", false},
+               {"colour-marks=maybe\n", false}};
+  for (const auto& c : cases) {
+    const std::string file = dir + "/Settings.txt";
+    fs::remove(file);
+    if (c.settings) std::ofstream(file) << c.settings;
+    EXPECT_EQ(ed::ColourMarksOn(file), c.on) << (c.settings ? c.settings : "no file");
+  }
+  ::testing::internal::CaptureStderr();
+  const ed::EditorPictures marked = ed::LoadEditorPictures(dir, true), plain = ed::LoadEditorPictures(dir, false);
+  ::testing::internal::GetCapturedStderr();
+  fs::remove_all(dir);
+  EXPECT_EQ(marked.bricks[4].GetPixel(5, 5), std::int32_t(px::Rgb(7, 8, 9)));
+  EXPECT_EQ(plain.bricks[4].GetPixel(5, 5), std::int32_t(px::Rgb(1, 2, 3)));
+}
+
 }  // namespace
 }  // namespace edtest

@@ -117,7 +117,9 @@ TEST(EditorListRealFont, UnderscoresShowAndLongNamesStopBeforeTheScrollBar) {
   const std::string longName = "A_LEVEL_WITH_A_VERY_LONG_NAME.DAT";
   auto paint = [&](const char* gap) {
     std::vector<std::string> items;
-    for (int i = 1; i <= 9; ++i) items.push_back(std::string("LEV") + gap + "0" + std::to_string(i) + ".DAT");
+    // More rows than the list shows, whatever its height, so the bar is there.
+    for (int i = 1; i <= 99; ++i)
+      items.push_back(std::string("LEV") + gap + (i < 10 ? "0" : "") + std::to_string(i) + ".DAT");
     items[2] = longName;
     list.SetItems(items);
     list.SetListIndex(1);

@@ -139,14 +139,14 @@ shot "$main"
 expect_shot "no high-score table after Q" shows_table
 xdotool type ab
 shot "$main"
-expect_shot "the menu is shown, not the high-score table" pixel_is_not 150 460 404040
+expect_shot "the menu is shown, not the high-score table" pixel_is_not 150 474 404040
 close_now
 
 begin_case "the practice level chooser"
 start_game row
 xdotool key p
 shot "$main"
-expect_shot "P did not open the chooser" pixel_is_not 150 460 404040
+expect_shot "P did not open the chooser" pixel_is_not 150 474 404040
 close_now
 
 echo "PASS"

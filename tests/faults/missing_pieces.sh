@@ -92,7 +92,7 @@ expect_shot "stderr does not say the level file is missing" level_said
 expect_shot "not back at the menu" shows_menu
 # Practice on another level still works.
 xdotool key p
-expect_shot "P did not open the chooser" pixel_is_not 150 460 404040
+expect_shot "P did not open the chooser" pixel_is_not 150 474 404040
 xdotool key Escape
 expect_shot "Esc did not close the chooser" shows_menu
 kill -0 "$APP_PID" 2>/dev/null || fail "the game ended"

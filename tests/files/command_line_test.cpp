@@ -219,4 +219,23 @@ TEST(CommandLine, GameHelpNamesThePadButtons) {
   EXPECT_EQ(files::HelpText(Program::Editor, "glinto-editor", l).find("Gamepad"), std::string::npos);
 }
 
+// The game's keys are named as they are in force; the lines still fit.
+TEST(CommandLine, GameHelpNamesTheKeysInForce) {
+  const files::Layout l{false, "/g", "/g", "/g", "/g", ""};
+  const auto flat = [](std::string text) {
+    for (char& c : text) c = c == '\n' ? ' ' : c;
+    return text;
+  };
+  const std::string plain = flat(files::HelpText(Program::Game, "glinto", l));
+  EXPECT_NE(plain.find("S switches the colour marks"), std::string::npos);
+  for (const char* words : {"Left/Right steer", "Down starts a level", "Up pauses", "R restarts", "Q quits"})
+    EXPECT_NE(plain.find(words), std::string::npos) << words;
+  const std::string moved =
+      files::HelpText(Program::Game, "glinto", l, {"A", "D", "PageUp", "PageDown", "Backspace", "Home"});
+  for (const char* words : {"A/D steer", "PageDown starts a level", "PageUp pauses", "Backspace restarts",
+                            "Home quits", "continue (PageDown)", "pause (PageUp)", "quit the game (Home)"})
+    EXPECT_NE(flat(moved).find(words), std::string::npos) << words << " in\n" << moved;
+  for (const std::string& line : Lines(moved)) EXPECT_LE(line.size(), 79u) << line;
+}
+
 }  // namespace

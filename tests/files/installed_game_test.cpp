@@ -174,7 +174,7 @@ TEST(Settings, EachLineItCannotUseIsLeftOutAlone) {
     bool muted;
   };
   const Case cases[] = {
-      {UpdateSettings("", {true, ""}), 0, true}, {UpdateSettings("", {false, ""}), 0, false},
+      {UpdateSettings("", {true, "", false, {}}), 0, true}, {UpdateSettings("", {false, "", false, {}}), 0, false},
       {"", 0, false},                            {"music-muted=yes\r\n", 0, true},
       {"music-muted=1\n", 1, false},             {"volume=3\nmusic-muted=yes\n", 1, true},
       {std::string("\0\1", 2), 1, false},        {"music-muted\n", 1, false},

@@ -37,10 +37,14 @@ TEST(ShippedLevels, EachRecordedWayClearsItsLevelAtItsTickWithItsScoreAndPace) {
     EXPECT_EQ(replay.inputs.size(), replay.ticks);
     EXPECT_GE(replay.pace, StagePace(n));
     EXPECT_GE(ShortestHold(replay.inputs), replay.pace);
-    const ReplayRun run = PlayReplay(level, replay.inputs, GLINTO_PICTURES_DIR);
-    EXPECT_EQ(run.outcome, Outcome::Cleared);
-    EXPECT_EQ(run.ticks, replay.ticks);
-    EXPECT_EQ(run.score, replay.score);
+    // The colour marks are only shown, never read: the same way with them.
+    for (const bool marks : {false, true}) {
+      SCOPED_TRACE(marks ? "colour marks on" : "colour marks off");
+      const ReplayRun run = PlayReplay(level, replay.inputs, GLINTO_PICTURES_DIR, marks);
+      EXPECT_EQ(run.outcome, Outcome::Cleared);
+      EXPECT_EQ(run.ticks, replay.ticks);
+      EXPECT_EQ(run.score, replay.score);
+    }
   }
 }
 

@@ -46,12 +46,26 @@ bool HelpBandEmpty(const Game& g) {
 }
 
 TEST(HelpLine, TwoLinesOfFixedColumnsThatInterleave) {
-  const std::u32string help = px::DecodeUtf8(HelpText()), keys = px::DecodeUtf8(KeyText());
-  ASSERT_EQ(help.size(), 143u);
-  ASSERT_EQ(keys.size(), 132u);
+  GameKeys moved;
+  moved.key = {ui::Key::A, ui::Key::D, ui::Key::PageUp, ui::Key::Space, ui::Key::Num5, ui::Key::Backspace};
+  for (const GameKeys& k : {GameKeys{}, moved}) {
+  const std::u32string help = px::DecodeUtf8(HelpText(k)), keys = px::DecodeUtf8(KeyText(k));
+  if (k == GameKeys{}) {
+    ASSERT_EQ(help.size(), 143u);
+    ASSERT_EQ(keys.size(), 132u);
+    EXPECT_EQ(help.substr(132), U": quit game");
+    EXPECT_EQ(keys.substr(54, 12), U"[Left/Right]");
+  } else {
+    for (const std::u32string name : {U"[A/D]:", U"[PageUp]:", U"[Space]:", U"[5]:", U"[Backspace]:"}) {
+      // Read together, as the player sees them.
+      std::u32string both = help;
+      for (std::size_t c = 0; c < keys.size(); ++c)
+        if (keys[c] != U' ') both[c] = keys[c];
+      EXPECT_NE(both.find(name), std::u32string::npos) << px::EncodeUtf8(name);
+    }
+  }
   EXPECT_EQ(help.substr(0, 14), U"« Glinto 1.0 »");
   EXPECT_EQ(help.substr(14, 26), std::u32string(26, U' ')) << "the title is padded to column 39";
-  EXPECT_EQ(help.substr(132), U": quit game");
   EXPECT_EQ(keys.substr(0, 54), std::u32string(54, U' '));
   // Drawn over each other, no character falls on another, and every key
   // name stands right before the colon of its description.
@@ -67,6 +81,7 @@ TEST(HelpLine, TwoLinesOfFixedColumnsThatInterleave) {
   int bullets = 0;
   for (char32_t ch : help) bullets += ch == U'•';
   EXPECT_EQ(bullets, 4);
+  }
 }
 
 TEST(HelpLine, ColourPhases) {

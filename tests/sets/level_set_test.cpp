@@ -196,8 +196,9 @@ TEST(SettingsFile, KeepsEveryLineItDoesNotOwn) {
   Settings now;
   now.musicMuted = false;
   now.levelSet = "duo";
-  EXPECT_EQ(UpdateSettings(old, now), "# mine\nvolume=3\nmusic-muted=no\nlevel-set=duo\n");
-  EXPECT_EQ(UpdateSettings("", now), "# Glinto remembers these between runs.\nmusic-muted=no\nlevel-set=duo\n");
+  EXPECT_EQ(UpdateSettings(old, now), "# mine\nvolume=3\nmusic-muted=no\nlevel-set=duo\ncolour-marks=no\n");
+  EXPECT_EQ(UpdateSettings("", now),
+            "# Glinto remembers these between runs.\nmusic-muted=no\nlevel-set=duo\ncolour-marks=no\n");
   problems.clear();
   EXPECT_EQ(ParseSettings(UpdateSettings("", now), problems), now);
   EXPECT_TRUE(problems.empty());

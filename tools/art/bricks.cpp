@@ -134,6 +134,51 @@ const std::vector<Ink> kGemInks = {
     {'e', px::Rgb(20, 44, 128)},
 };
 
+
+// The colour marks, for players who cannot tell the colours apart: a shape
+// of its own for each colour, pressed into the middle of the face. Dark ink
+// on the light bricks, light ink on the dark ones, so each mark stands out
+// in grey as well as in colour.
+const Rows kMarks[5] = {
+    // white: a dot
+    {"..######..", ".########.", "##########", "##########", "##########", "##########",
+     ".########.", "..######.."},
+    // yellow: two bars, above and below where a selector has its slot
+    {"####################", "####################", "....................", "....................",
+     "....................", "....................", "....................", "....................",
+     "####################", "####################"},
+    // green: a cross
+    {"##......##", "###....###", ".###..###.", "..######..", "...####...", "...####...",
+     "..######..", ".###..###.", "###....###", "##......##"},
+    // red: a ring
+    {"...####...", ".########.", "###....###", "##......##", "##......##", "##......##",
+     "##......##", "###....###", ".########.", "...####..."},
+    // blue: a triangle
+    {".....##.....", "....####....", "....####....", "...######...", "...######...",
+     "..########..", "..########..", ".##########.", ".##########.", "############"},
+};
+
+bool LightBrick(Colour base) { return px::Grey(base) > 150; }
+
+// The same shapes small enough for the 10 x 10 ball.
+const Rows kBallMarks[5] = {
+    {".##.", "####", "####", ".##."},
+    {"######", "......", "######"},
+    {"#..#", ".##.", ".##.", "#..#"},
+    {"####", "#..#", "#..#", "####"},
+    {"..#..", ".###.", "#####"},
+};
+
+void Mark(Surface& s, int x, int y, int colour, Colour base) {
+  const Rows& m = kMarks[colour - 1];
+  const int w = int(m[0].size()), h = int(m.size());
+  const int left = x + (32 - w) / 2, top = y + (16 - h) / 2;
+  if (LightBrick(base))
+    Relief(s, left, top, m, Darken(base, 0.72), Darken(base, 0.82), Darken(base, 0.6), Darken(base, 0.35));
+  else
+    Relief(s, left, top, m, Lighten(base, 0.78), Lighten(base, 0.9), Lighten(base, 0.62), Lighten(base, 0.35));
+}
+
 }  // namespace
 
 void DrawGem(Surface& s, int x, int y) { Stamp(s, x, y, kGem, kGemInks); }
@@ -207,16 +252,18 @@ Colour BrickColour(int k) {
   }
 }
 
-void DrawBrick(Surface& s, int x, int y, int code) {
+void DrawBrick(Surface& s, int x, int y, int code, bool marked) {
   if (code <= 0) {
     s.FillRect({x, y, 32, 16}, px::kBlack);
     return;
   }
   if (code <= 5) {
     ColourBrick(s, x, y, BrickColour(code));
+    if (marked) Mark(s, x, y, code, BrickColour(code));
   } else if (code <= 9) {
     ColourBrick(s, x, y, BrickColour(code - 4));
     Slot(s, x, y, BrickColour(code - 4));
+    if (marked) Mark(s, x, y, code - 4, BrickColour(code - 4));
   } else {
     Stone(s, x, y, code);
     switch (code) {
@@ -271,15 +318,23 @@ void DrawBall(Surface& s, int x, int y, int d, Colour base, bool keyed) {
     }
 }
 
-Surface MakeBricks() {
+Surface MakeBricks(bool marked) {
   Surface s(32, 256, px::kBlack);
-  for (int code = 0; code < 16; ++code) DrawBrick(s, 0, 16 * code, code);
+  for (int code = 0; code < 16; ++code) DrawBrick(s, 0, 16 * code, code, marked);
   return s;
 }
 
-Surface MakeBall() {
+Surface MakeBall(bool marked) {
   Surface s(10, 50, px::kBlack);
-  for (int k = 1; k <= 5; ++k) DrawBall(s, 0, 10 * (k - 1), 10, BrickColour(k), false);
+  for (int k = 1; k <= 5; ++k) {
+    const Colour base = BrickColour(k);
+    DrawBall(s, 0, 10 * (k - 1), 10, base, false);
+    if (!marked) continue;
+    const Rows& m = kBallMarks[k - 1];
+    const int w = int(m[0].size()), h = int(m.size());
+    const Colour ink = LightBrick(base) ? Darken(base, 0.75) : Lighten(base, 0.8);
+    Stamp(s, (10 - w) / 2, 10 * (k - 1) + (10 - h) / 2, m, {{'#', ink}});
+  }
   return s;
 }
 

@@ -17,8 +17,10 @@ struct Picture {
 
 const std::vector<Picture>& Pictures() {
   static const std::vector<Picture> pictures = {
-      {"Bricks.bmp", art::MakeBricks},
-      {"Ball.bmp", art::MakeBall},
+      {"Bricks.bmp", [] { return art::MakeBricks(); }},
+      {"Ball.bmp", [] { return art::MakeBall(); }},
+      {"MarkedBricks.bmp", [] { return art::MakeBricks(true); }},
+      {"MarkedBall.bmp", [] { return art::MakeBall(true); }},
       {"Key.bmp", art::MakeKey},
       {"BonusBar.bmp", art::MakeBonusBar},
       {"ScreenBorder.bmp", art::MakeScreenBorder},

@@ -8,8 +8,9 @@ namespace art {
 // Face colour of colour brick k (1..5: white, yellow, green, red, blue); the
 // ball of colour k uses the same.
 Colour BrickColour(int k);
-// Draws the 32 x 16 sprite of cell code 0..15 with its top left at (x, y).
-void DrawBrick(Surface& s, int x, int y, int code);
+// Draws the 32 x 16 sprite of cell code 0..15 with its top left at (x, y);
+// marked: the colour bricks and selectors carry their colour's mark.
+void DrawBrick(Surface& s, int x, int y, int code, bool marked = false);
 // The blue gem, 16 x 12, its outside left alone.
 void DrawGem(Surface& s, int x, int y);
 // The gem drawn at any width w (height 3/4 of it) from its cut's outline,
@@ -19,8 +20,8 @@ void DrawCutGem(Surface& s, double x, double y, double w);
 // are left alone when keyed, otherwise they get a dark tint of base.
 void DrawBall(Surface& s, int x, int y, int d, Colour base, bool keyed);
 
-Surface MakeBricks();
-Surface MakeBall();
+Surface MakeBricks(bool marked = false);
+Surface MakeBall(bool marked = false);
 Surface MakeKey();
 Surface MakeBonusBar();
 Surface MakeScreenBorder();

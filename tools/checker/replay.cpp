@@ -134,8 +134,13 @@ bool ParseReplay(const std::string& text, Replay& out, std::string& error) {
   return true;
 }
 
-ReplayRun PlayReplay(const lvl::LevelRecord& level, const std::vector<Input>& inputs, const std::string& pictures) {
+ReplayRun PlayReplay(const lvl::LevelRecord& level, const std::vector<Input>& inputs, const std::string& pictures,
+                     bool colourMarks) {
   LevelPlayer player(level, pictures);
+  player.game().main.chkMarks.value = colourMarks;
+  player.game().main.chkColor.value = colourMarks;
+  // The marks are drawn only on frames, so those are drawn too.
+  if (colourMarks) player.game().drawFrames = true;
   ReplayRun run;
   for (Input in : inputs) {
     run.outcome = player.Tick(in, true);

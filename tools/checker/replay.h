@@ -43,6 +43,9 @@ struct ReplayRun {
 // Plays `inputs` through the real game tick from the level's start, with the
 // bonus timer running, and stops at the tick that clears the level or loses
 // a life.
-ReplayRun PlayReplay(const lvl::LevelRecord& level, const std::vector<Input>& inputs, const std::string& pictures);
+// With `colourMarks` the game shows the colour marks (and the coloured
+// ball), which must change nothing of the play.
+ReplayRun PlayReplay(const lvl::LevelRecord& level, const std::vector<Input>& inputs, const std::string& pictures,
+                     bool colourMarks = false);
 
 }  // namespace check
