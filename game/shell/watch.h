@@ -26,7 +26,6 @@ class WatchHost : public ui::Host {
   ui::KeySample TakeKeys() override { return {}; }
   void SettleKeys() override {}
   bool OpenWindow(const ui::WindowSpec& r) override { return in_.OpenWindow(r); }
-  void SetTitle(const std::string& t) override { in_.SetTitle(t); }
   bool DesktopMode(ui::DisplayMode& m) override { return in_.DesktopMode(m); }
   bool WindowPlace(ui::ScreenPlace& p) override { return in_.WindowPlace(p); }
   void Present(const px::Surface& frame, bool forced) override { in_.Present(frame, forced); }
