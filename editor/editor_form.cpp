@@ -835,13 +835,29 @@ void EditorForm::PlayCommand() {
   }
   if (!CheckBallPosition()) return;
   std::string problem;
-  if (!game_.Start(gamePath, LevelFromWindow(), problem)) {
+  if (!game_.Start(gamePath, LevelFromWindow(), problem, PlayOptions())) {
     ShowMessage(Fill(Tr("Play: %1"), {problem}));
     return;
   }
   gameActive_ = true;
   ShowMessage(Tr("The game is running"));
   PollTimer.SetEnabled(true);
+}
+
+std::vector<std::string> EditorForm::PlayOptions() {
+  std::vector<std::string> options;
+  ui::ScreenPlace place;
+  if (ui.host.WindowPlace(place)) options = PlaceArguments(PlaceGame(place, 640, 480));
+  // The level's number and title (as typed, saved or not) for the game to show.
+  if (const int n = SelectedLevel(); n > 0) {
+    options.push_back("--level-number");
+    options.push_back(std::to_string(n));
+    if (titleLevel_ == n && txtLevelTitle.text.find_first_not_of(' ') != std::string::npos) {
+      options.push_back("--title");
+      options.push_back(txtLevelTitle.text);
+    }
+  }
+  return options;
 }
 
 void EditorForm::GameEnded() {

@@ -9,6 +9,7 @@
 #include "editor/check_job.h"
 #include "editor/edit_history.h"
 #include "editor/editor_layout.h"
+#include "editor/game_place.h"
 #include "editor/game_run.h"
 #include "editor/editor_pictures.h"
 #include "editor/level_folders.h"
@@ -163,6 +164,9 @@ class EditorForm : public ui::Form {
   bool SaveCommand();
   void ExitCommand();
   void PlayCommand();
+  // The game's options besides the level file: where its window goes, and
+  // the number and title it shows.
+  std::vector<std::string> PlayOptions();
   void CheckCommand();
   // The set's commands.
   void SetsCommand();

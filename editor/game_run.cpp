@@ -119,7 +119,8 @@ std::string TemporaryFolder() {
   return "/tmp";
 }
 
-bool GameRun::Start(const std::string& game, const lvl::LevelRecord& level, std::string& problem) {
+bool GameRun::Start(const std::string& game, const lvl::LevelRecord& level, std::string& problem,
+                    const std::vector<std::string>& options) {
   if (pid_ > 0) {
     problem = Tr("the game is already running");
     return false;
@@ -166,7 +167,10 @@ bool GameRun::Start(const std::string& game, const lvl::LevelRecord& level, std:
   }
   // Everything the keeper needs is made now: after fork, in a process with
   // threads, it may make only async-signal-safe calls.
-  std::vector<std::string> args{game, "--practice", path};
+  std::vector<std::string> args{game};
+  args.insert(args.end(), options.begin(), options.end());
+  args.push_back("--practice");
+  args.push_back(path);
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

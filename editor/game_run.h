@@ -10,6 +10,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 #include "game/levels/level_file.h"
 
@@ -25,8 +26,10 @@ class GameRun {
 
   // Writes `level` to a new file in the user's temporary folder and starts
   // `game` (an absolute path, run directly: no shell, no search of PATH) with
-  // "--practice" and that file. False, with the reason, when it could not.
-  bool Start(const std::string& game, const lvl::LevelRecord& level, std::string& problem);
+  // `options`, then "--practice" and that file. False, with the reason, when
+  // it could not.
+  bool Start(const std::string& game, const lvl::LevelRecord& level, std::string& problem,
+             const std::vector<std::string>& options = {});
   // Whether the game still runs; once it has ended, its file is removed and
   // ExitStatus and Errors tell how it went.
   bool Running();

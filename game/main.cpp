@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
     ui::SdlHost host(name, layout.data, GLINTO_APP_ID);
     if (!host.HasDisplay()) return 1;
     if (opt.scale > 0) host.SetWindowScale(opt.scale);
+    if (opt.positioned) host.SetWindowPosition(opt.positionX, opt.positionY);
     const glinto::ReplayResult r = glinto::WatchRecording(host, layout, rec, true);
     if (r.kind == glinto::ReplayResult::Kind::OutOfStep)
       std::fprintf(stderr, "%s: %s: the recording went out of step: %s\n", name.c_str(), opt.replayFile.c_str(),
@@ -118,9 +119,12 @@ int main(int argc, char** argv) {
   ui::SdlHost host(name, layout.data, GLINTO_APP_ID);
   if (!host.HasDisplay()) return 1;  // the host has said why
   if (opt.scale > 0) host.SetWindowScale(opt.scale);
+  if (opt.positioned) host.SetWindowPosition(opt.positionX, opt.positionY);
   glinto::Game game(host, layout);
   game.recorder = std::make_unique<glinto::replay::Recorder>();
   game.practiceFile = practice;
+  game.practiceNumber = opt.levelNumber;
+  game.practiceTitle = opt.levelTitle;
   game.requestedSet = requestedSet;
   game.startMessage = startMessage;
   // The proofs of the sets' levels run while the game is played, and end with it.

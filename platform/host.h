@@ -71,6 +71,22 @@ struct DisplayMode {
   int width = 0, height = 0, bitsPerPixel = 0;
 };
 
+struct Rect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+// Where the open window stands, so that another program's window can be
+// put beside it.
+struct ScreenPlace {
+  Rect window;  // the client area, in desktop coordinates
+  // The window manager's frame around a client area.
+  int frameLeft = 0, frameTop = 0, frameRight = 0, frameBottom = 0;
+  Rect usable;  // the usable area (no panels) of the window's screen
+  // False where a program cannot place its own window (Wayland): then
+  // `window` holds only a size.
+  bool canPlace = true;
+};
+
 class Host {
  public:
   virtual ~Host() = default;
@@ -96,6 +112,8 @@ class Host {
   virtual void SetTitle(const std::string& title) = 0;
   // The desktop's mode; false when it cannot be read.
   virtual bool DesktopMode(DisplayMode& mode) = 0;
+  // Where the open window is; false when there is none or it cannot be read.
+  virtual bool WindowPlace(ScreenPlace& place) = 0;
   // Shows the composed picture; the host scales it to the window. A frame
   // that has not reached the window yet is replaced by the next one, unless
   // it was forced: a forced frame (one step of an animation the game flow

@@ -119,9 +119,14 @@ void LevelEnd(Game& g) {
   PlayEffect(g, kEndLevelSound);
   Delay(g, 1500);
 
-  if (s.PracticeMode != 0) AddScore(g, -s.Score);  // the same level again, from nothing
-  else s.Level = std::int16_t(s.Level + 1);
-  if (s.Level > LastLevel(g)) s.Level = 1;
+  // Practice: the same level again, from nothing, keeping its number (the
+  // editor's Play may number a level past the current set's last).
+  if (s.PracticeMode != 0) {
+    AddScore(g, -s.Score);
+  } else {
+    s.Level = std::int16_t(s.Level + 1);
+    if (s.Level > LastLevel(g)) s.Level = 1;
+  }
   StartLevel(g, s.Level);
 }
 

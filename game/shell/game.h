@@ -65,6 +65,10 @@ class Game {
   // --practice: this level file is played as a practice game, and the
   // program ends with that game.
   std::string practiceFile;
+  // What the practice game shows of its level: its number in its set (0:
+  // from the file's name) and its title, as the editor's Play passes them.
+  int practiceNumber = 0;
+  std::string practiceTitle;
   // -1: ask at start-up; 0: a window; 1: full screen (--windowed, --fullscreen).
   int fullScreenChoice = -1;
 

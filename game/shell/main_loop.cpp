@@ -63,6 +63,14 @@ void LogTick(Game& g, const TickInput& in) {
 
 }  // namespace
 
+std::string WindowTitle(const Game& g) {
+  if (g.practiceFile.empty() || (g.practiceNumber == 0 && g.practiceTitle.empty())) return kTitle;
+  std::string t = std::string(kTitle) + " - ";
+  if (g.practiceNumber > 0) t += {char('0' + g.practiceNumber / 10), char('0' + g.practiceNumber % 10)};
+  if (g.practiceNumber > 0 && !g.practiceTitle.empty()) t += ": ";
+  return t + g.practiceTitle;
+}
+
 bool InitGame(Game& g) {
   GameState& s = g.s;
   // The Levels folder is the one thing the game cannot do without.
@@ -78,7 +86,7 @@ bool InitGame(Game& g) {
   if (answer == 0) {
     if (!GetDisplayMode(g)) return Fatal(g, Tr("Error getting screen mode"));
     if (!SetDisplayMode(g, 640, 480, 16)) return Fatal(g, Tr("Error setting screen mode dynamicaly"));
-  } else if (!g.host.OpenWindow({kTitle, 640, 480, &g.assets.icon, false, false})) {
+  } else if (!g.host.OpenWindow({WindowTitle(g), 640, 480, &g.assets.icon, false, false})) {
     return false;  // the host has said why
   }
 
@@ -112,11 +120,11 @@ void ChooseStartSet(Game& g, const std::string& remembered) {
 void StartPracticeFile(Game& g) {
   GameState& s = g.s;
   s.PracticeMode = -1;
-  // The level number shown is the file's own when it is named like a
-  // shipped level (LEV07.DAT), otherwise 1.
+  // The level number shown is the one the editor passes, else the file's
+  // own when it is named like a shipped level (LEV07.DAT), otherwise 1.
   const std::string name = std::filesystem::path(g.practiceFile).filename().string();
-  s.Level = 1;
-  if (name.size() == 9 && (name[0] == 'L' || name[0] == 'l') && std::isdigit((unsigned char)name[3]) &&
+  s.Level = std::int16_t(g.practiceNumber > 0 ? g.practiceNumber : 1);
+  if (g.practiceNumber == 0 && name.size() == 9 && (name[0] == 'L' || name[0] == 'l') && std::isdigit((unsigned char)name[3]) &&
       std::isdigit((unsigned char)name[4])) {
     const int n = (name[3] - '0') * 10 + (name[4] - '0');
     if (n >= 1 && n <= 45) s.Level = std::int16_t(n);
@@ -196,9 +204,9 @@ bool SetDisplayMode(Game& g, std::int32_t width, std::int32_t height, std::int16
   // The desktop's own mode is never switched: the game goes full screen with
   // its picture scaled, so a crash cannot leave the desktop at 640 x 480.
   if (width == 640 && height == 480 && bitsPerPixel == 16)
-    return g.host.OpenWindow({kTitle, 640, 480, &g.assets.icon, true, false});
+    return g.host.OpenWindow({WindowTitle(g), 640, 480, &g.assets.icon, true, false});
   if (width == 0 || height == 0) return false;  // never changed: nothing to restore
-  return g.host.OpenWindow({kTitle, 640, 480, &g.assets.icon, false, false});
+  return g.host.OpenWindow({WindowTitle(g), 640, 480, &g.assets.icon, false, false});
 }
 
 // ---- commands and keys -------------------------------------------------------

@@ -14,6 +14,9 @@ class Game;
 // folder, the display mode could not be read or set, no window); each of
 // these has been said on stderr.
 bool InitGame(Game& g);
+// The window's title: the game's name, and for a practice game started with
+// a level's number or title, "Glinto - 03: Moat".
+std::string WindowTitle(const Game& g);
 // The whole life of the program: start-up, theme, main loop, shutdown.
 // False when start-up failed.
 bool RunGame(Game& g);

@@ -28,6 +28,7 @@ class WatchHost : public ui::Host {
   bool OpenWindow(const ui::WindowSpec& r) override { return in_.OpenWindow(r); }
   void SetTitle(const std::string& title) override { in_.SetTitle(title); }
   bool DesktopMode(ui::DisplayMode& m) override { return in_.DesktopMode(m); }
+  bool WindowPlace(ui::ScreenPlace& p) override { return in_.WindowPlace(p); }
   void Present(const px::Surface& frame, bool forced) override { in_.Present(frame, forced); }
   int FrameInterval() override { return in_.FrameInterval(); }
   void SetCursor(const ui::Cursor* c) override { in_.SetCursor(c); }

@@ -29,7 +29,8 @@ constexpr OptionInfo kOptions[] = {
     {"--scale", true, true, true},        {"--data", true, true, true},
     {"--practice", true, true, false},    {"--set", true, true, true},
     {"--import", true, true, false},      {"--export", true, false, true},
-    {"--replay", true, true, false},
+    {"--replay", true, true, false},      {"--position", true, true, false},
+    {"--title", true, true, false},       {"--level-number", true, true, false},
 };
 
 const OptionInfo* Find(Program program, const std::string& name) {
@@ -52,6 +53,23 @@ bool ParseScale(const std::string& text, int& out) {
   if (v < 1 || v > kMaxScale) return false;
   out = v;
   return true;
+}
+
+constexpr std::size_t kMaxTitleBytes = 160;  // a level's 40 characters in UTF-8
+
+// A coordinate: an optional minus and at most five digits.
+bool ParseCoordinate(const std::string& text, int& out) {
+  const std::size_t digits = text.size() - (text.rfind('-', 0) == 0 ? 1 : 0);
+  if (digits < 1 || digits > 5 || text.find_first_not_of("0123456789", text.size() - digits) != std::string::npos)
+    return false;
+  out = std::atoi(text.c_str());
+  return true;
+}
+
+bool ParsePosition(const std::string& text, int& x, int& y) {
+  const std::size_t comma = text.find(',');
+  return comma != std::string::npos && ParseCoordinate(text.substr(0, comma), x) &&
+         ParseCoordinate(text.substr(comma + 1), y);
 }
 
 }  // namespace
@@ -115,10 +133,28 @@ Options ParseCommandLine(Program program, const std::vector<std::string>& args) 
       if (value.empty()) return Fail(Tr("--import needs a file"));
       o.importFile = value;
     } else if (name == "--replay") {
-      if (value.empty()) return Fail("--replay needs a recording");
+      if (value.empty()) return Fail(Tr("--replay needs a recording"));
       o.replayFile = value;
+    } else if (name == "--position") {
+      if (!ParsePosition(value, o.positionX, o.positionY))
+        return Fail(Fill(Tr("--position needs X,Y in whole numbers of pixels, not '%1'"), {value}));
+      o.positioned = true;
+    } else if (name == "--level-number") {
+      if (value.empty() || value.size() > 2 || value.find_first_not_of("0123456789") != std::string::npos ||
+          std::atoi(value.c_str()) < 1)
+        return Fail(Fill(Tr("--level-number needs a whole number from 1 to %1, not '%2'"),
+                         {std::to_string(kMaxLevelNumber), value}));
+      o.levelNumber = std::atoi(value.c_str());
+    } else if (name == "--title") {
+      const bool control =
+          std::any_of(value.begin(), value.end(), [](char c) { return (unsigned char)c < 32 || c == 127; });
+      if (value.find_first_not_of(' ') == std::string::npos || control || value.size() > kMaxTitleBytes)
+        return Fail(Tr("--title needs a level's title: one line of at most 40 characters"));
+      o.levelTitle = value;
     }
   }
+  if ((o.levelNumber > 0 || !o.levelTitle.empty()) && o.practiceFile.empty())
+    return Fail(Tr("--title and --level-number go with --practice"));
   if (!o.openFile.empty() && !o.importFile.empty()) return Fail(Tr("a file to play and --import cannot be used together"));
   if (!o.openFile.empty() && !o.setName.empty()) return Fail(Tr("a file to play and --set cannot be used together"));
   if (!o.exportSet.empty() && !o.setName.empty()) return Fail(Tr("--export and --set cannot be used together"));
@@ -140,7 +176,8 @@ std::string UsageText(Program program, const std::string& name) {
   const std::string indent(Columns(usage) + 1, ' ');
   if (program == Program::Game)
     return usage + " " + name + " [--windowed | --fullscreen] [--scale N] [--data DIR]\n" +
-           std::string(indent.size() + 1 + name.size(), ' ') + "[--practice FILE]\n" +
+           std::string(indent.size() + 1 + name.size(), ' ') + "[--position X,Y]\n" +
+           std::string(indent.size() + 1 + name.size(), ' ') + "[--practice FILE [--level-number N] [--title TEXT]]\n" +
            indent + name + " [options] [--set NAME | FILE.glinto]\n" +
            indent + name + " --import FILE.glinto\n" +
            indent + name + " [--scale N] --replay FILE.glr\n" +
@@ -156,6 +193,11 @@ std::string UsageText(Program program, const std::string& name) {
            "  --practice FILE  play a practice game on the level file FILE at once,\n"
            "                   without the start-up question and the menu; the\n"
            "                   program ends with that game\n"
+           "  --level-number N, --title TEXT\n"
+           "                   with --practice: show the level as number N (1 to\n"
+           "                   99) of its set, and its title TEXT in the window's title\n"
+           "  --position X,Y   put the window's top-left corner at X,Y on the desktop\n"
+           "                   (a window manager may place it elsewhere)\n"
            "  --set NAME       play the level set NAME (remembered for the next runs)\n"
            "  --import FILE    import the shared level set FILE (NAME.glinto), print\n"
            "                   the folder it went to, and end\n"

@@ -22,10 +22,18 @@ struct Options {
   std::string exportSet, exportFile;  // the editor's --export NAME FILE
   std::string openFile;      // a shared set named alone: import it and play it
   std::string replayFile;    // --replay: watch this recording, then end
+  // --position X,Y: the window's client area there (else in the middle).
+  bool positioned = false;
+  int positionX = 0, positionY = 0;
+  // With --practice, what the game shows of the level: its number in its
+  // set (0: from the file's name) and its title.
+  int levelNumber = 0;
+  std::string levelTitle;
   std::string error;         // one line, for Action::Error
 };
 
 constexpr int kMaxScale = 16;
+constexpr int kMaxLevelNumber = 99;  // LEV01.DAT to LEV99.DAT
 
 // args are the arguments after the program name.
 Options ParseCommandLine(Program program, const std::vector<std::string>& args);

@@ -78,6 +78,9 @@ class TestHost : public Host {
   // Sees every frame presented, as the window would.
   std::function<void(const px::Surface& frame, bool forced)> onPresent;
   const Cursor* cursor = nullptr;
+  // What WindowPlace answers.
+  ScreenPlace place{{100, 100, 640, 480}, 0, 0, 0, 0, {0, 0, 1920, 1080}, true};
+  bool placeReadable = true;
 
   // ---- Host ------------------------------------------------------------------
   std::uint32_t Ticks() override { return now; }
@@ -88,6 +91,10 @@ class TestHost : public Host {
   std::string ClipboardText() override { return clipboard; }
   bool OpenWindow(const WindowSpec& request) override;
   bool DesktopMode(DisplayMode& mode) override;
+  bool WindowPlace(ScreenPlace& p) override {
+    p = place;
+    return placeReadable;
+  }
   void Present(const px::Surface& frame, bool forced) override;
   int FrameInterval() override { return frameInterval; }
   void SetCursor(const Cursor* c) override { cursor = c; }

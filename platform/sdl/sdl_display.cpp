@@ -239,8 +239,12 @@ void SdlHost::Impl::SizeWindowed() {
     f = fits;
   }
   SDL_SetWindowSize(window, picW * f, picH * f);
-  const int pos = int(SDL_WINDOWPOS_CENTERED_DISPLAY(DisplayIndex()));
-  SDL_SetWindowPosition(window, pos, pos);
+  if (placed) {
+    SDL_SetWindowPosition(window, placeX, placeY);
+  } else {
+    const int pos = int(SDL_WINDOWPOS_CENTERED_DISPLAY(DisplayIndex()));
+    SDL_SetWindowPosition(window, pos, pos);
+  }
 }
 
 void SdlHost::Impl::ShowTitle() {
@@ -358,6 +362,30 @@ void SdlHost::SetTitle(const std::string& title) {
     d.title = title;
     if (d.window) d.ShowTitle();
   });
+}
+
+bool SdlHost::WindowPlace(ScreenPlace& place) {
+  Impl& d = *d_;
+  if (!d.video) return false;
+  bool ok = false;
+  d.Call([&] {
+    if (!d.window) return;
+    place = ScreenPlace{};
+    SDL_GetWindowPosition(d.window, &place.window.x, &place.window.y);
+    SDL_GetWindowSize(d.window, &place.window.w, &place.window.h);
+    // Unknown (no window manager, or it does not say): no frame.
+    if (SDL_GetWindowBordersSize(d.window, &place.frameTop, &place.frameLeft, &place.frameBottom,
+                                 &place.frameRight) != 0)
+      place.frameTop = place.frameLeft = place.frameBottom = place.frameRight = 0;
+    SDL_Rect u{};
+    if (SDL_GetDisplayUsableBounds(d.DisplayIndex(), &u) != 0 && SDL_GetDisplayBounds(d.DisplayIndex(), &u) != 0)
+      return;
+    place.usable = {u.x, u.y, u.w, u.h};
+    const char* driver = SDL_GetCurrentVideoDriver();
+    place.canPlace = !(driver && std::string(driver) == "wayland");
+    ok = true;
+  });
+  return ok;
 }
 
 bool SdlHost::DesktopMode(DisplayMode& mode) {

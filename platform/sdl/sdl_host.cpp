@@ -152,6 +152,12 @@ bool SdlHost::QuitSignalled() const { return d_->quitSignalled; }
 
 void SdlHost::SetWindowScale(int factor) { d_->windowScale = factor; }
 
+void SdlHost::SetWindowPosition(int x, int y) {
+  d_->placeX = x;
+  d_->placeY = y;
+  d_->placed = true;
+}
+
 std::string SdlHost::ClipboardText() {
   Impl& d = *d_;
   std::string text;

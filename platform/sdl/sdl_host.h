@@ -29,6 +29,7 @@ class SdlHost : public Host {
   bool OpenWindow(const WindowSpec& request) override;
   void SetTitle(const std::string& title) override;
   bool DesktopMode(DisplayMode& mode) override;
+  bool WindowPlace(ScreenPlace& place) override;
   void Present(const px::Surface& frame, bool forced) override;
   int FrameInterval() override;
   void SetCursor(const Cursor* cursor) override;
@@ -54,6 +55,9 @@ class SdlHost : public Host {
   // A whole factor for the window instead of the largest that fits; call
   // before the window opens.
   void SetWindowScale(int factor);
+  // Where the window's client area goes on the desktop instead of the
+  // middle of the screen; call before the window opens.
+  void SetWindowPosition(int x, int y);
 
   // Whether the window shows full screen now (F11 changes it at any time).
   bool FullScreen() const;

@@ -129,6 +129,9 @@ struct SdlHost::Impl {
   // 0: the largest whole factor that fits; written by the program's thread
   // before the window opens (--scale), read by the display thread.
   std::atomic<int> windowScale{0};
+  // --position: set like windowScale.
+  std::atomic<bool> placed{false};
+  std::atomic<int> placeX{0}, placeY{0};
   Uint32 wakeType = 0;                  // fixed before the display thread starts
   std::thread display;                  // the program's thread starts and joins it
 

@@ -296,7 +296,7 @@ class EditorPlay : public EditorRuns {
     game = folder + "/game";
     std::ofstream(game) << "#!/bin/sh\n"
                         << "printf '%s\\n' \"$@\" > '" << folder << "/args'\n"
-                        << "cp \"$2\" '" << folder << "/played.dat'\n"
+                        << "for f; do :; done; cp \"$f\" '" << folder << "/played.dat'\n"
                         << body << "\n";
     ::chmod(game.c_str(), 0755);
     form->gamePath = game;
@@ -316,6 +316,9 @@ TEST_F(EditorPlay, PlayStartsTheGameOnTheEditAreaAndTidiesUp) {
   ClickEdit(40, 150);              // a brick painted and not saved
   form->EditScreen_DragDrop(form->Ball, 100, 50);
   MakeGame("while [ ! -e '" + folder + "/go' ]; do sleep 0.05; done; exit 0");
+  // The editor in the top left corner of a wide screen: the game goes right
+  // of it, told the number of the selected LEV01.DAT (it has no title).
+  host.place = {{0, 0, 733, 387}, 0, 0, 0, 0, {0, 0, 1920, 1080}, true};
   PressKey(Key::P, ui::kCtrl);
   ::unsetenv("TMPDIR");
   ASSERT_TRUE(form->Playing());
@@ -335,7 +338,7 @@ TEST_F(EditorPlay, PlayStartsTheGameOnTheEditAreaAndTidiesUp) {
   std::ofstream(folder + "/go") << "";
   ASSERT_TRUE(PumpUntil([&] { return !form->Playing(); }));
   EXPECT_EQ(form->lblMsg.caption, "Back from the game");
-  EXPECT_EQ(Slurp(folder + "/args"), "--practice\n" + temps[0].string() + "\n");
+  EXPECT_EQ(Slurp(folder + "/args"), "--scale\n1\n--position\n733,0\n--level-number\n1\n--practice\n" + temps[0].string() + "\n");
   Bytes played;
   {
     std::ifstream f(folder + "/played.dat", std::ios::binary);
@@ -454,7 +457,7 @@ TEST_F(EditorPlay, AGameThatFailsIsReportedInLblMsg) {
     EXPECT_EQ(form->lblMsg.caption, c.message);
   }
   // A message naming the temporary file: the path may give way, the reason never.
-  MakeGame("echo \"Glinto: $2 is not a level: 12 of 86 bytes\" >&2; exit 1");
+  MakeGame("for f; do :; done; echo \"Glinto: $f is not a level: 12 of 86 bytes\" >&2; exit 1");
   ClickCommand(L::kPlay);
   ASSERT_TRUE(PumpUntil([&] { return !form->Playing(); }));
   const std::string& m = form->lblMsg.caption;

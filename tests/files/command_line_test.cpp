@@ -83,6 +83,27 @@ TEST(CommandLine, MistakesAreOneLineErrors) {
       // The editor has no start-up question and starts no practice game.
       {Program::Editor, {"--practice", "x"}, "unknown option '--practice'"},
       {Program::Editor, {"--fullscreen"}, "unknown option '--fullscreen'"},
+      {Program::Editor, {"--position", "1,2"}, "unknown option '--position'"},
+      {Program::Game, {"--position", "10"}, "--position needs X,Y in whole numbers of pixels, not '10'"},
+      {Program::Game, {"--position=1,2,3"}, "--position needs X,Y in whole numbers of pixels, not '1,2,3'"},
+      {Program::Game, {"--position=-,5"}, "--position needs X,Y in whole numbers of pixels, not '-,5'"},
+      {Program::Game, {"--position", "1, 2"}, "--position needs X,Y in whole numbers of pixels, not '1, 2'"},
+      {Program::Game, {"--position", "123456,0"}, "--position needs X,Y in whole numbers of pixels, not '123456,0'"},
+      {Program::Game, {"--position", "+3,4"}, "--position needs X,Y in whole numbers of pixels, not '+3,4'"},
+      {Program::Game, {"--practice", "a", "--level-number", "0"},
+       "--level-number needs a whole number from 1 to 99, not '0'"},
+      {Program::Game, {"--practice", "a", "--level-number", "100"},
+       "--level-number needs a whole number from 1 to 99, not '100'"},
+      {Program::Game, {"--practice", "a", "--level-number=3a"},
+       "--level-number needs a whole number from 1 to 99, not '3a'"},
+      {Program::Game, {"--practice", "a", "--title", "  "}, "--title needs a level's title: one line of at most 40 characters"},
+      {Program::Game, {"--practice", "a", "--title", "two\nlines"},
+       "--title needs a level's title: one line of at most 40 characters"},
+      {Program::Game, {"--practice", "a", "--title", std::string(161, 'x')},
+       "--title needs a level's title: one line of at most 40 characters"},
+      // They name the level of a practice game, and there is no other.
+      {Program::Game, {"--level-number", "3"}, "--title and --level-number go with --practice"},
+      {Program::Game, {"--set", "castle", "--title", "Moat"}, "--title and --level-number go with --practice"},
   };
   for (const Case& c : cases) {
     const Options o = ParseCommandLine(c.program, c.args);
@@ -104,6 +125,18 @@ TEST(CommandLine, LevelSetsByNameFileOrImport) {
   EXPECT_EQ(o.openFile, "/home/me/Downloads/castle.glinto");
 }
 
+TEST(CommandLine, PlayFromTheEditorPlacesAndNamesTheLevel) {
+  const Options o = ParseCommandLine(Program::Game, {"--scale", "1", "--position", "-1280,5", "--level-number", "07",
+                                                     "--title", "Über the moat", "--practice", "/tmp/x.DAT"});
+  EXPECT_EQ(o.action, Options::Action::Run) << o.error;
+  EXPECT_TRUE(o.positioned);
+  EXPECT_EQ(o.positionX, -1280);
+  EXPECT_EQ(o.positionY, 5);
+  EXPECT_EQ(o.levelNumber, 7);
+  EXPECT_EQ(o.levelTitle, "Über the moat");
+  EXPECT_FALSE(ParseCommandLine(Program::Game, {"--windowed"}).positioned);
+}
+
 TEST(CommandLine, EditorTakesDataAndScale) {
   const Options o = ParseCommandLine(Program::Editor, {"--data", "/d", "--scale", "2"});
   EXPECT_EQ(o.action, Options::Action::Run) << o.error;
@@ -114,7 +147,8 @@ TEST(CommandLine, EditorTakesDataAndScale) {
 TEST(CommandLine, UsageNamesEveryOptionOfItsProgram) {
   const std::string game = files::UsageText(Program::Game, "glinto");
   for (const char* opt : {"--windowed", "--fullscreen", "--scale N", "--data DIR", "--practice FILE", "--set NAME",
-                          "--import FILE", "FILE.glinto", "--help", "--version"})
+                          "--import FILE", "FILE.glinto", "--position X,Y", "--level-number N", "--title TEXT",
+                          "--help", "--version"})
     EXPECT_NE(game.find(opt), std::string::npos) << opt;
   const std::string editor = files::UsageText(Program::Editor, "glinto-editor");
   EXPECT_EQ(editor.find("--practice"), std::string::npos);
