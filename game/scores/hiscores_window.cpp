@@ -199,7 +199,7 @@ void HiScoresWindow::cmdWatch_Click() {
   }
   bool closed = false;
   WatchRecording(g_.host, g_.layout, rec, false, &closed);
-  Label1.caption = kHeading;
+  Label1.caption = Tr(kHeading);
   if (closed) throw ui::QuitRequested{};
   g_.ui.RefreshNow();
 }

@@ -77,7 +77,10 @@ expect_shot "no high-score table" shows_table
 xdotool key w
 shot "$main"
 expect_shot "W does not show the game behind entry 7" colour_above 5 242 319 66 22 ffff00
-E2E_PATIENCE=150 expect_shot "the table is not back after the game watched" shows_table
+# The table is back when its Watch button is: the game watched shows white
+# too (its messages, its own high-score form), but never that button.
+watch_button() { colour_above 900 366 417 90 15 808080; }
+E2E_PATIENCE=150 expect_shot "the table is not back after the game watched" watch_button
 xdotool key Return
 shot "$main"
 expect_shot "Enter did not close the table" shows_menu
