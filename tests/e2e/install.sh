@@ -73,14 +73,7 @@ xdotool key Return
 wait_level_start "$main"
 hold Down 0.2
 shot "$main"
-baseline=$(count_colour 242 319 66 22 ffff00)
-scored=
-for i in $(seq 40); do
-  if ((i % 2)); then hold Left 0.4; else hold Right 0.4; fi
-  shot "$main"
-  if [[ $(count_colour 242 319 66 22 ffff00) != "$baseline" ]]; then scored=1; break; fi
-done
-[[ -n $scored ]] || fail "no brick was removed in 16 s of play"
+play_until_scored "$main"
 hold q 0.3
 shot "$main"
 expect_shot "no high-score table after Q" shows_table

@@ -280,6 +280,19 @@ close_table() {
 
 # Starts the game in the current folder with a window (Enter answers the
 # display question) and waits for its menu; the window is $main.
+# Steers left and right in turn until the score (its yellow digits) changes,
+# for at most 40 swings: a brick was removed.
+play_until_scored() {
+  local baseline i
+  baseline=$(count_colour 242 319 66 22 ffff00)
+  for i in $(seq 40); do
+    if ((i % 2)); then hold Left 0.4; else hold Right 0.4; fi
+    shot "$1"
+    [[ $(count_colour 242 319 66 22 ffff00) != "$baseline" ]] && return 0
+  done
+  fail "no brick was removed in 16 s of play"
+}
+
 start_game_on_menu() {
   SDL_AUDIODRIVER=dummy ./Glinto "$@" >"$WORK/out.txt" 2>&1 &
   APP_PID=$!
