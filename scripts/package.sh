@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian source and binary packages from a clean copy of the
-# source in build-deb/ (the package's build runs the headless tests), then
+# source in build-deb/ (the package's build runs the headless tests, but
+# with DEB_BUILD_OPTIONS=nocheck), then
 # checks them: the files the .deb installs (dpkg-deb --contents) and
 # lintian --pedantic on the .deb, the .dsc and the .changes, which must
 # report no error and no warning. Prints both. Run as an ordinary user or root.
@@ -8,6 +9,21 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=$PWD/build-deb
+# Compiles go through ccache when it is installed (a distribution's build
+# of the package, without this script, compiles directly). debhelper gives
+# the build a HOME of its own: the cache, its limit and where paths are
+# taken from are named outright. The build's -ffile-prefix-map names this
+# clone's folder and maps it away in what it writes: it is left out of the
+# hash, as the folder a compile runs in is, so that clones share objects.
+if [[ -z ${CMAKE_CXX_COMPILER_LAUNCHER:-} ]] && command -v ccache >/dev/null; then
+  export CMAKE_CXX_COMPILER_LAUNCHER=ccache
+fi
+if [[ ${CMAKE_CXX_COMPILER_LAUNCHER:-} == ccache ]]; then
+  CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-$(ccache -k max_size)}
+  CCACHE_DIR=${CCACHE_DIR:-$(ccache -k cache_dir)}
+  export CCACHE_MAXSIZE CCACHE_DIR CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD} CCACHE_NOHASHDIR=true
+  export CCACHE_IGNOREOPTIONS="${CCACHE_IGNOREOPTIONS:-} -ffile-prefix-map=* -fdebug-prefix-map=*"
+fi
 if [[ ${1:-} != --no-build ]]; then
   rm -rf "$out"
   mkdir -p "$out/glinto"

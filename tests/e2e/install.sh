@@ -224,12 +224,21 @@ run_entry "$opt/share/applications/org.example.Glinto.desktop" "$opt/bin/glinto"
 run_entry "$opt/share/applications/org.example.Glinto.Editor.desktop" "$opt/bin/glinto-editor" 733x387 ""
 
 # ---- a build for a packager's folders: games/ and share/games/ ----------------------
-# Built with the tested build's own compiler and settings (the programs once
-# more: the slow part of this test).
-games=$WORK/build-games
+# Built with the tested build's own compiler, settings and compiler launcher
+# (the programs once more: the slow part of this test). The source is seen
+# through a folder of links, with the build folder inside it as the tested
+# build's is in the source; with paths taken from that folder, a compiler
+# cache finds the tested build's objects for all that the folders change.
 setting() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
-cmake -S "$(dirname "$0")/../.." -B "$games" -DCMAKE_BUILD_TYPE="$(setting CMAKE_BUILD_TYPE)" -DBUILD_TESTING=OFF \
+tree=$WORK/tree
+mkdir "$tree"
+ln -s "$(cd "$(dirname "$0")/../.." && pwd)"/* "$tree/"
+games=$tree/build-games
+launcher=$(setting CMAKE_CXX_COMPILER_LAUNCHER)
+[[ -n $launcher ]] && export CCACHE_BASEDIR=$tree
+cmake -S "$tree" -B "$games" -DCMAKE_BUILD_TYPE="$(setting CMAKE_BUILD_TYPE)" -DBUILD_TESTING=OFF \
   -DGLINTO_WERROR="$(setting GLINTO_WERROR)" -DCMAKE_CXX_COMPILER="$(setting CMAKE_CXX_COMPILER)" \
+  -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher" \
   -DCMAKE_INSTALL_BINDIR=games -DCMAKE_INSTALL_DATADIR=share/games >"$WORK/games.txt" 2>&1 ||
   fail "configuring with share/games failed: $(tail -n 5 "$WORK/games.txt")"
 cmake --build "$games" -j"$(nproc)" >>"$WORK/games.txt" 2>&1 || fail "building with share/games failed: $(tail -n 5 "$WORK/games.txt")"

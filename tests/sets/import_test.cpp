@@ -1,8 +1,10 @@
-// The import of shared sets, for the refusals the end-to-end test does not
-// make with Python's zipfile: names that differ only in case, encryption, a
-// method this game does not read, a failed CRC, too many entries, a gap,
-// an invalid set.txt, a file too large or not regular; and the names the
-// imported folders get.
+// The import of shared sets: every refusal (those the end-to-end test also
+// makes through the game's --import, here under the sanitizers too: a way
+// out of the folder, an absolute path, a link, a zip bomb, an unknown entry,
+// a short level, no zip at all; and names that differ only in case,
+// encryption, a method this game does not read, a failed CRC, too many
+// entries, a gap, an invalid set.txt, a file too large or not regular); and
+// the names the imported folders get.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <zip.h>
@@ -24,6 +26,7 @@ struct Entry {
   std::string name, bytes;
   zip_int32_t method = ZIP_CM_DEFLATE;
   bool encrypted = false;
+  bool link = false;  // a symbolic link to `bytes`, as Unix zip records one
 };
 
 std::string Level(std::uint8_t code = 1) {
@@ -44,6 +47,9 @@ void MakeZip(const std::string& path, const std::vector<Entry>& entries) {
     const zip_int64_t i = zip_file_add(z, e.name.c_str(), src, ZIP_FL_ENC_UTF_8);
     ASSERT_GE(i, 0) << e.name;
     ASSERT_EQ(zip_set_file_compression(z, zip_uint64_t(i), e.method, 0), 0);
+    if (e.link) {
+      ASSERT_EQ(zip_file_set_external_attributes(z, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX, zip_uint32_t(0120777) << 16), 0);
+    }
     if (e.encrypted) {
       ASSERT_EQ(zip_file_set_encryption(z, zip_uint64_t(i), ZIP_EM_AES_256, "secret"), 0);
     }
@@ -78,7 +84,15 @@ TEST(Import, RefusesAndWritesNothing) {
   bzip[2].method = ZIP_CM_BZIP2;
   std::vector<Entry> locked = Good();
   locked[2].encrypted = true;
+  const std::string two = Level(2);
+  const Entry set = Good()[0], one = Good()[1];
   const Case cases[] = {
+      {"dotdot.glinto", {set, one, {"../LEV02.DAT", two, ZIP_CM_STORE}}, "entry '../LEV02.DAT' leads out of the folder"},
+      {"absolute.glinto", {set, one, {"/tmp/LEV02.DAT", two, ZIP_CM_STORE}}, "entry '/tmp/LEV02.DAT' is an absolute path"},
+      {"link.glinto", {set, one, {"LEV02.DAT", "/etc/passwd", ZIP_CM_STORE, false, true}}, "entry 'LEV02.DAT' is a link"},
+      {"bomb.glinto", {set, one, {"LEV02.DAT", std::string(200 << 20, '\0')}}, "entry 'LEV02.DAT' would unpack to more than 64 KiB"},
+      {"unknown.glinto", {set, one, {"readme.txt", "hello", ZIP_CM_STORE}}, "entry 'readme.txt' is neither set.txt nor a level file"},
+      {"short.glinto", {set, one, {"LEV02.DAT", two.substr(0, 40), ZIP_CM_STORE}}, "entry 'LEV02.DAT' is not a level: 40 of 86 bytes"},
       {"case.glinto", {{"set.txt", "Title=A\n"}, {"LEV01.DAT", Level()}, {"lev01.dat", Level()}}, "'lev01.dat' differs only in case from 'LEV01.DAT'"},
       {"twice.glinto", {{"set.txt", "Title=A\n"}, {"LEV01.DAT", Level()}, {"SET.TXT", "Title=B\n"}}, "'SET.TXT' differs only in case from 'set.txt'"},
       {"folder.glinto", {{"set.txt", "Title=A\n"}, {"sub/LEV01.DAT", Level()}}, "'sub/LEV01.DAT' is in a folder"},
@@ -119,6 +133,10 @@ TEST(Import, RefusesAndWritesNothing) {
     std::ofstream(t / "crc.glinto", std::ios::binary) << bytes;
   }
   std::ofstream(t / "big.glinto", std::ios::binary) << std::string(kMaxShareBytes + 1, 'x');
+  {
+    std::ofstream text(t / "nozip.glinto", std::ios::binary);
+    for (int i = 0; i < 10; ++i) text << "Title=not an archive\n";
+  }
   fs::create_directories(t / "dir.glinto");
   ::mkfifo((t / "pipe.glinto").c_str(), 0600);
 
@@ -126,6 +144,7 @@ TEST(Import, RefusesAndWritesNothing) {
       {"dup.glinto", "holds two entries of the same name"},
       {"crc.glinto", "'LEV01.DAT' fails its CRC check"},
       {"big.glinto", "larger than 1 MiB"},
+      {"nozip.glinto", "is not a zip archive"},
       {"dir.glinto", "not a regular file"},
       {"pipe.glinto", "not a regular file"},
       {"missing.glinto", "no such file"},
