@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing. `deps.sh play`: what
 # building and playing need; `deps.sh test` (the default): that and what the
-# tests, the sanitizer and fuzz builds and the package build need.
+# tests, the sanitizer and fuzz builds, the compiler cache and the package
+# build need.
 set -euo pipefail
 play=(
   cmake g++ make pkg-config gettext
@@ -11,7 +12,7 @@ play=(
 test=(
   libgtest-dev libgmock-dev
   xvfb xdotool imagemagick x11-utils x11-xkb-utils openbox libxtst-dev python3
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev ccache
   dpkg-dev debhelper lintian desktop-file-utils appstream groff-base shared-mime-info
 )
 case ${1:-test} in
