@@ -64,6 +64,20 @@ std::vector<std::uint8_t> ReadFileStart(int fd) {
   return bytes;
 }
 
+// Whether the bytes are a table and nothing else: twelve whole entries
+// filling the file exactly (or no bytes at all).
+bool WholeTable(const std::vector<std::uint8_t>& bytes) {
+  if (bytes.empty()) return true;
+  std::size_t p = 0;
+  for (int n = 1; n <= 12; ++n) {
+    if (bytes.size() - p < 2) return false;
+    const std::size_t length = std::size_t(bytes[p]) | std::size_t(bytes[p + 1]) << 8;
+    if (bytes.size() - p - 2 < length + 6) return false;
+    p += 8 + length;
+  }
+  return p == bytes.size();
+}
+
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -159,18 +173,40 @@ void LoadHiScores(Game& g) {
 
 bool WriteHiScoresFile(const std::string& path, const HiScoreTable& table, std::string& why) {
   namespace fs = std::filesystem;
-  // Through a link, the table goes where the link points.
+  // Through a link, the table goes where the link points, so that a table
+  // kept elsewhere stays there; but only into a file that is a table.
   std::string target = path;
   std::error_code ec;
-  if (fs::is_symlink(path, ec)) {
+  const bool link = fs::is_symlink(path, ec);
+  if (link) {
     const fs::path real = fs::canonical(path, ec);
-    if (!ec) target = real.string();
+    if (ec) {
+      why = Fill(Tr("%1 is a link to nothing; it is left as it is"), {path});
+      return false;
+    }
+    target = real.string();
   }
 
   struct stat old {};
   const bool exists = ::stat(target.c_str(), &old) == 0;
+  // A pipe, a device or a folder is never replaced by a table.
+  if (exists && !S_ISREG(old.st_mode)) {
+    why = Fill(Tr("%1 is not a regular file; it is left as it is"), {target});
+    return false;
+  }
+  if (link && exists) {
+    const int fd = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    struct stat st {};
+    const bool table = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                       std::size_t(st.st_size) <= kLongestFile && WholeTable(ReadFileStart(fd));
+    if (fd >= 0) ::close(fd);
+    if (!table) {
+      why = Fill(Tr("%1 is a link to %2, which is no high-score table; it is left as it is"), {path, target});
+      return false;
+    }
+  }
   // Someone marked the table read-only; replacing it by a rename would not ask.
-  if (exists && S_ISREG(old.st_mode) && ::access(target.c_str(), W_OK) != 0) {
+  if (exists && ::access(target.c_str(), W_OK) != 0) {
     why = Reason(errno);
     return false;
   }
@@ -191,7 +227,7 @@ bool WriteHiScoresFile(const std::string& path, const HiScoreTable& table, std::
 
   const std::vector<std::uint8_t> bytes = EncodeHiScores(table);
   bool ok = WriteAll(fd, bytes.data(), bytes.size());
-  if (ok && exists && S_ISREG(old.st_mode)) {
+  if (ok && exists) {
     // The new file takes the old one's permissions and, where allowed, its owner.
     if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
       // Not ours to give away; the file stays ours.

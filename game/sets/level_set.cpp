@@ -60,6 +60,24 @@ bool Bidi(long cp) {
          (cp >= 0x2066 && cp <= 0x2069);
 }
 
+// Characters that show nothing at all: spaces of every width, joiners and
+// other zero-width marks, fillers.
+bool Invisible(long cp) {
+  return cp == ' ' || cp == 0xA0 || cp == 0xAD || cp == 0x34F || cp == 0x115F || cp == 0x1160 || cp == 0x17B4 ||
+         cp == 0x17B5 || cp == 0x180E || (cp >= 0x2000 && cp <= 0x200F) || cp == 0x2028 || cp == 0x2029 ||
+         (cp >= 0x202F && cp <= 0x206F && (cp == 0x202F || cp == 0x205F || cp >= 0x2060)) || cp == 0x3000 ||
+         cp == 0x3164 || cp == 0xFEFF || cp == 0xFFA0 || (cp >= 0xFE00 && cp <= 0xFE0F) ||
+         (cp >= 0xE0000 && cp <= 0xE0FFF);
+}
+
+bool ShowsSomething(const std::string& text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const long cp = NextCodePoint(text, i);
+    if (cp < 0 || !Invisible(cp)) return true;
+  }
+  return false;
+}
+
 std::string Hex(long cp) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "U+%04lX", cp);
@@ -157,7 +175,8 @@ bool ParseSetText(const std::string& bytes, SetText& out, std::string& why) {
     }
     if (end == text.size()) break;
   }
-  if (s.title.find_first_not_of(' ') == std::string::npos) {
+  // A title of nothing but invisible characters would show as an empty row.
+  if (!ShowsSomething(s.title)) {
     why = "set.txt has no Title";
     return false;
   }
