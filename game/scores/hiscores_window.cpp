@@ -205,7 +205,7 @@ void HiScoresWindow::cmdWatch_Click() {
     return;
   }
   bool closed = false;
-  WatchRecording(g_.host, g_.layout, rec, false, &closed);
+  WatchRecording(g_.host, g_.layout, rec, false, &closed, g_.main.chkMarks.value);
   Label1.caption = Tr(kHeading);
   if (closed) throw ui::QuitRequested{};
   g_.ui.RefreshNow();
