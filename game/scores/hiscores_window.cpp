@@ -130,6 +130,7 @@ void HiScoresWindow::Form_Activate() {
     Label1.caption = nameHeading_ + "\n" + Tr(kTypeName);
     // A recording types the name the player typed.
     if (g_.player) {
+      g_.player->entry = NewEntry;
       tName.SetText(g_.player->rec.name);
       tName_Enter();
     }

@@ -225,6 +225,7 @@ ReplayResult PlayRecording(Game& g, replay::Player& player) {
     r.kind = ReplayResult::Kind::Stopped;
   }
   r.reached = player.Reached(g);
+  r.entry = player.entry;
   g.player = nullptr;
   g.main.TimerBonus.SetEnabled(false);
   return r;
@@ -234,7 +235,10 @@ bool MatchesClaim(const ReplayResult& r, const replay::Recording& rec) {
   // A game closed in its middle ends where its inputs run out; any other
   // ends by the game's own flow.
   const bool endOk = rec.closed ? r.kind == ReplayResult::Kind::RanOut : r.kind == ReplayResult::Kind::Ended;
-  return endOk && r.reached == rec.claim;
+  // The entry it names is the one its game takes in the table it carries
+  // (a game closed before its name was typed names none).
+  const bool entryOk = r.entry == rec.entry || (rec.closed && rec.entry == 0);
+  return endOk && entryOk && r.reached == rec.claim;
 }
 
 }  // namespace glinto
