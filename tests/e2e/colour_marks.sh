@@ -111,6 +111,9 @@ begin_case "a watched game shows the marks as the player has them"
 # A practice game with the marks on, its recording watched with --replay:
 # the five colour bricks are the marked ones and the Marks box is ticked.
 before=$(ls Replays/*.glr 2>/dev/null | wc -l || true)
+# The level is the set's first too, so the watched game has no changed
+# levels to tell of first.
+cp "$WORK/five.dat" Levels/LEV01.DAT
 SDL_AUDIODRIVER=dummy ./Glinto --practice "$WORK/five.dat" --scale 1 >"$WORK/out.txt" 2>&1 &
 APP_PID=$!
 main=$(wait_main_window 640x480) || fail "no game window"
