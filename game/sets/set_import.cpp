@@ -181,12 +181,9 @@ bool SameSet(const std::string& folder, const Entries& entries) {
 }
 
 // Writes the entries into a new folder; its path, or empty with `why`.
-std::string Unpack(const std::string& setsFolder, const Entries& entries, std::string& why) {
-  std::string temp = setsFolder + "/.partial-" + std::to_string(::getpid()) + "-XXXXXX";
-  if (!::mkdtemp(temp.data())) {
-    why = std::strerror(errno);
-    return {};
-  }
+std::string Unpack(const std::string& setsFolder, const Entries& entries, WorkFolder& work, std::string& why) {
+  if (!work.Make(setsFolder, why)) return {};
+  const std::string temp = work.Path();
   const int dir = ::open(temp.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   bool ok = dir >= 0;
   for (auto it = entries.begin(); ok && it != entries.end(); ++it) {
@@ -242,6 +239,7 @@ ImportResult ImportSet(const std::string& path, const std::string& setsFolder, c
   RemoveLeftovers(setsFolder);
 
   std::string unpacked;
+  WorkFolder work;  // locked until the set is in place or gone
   for (int k = 1; k <= 99; ++k) {
     const std::string name = k == 1 ? base : base + "-" + std::to_string(k);
     if (reserved(name)) continue;
@@ -259,7 +257,7 @@ ImportResult ImportSet(const std::string& path, const std::string& setsFolder, c
       continue;
     }
     if (unpacked.empty()) {
-      unpacked = Unpack(setsFolder, entries, why);
+      unpacked = Unpack(setsFolder, entries, work, why);
       if (unpacked.empty()) return Refuse(shown + ": cannot write into " + setsFolder + ": " + why);
     }
     // Never over a folder that appeared meanwhile.
