@@ -190,6 +190,10 @@ bool WriteHiScoresFile(const std::string& path, const HiScoreTable& table, std::
   struct stat old {};
   const bool exists = ::stat(target.c_str(), &old) == 0;
   // A pipe, a device or a folder is never replaced by a table.
+  if (exists && S_ISDIR(old.st_mode)) {
+    why = Reason(EISDIR);
+    return false;
+  }
   if (exists && !S_ISREG(old.st_mode)) {
     why = Fill(Tr("%1 is not a regular file; it is left as it is"), {target});
     return false;

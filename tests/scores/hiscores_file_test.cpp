@@ -238,6 +238,45 @@ TEST(SaveHiScores, ThroughALinkTheTableGoesWhereItPoints) {
   EXPECT_EQ(FolderNames(f.folder / "shared"), std::vector<std::string>{"table.dat"});
 }
 
+// A link to something that is no table (a text file, a device, nothing) is
+// never replaced by one: the save is refused and the target kept as it was.
+TEST(SaveHiScores, ThroughALinkNothingButATableIsReplaced) {
+  struct Case {
+    const char* what;
+    std::string target;  // empty: the path of a file the case writes
+    Bytes bytes;         // what that file holds
+  };
+  const std::string text = "root:x:0:0:root:/root:/bin/bash\n";
+  Bytes longer = FreeEntries(12);
+  longer.push_back('x');
+  const Case cases[] = {
+      {"a text file", "", Bytes(text.begin(), text.end())},
+      {"a table with something after it", "", longer},
+      {"a device", "/dev/null", {}},
+      {"nothing", "/nonexistent/glinto-table", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameFixture f;
+    Game& g = f.Start();
+    const fs::path target = c.target.empty() ? fs::path(f.folder / "other.txt") : fs::path(c.target);
+    if (c.target.empty()) WriteBytes(target, c.bytes);
+    fs::remove(f.folder / "HiScores.DAT");
+    fs::create_symlink(target, f.folder / "HiScores.DAT");
+    g.s.HiScoreTable[4] = {"Cy", 5, 77};
+    std::string why;
+    EXPECT_FALSE(SaveHiScores(g, why));
+    EXPECT_NE(why.find("left as it is"), std::string::npos) << why;
+    EXPECT_TRUE(fs::is_symlink(f.folder / "HiScores.DAT"));
+    if (c.target.empty()) {
+      EXPECT_EQ(ReadBytes(target), c.bytes);
+    }
+    if (c.target == "/dev/null") {
+      EXPECT_TRUE(fs::is_character_file(target));
+    }
+  }
+}
+
 // Makes every write past `bytes` fail as on a full disk, for this process.
 class FileSizeLimit {
  public:
