@@ -103,7 +103,7 @@ ReadResult Damaged(const std::string& why) { return {ReadStatus::Damaged, why}; 
 // and the play no longer than the limit.
 ReadResult CheckStream(const Recording& r) {
   const std::vector<std::uint8_t>& st = r.stream;
-  std::uint64_t ticks = 0;
+  std::uint64_t ticks = 0, starts = 0, waits = 0, steps = 0;
   bool anyTick = false;
   for (std::size_t i = 0; i < st.size();) {
     const std::uint8_t op = st[i++];
@@ -125,9 +125,12 @@ ReadResult CheckStream(const Recording& r) {
     } else if (op == kWaitEnd) {
       if (i >= st.size() || st[i] >= 0x80) return Damaged("a wait's record is cut short");
       ++i;
+      if (++waits > kMaxWaits) return Damaged("more than " + std::to_string(kMaxWaits) + " waits for a key");
     } else if (op == kTimer) {
+      if (++steps > kMaxTimerSteps) return Damaged("more than " + std::to_string(kMaxTimerSteps) + " bonus-timer steps");
     } else if (op == kLoad) {
       if (i + 2 > st.size()) return Damaged("a level's record is cut short");
+      if (++starts > kMaxLevelStarts) return Damaged("more than " + std::to_string(kMaxLevelStarts) + " level starts");
       const std::uint8_t index = st[i + 1];
       if (index != kLoadFailed && index >= r.levels.size()) return Damaged("a level that the file does not hold");
       i += 2;

@@ -2,6 +2,7 @@
 // a 16-bit level and a 32-bit score, all little-endian, no header.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -23,6 +24,10 @@ using text::Fill;
 using text::Tr;
 
 namespace {
+
+// Free space that saving a game's entry takes at most: the table, its
+// recording (far smaller in practice), the links file, each a block or more.
+constexpr std::uint64_t kSpaceNeeded = 1u << 20;
 
 // Twelve entries with the longest names a length field can give; a file
 // never needs more, so a huge file is not read whole.
@@ -301,6 +306,11 @@ bool HiScoresCanBeSaved(const Game& g, std::string& why) {
     folder = FolderOf(folder);
   }
   if (err == 0 && ::access(folder.c_str(), W_OK | X_OK) != 0) err = errno;
+  // A disk about full takes the table's new copy, perhaps, but not the
+  // game's recording and its link beside it: said now, not after the name.
+  struct statvfs vfs {};
+  if (err == 0 && ::statvfs(folder.c_str(), &vfs) == 0 && std::uint64_t(vfs.f_bavail) * vfs.f_frsize < kSpaceNeeded)
+    err = ENOSPC;
   if (err == 0) return true;
   why = Reason(err);
   return false;
