@@ -1,5 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -274,6 +276,33 @@ TEST(SaveHiScores, ThroughALinkNothingButATableIsReplaced) {
     if (c.target == "/dev/null") {
       EXPECT_TRUE(fs::is_character_file(target));
     }
+  }
+}
+
+// A disk about full is said before the name is typed, not after: the table
+// might still fit, the game's recording and its link would not. A small
+// file system of its own is mounted over the game's folder (root only).
+TEST(HiScoresCanBeSaved, ADiskAboutFullIsSaidBeforeTheName) {
+  for (const bool full : {false, true}) {
+    SCOPED_TRACE(full ? "full" : "empty");
+    GameFixture f;
+    Game& g = f.Start();
+    if (::mount("tmpfs", f.folder.path().c_str(), "tmpfs", 0, full ? "size=256k" : "size=8m") != 0)
+      GTEST_SKIP() << "cannot mount a file system here (not root)";
+    if (full) {
+      const std::string filler = f.folder / "filler";
+      const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT, 0644);
+      const std::string block(4096, 'x');
+      while (::write(fd, block.data(), block.size()) > 0) {
+      }
+      ::close(fd);
+    }
+    std::string why;
+    EXPECT_EQ(HiScoresCanBeSaved(g, why), !full) << why;
+    if (full) {
+      EXPECT_EQ(why, "no space left on device");
+    }
+    ::umount(f.folder.path().c_str());
   }
 }
 
