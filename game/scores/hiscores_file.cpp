@@ -186,7 +186,7 @@ bool WriteHiScoresFile(const std::string& path, const HiScoreTable& table, std::
   if (link) {
     const fs::path real = fs::canonical(path, ec);
     if (ec) {
-      why = Fill(Tr("%1 is a link to nothing; it is left as it is"), {path});
+      why = Fill(Tr("%1 links to nothing"), {fs::path(path).filename().string()});
       return false;
     }
     target = real.string();
@@ -195,22 +195,28 @@ bool WriteHiScoresFile(const std::string& path, const HiScoreTable& table, std::
   struct stat old {};
   const bool exists = ::stat(target.c_str(), &old) == 0;
   // A pipe, a device or a folder is never replaced by a table.
-  if (exists && S_ISDIR(old.st_mode)) {
+  if (!link && exists && S_ISDIR(old.st_mode)) {
     why = Reason(EISDIR);
     return false;
   }
-  if (exists && !S_ISREG(old.st_mode)) {
-    why = Fill(Tr("%1 is not a regular file; it is left as it is"), {target});
+  if (!link && exists && !S_ISREG(old.st_mode)) {
+    why = Fill(Tr("%1 is not a regular file"), {fs::path(target).filename().string()});
     return false;
   }
   if (link && exists) {
-    const int fd = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    struct stat st {};
-    const bool table = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-                       std::size_t(st.st_size) <= kLongestFile && WholeTable(ReadFileStart(fd));
-    if (fd >= 0) ::close(fd);
+    // A device is never opened: reading one may do something.
+    bool table = false;
+    if (S_ISREG(old.st_mode)) {
+      const int fd = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+      struct stat st {};
+      table = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && std::size_t(st.st_size) <= kLongestFile &&
+              WholeTable(ReadFileStart(fd));
+      if (fd >= 0) ::close(fd);
+    }
     if (!table) {
-      why = Fill(Tr("%1 is a link to %2, which is no high-score table; it is left as it is"), {path, target});
+      // Names, not paths: the reason is shown above the table too.
+      why = Fill(Tr("%1 links to %2, which is no high-score table"),
+                 {fs::path(path).filename().string(), fs::path(target).filename().string()});
       return false;
     }
   }

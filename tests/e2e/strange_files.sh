@@ -62,7 +62,7 @@ APP_PID=
 echo "stderr:"; cat "$WORK/out.txt"
 [[ -p Proofs.txt && -p HiScores.replays ]] || fail "a pipe was replaced"
 [[ -L HiScores.DAT && $(md5sum <"$WORK/notes.txt") == "$notes" ]] || fail "the table's link or its target changed"
-grep -q "HiScores.DAT is a link to .*no high-score table" "$WORK/out.txt" || fail "no line says why the table was not saved"
+grep -q "HiScores.DAT links to notes.txt, which is no high-score table" "$WORK/out.txt" || fail "no line says why the table was not saved"
 [[ -L Settings.txt && $(md5sum <"$WORK/private.txt") == "$private" ]] || fail "the settings link or its target changed"
 [[ $(stat -c %a "$WORK/private.txt") == 600 ]] || fail "the private file's mode changed"
 if grep -rlF 'secret=1' . --exclude-dir=Levels 2>/dev/null | grep -v '^./Settings.txt$'; then

@@ -268,7 +268,7 @@ TEST(SaveHiScores, ThroughALinkNothingButATableIsReplaced) {
     g.s.HiScoreTable[4] = {"Cy", 5, 77};
     std::string why;
     EXPECT_FALSE(SaveHiScores(g, why));
-    EXPECT_NE(why.find("left as it is"), std::string::npos) << why;
+    EXPECT_EQ(why.rfind("HiScores.DAT ", 0), 0u) << why;
     EXPECT_TRUE(fs::is_symlink(f.folder / "HiScores.DAT"));
     if (c.target.empty()) {
       EXPECT_EQ(ReadBytes(target), c.bytes);
