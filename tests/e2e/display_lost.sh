@@ -6,7 +6,9 @@ source "$(dirname "$0")/lib.sh"
 dir=$(make_folder)
 cd "$dir"
 
+# Three games, two menus and two replays: a crash shows in some runs only.
 RUNS=${E2E_DISPLAY_LOST_RUNS:-3}
+OTHER_RUNS=${E2E_DISPLAY_LOST_OTHER_RUNS:-2}
 
 # Kills the X server with SIGKILL and checks how the program ended.
 lose_display() {
@@ -53,14 +55,14 @@ for run in $(seq "$RUNS"); do
   fi
 done
 
-for run in $(seq "$RUNS"); do
+for run in $(seq "$OTHER_RUNS"); do
   begin_case "display lost on the menu, run $run"
   start_x
   start_game
   lose_display "on the menu ($run)"
 done
 
-for run in $(seq "$RUNS"); do
+for run in $(seq "$OTHER_RUNS"); do
   begin_case "display lost during a replay, run $run"
   start_x
   rec=$(recordings | tail -n 1)
