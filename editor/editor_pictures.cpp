@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 
 #include "platform/files/command_line.h"
+#include "platform/files/file_io.h"
 
 namespace ed {
 
@@ -48,7 +50,11 @@ EditorPictures LoadEditorPictures(const std::string& folder, bool colourMarks) {
 }
 
 bool ColourMarksOn(const std::string& settingsFile) {
-  std::ifstream in(settingsFile);
+  // Read without blocking, and only when it is a regular file: the game
+  // says what is wrong with one that is not.
+  std::string text, why;
+  if (!files::ReadSmallFile(settingsFile, 64u << 10, text, why)) return false;
+  std::istringstream in(text);
   bool on = false;
   for (std::string line; std::getline(in, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -1,5 +1,7 @@
 // The set being edited: choosing and making sets, adding, copying, deleting
 // and moving levels, the titles typed in place, and Export.
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "editor/editor_form.h"
@@ -321,6 +323,20 @@ void EditorForm::FinishExport() {
     return;
   }
   const std::string path = folder + "/" + set_.Name() + sets::kShareExtension;
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0) {
+    ui::MessageBoxSpec box;
+    box.title = Tr(kTitle);
+    box.icon = ui::MessageIcon::Question;
+    box.text = Fill(Tr("%1 is there already. Replace it?"), {path});
+    box.buttons = {Tr("Replace"), Tr("Cancel")};
+    box.defaultButton = 1;
+    box.escapeButton = 1;
+    if (ui.host.MessageBox(box) != 0) {
+      ShowMessage(Tr("Not exported: the file is there already"));
+      return;
+    }
+  }
   if (!ExportSet(set_, levelFolders_, path, why)) {
     ShowMessage(Tr("Not exported to "), path, Fill(Tr(": %1"), {why}));
     return;

@@ -1,6 +1,7 @@
 // Editor: the level editor. Run in place, everything it reads and writes lies
 // beside the program file: Levels/*.dat, Pictures/ and Fonts/. Installed, it
 // reads the shipped levels and saves into the player's own Levels folder.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -42,9 +43,16 @@ std::string GameBeside(const std::filesystem::path& exe) {
 
 // --export NAME FILE: every level not yet proven is checked first, as
 // Export in the window does; a level not proven is a warning, not a refusal.
-int ExportFromShell(const std::string& name, const std::string& file, const std::string& setsFolder,
+int ExportFromShell(const std::string& name, const std::string& file, bool force, const std::string& setsFolder,
                     const ed::LevelFolders& shipped, const std::string& proofsPath, const std::string& pictures) {
   const char* const program = files::ProgramName();
+  // Replacing a file is asked for, never done by surprise.
+  struct stat st {};
+  if (!force && ::lstat(file.c_str(), &st) == 0) {
+    std::fprintf(stderr, "%s: %s\n", program,
+                 text::Fill(text::Tr("%1 is there already; give --force to replace it"), {file}).c_str());
+    return 1;
+  }
   sets::EditedSet set;
   std::string why;
   if (!ed::OpenSetByName(name, setsFolder, shipped.ShippedFolder(), set, why)) {
@@ -97,7 +105,7 @@ int main(int argc, char** argv) {
                                           layout.userProblem)
                        : ed::LevelFolders(layout.data + "/Levels", "");
   if (!opt.exportSet.empty())
-    return ExportFromShell(opt.exportSet, opt.exportFile, setsFolder, shipped, proofsPath, layout.data + "/Pictures");
+    return ExportFromShell(opt.exportSet, opt.exportFile, opt.force, setsFolder, shipped, proofsPath, layout.data + "/Pictures");
 
   const std::string& folder = layout.data;
   ui::SdlHost host(files::ProgramName(), folder, GLINTO_APP_ID);

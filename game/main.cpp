@@ -53,7 +53,8 @@ int main(int argc, char** argv) {
     if (!host.HasDisplay()) return 1;
     if (opt.scale > 0) host.SetWindowScale(opt.scale);
     if (opt.positioned) host.SetWindowPosition(opt.positionX, opt.positionY);
-    const glinto::ReplayResult r = glinto::WatchRecording(host, layout, rec, true);
+    const glinto::ReplayResult r = glinto::WatchRecording(host, layout, rec, true, nullptr,
+                                                            glinto::ReadSettings(layout).colourMarks);
     if (r.kind == glinto::ReplayResult::Kind::OutOfStep)
       std::fprintf(stderr, "%s: %s: the recording went out of step: %s\n", name.c_str(), opt.replayFile.c_str(),
                    r.why.c_str());

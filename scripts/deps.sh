@@ -6,7 +6,7 @@
 set -euo pipefail
 play=(
   cmake g++ make pkg-config gettext
-  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev zlib1g-dev libzip-dev libssl-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev libx11-dev zlib1g-dev libzip-dev libssl-dev
   fonts-liberation fonts-dejavu-core timgm6mb-soundfont xdg-utils
 )
 test=(

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <openssl/evp.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -102,7 +103,7 @@ ReadResult Damaged(const std::string& why) { return {ReadStatus::Damaged, why}; 
 // and the play no longer than the limit.
 ReadResult CheckStream(const Recording& r) {
   const std::vector<std::uint8_t>& st = r.stream;
-  std::uint64_t ticks = 0;
+  std::uint64_t ticks = 0, starts = 0, waits = 0, steps = 0;
   bool anyTick = false;
   for (std::size_t i = 0; i < st.size();) {
     const std::uint8_t op = st[i++];
@@ -124,9 +125,12 @@ ReadResult CheckStream(const Recording& r) {
     } else if (op == kWaitEnd) {
       if (i >= st.size() || st[i] >= 0x80) return Damaged("a wait's record is cut short");
       ++i;
+      if (++waits > kMaxWaits) return Damaged("more than " + std::to_string(kMaxWaits) + " waits for a key");
     } else if (op == kTimer) {
+      if (++steps > kMaxTimerSteps) return Damaged("more than " + std::to_string(kMaxTimerSteps) + " bonus-timer steps");
     } else if (op == kLoad) {
       if (i + 2 > st.size()) return Damaged("a level's record is cut short");
+      if (++starts > kMaxLevelStarts) return Damaged("more than " + std::to_string(kMaxLevelStarts) + " level starts");
       const std::uint8_t index = st[i + 1];
       if (index != kLoadFailed && index >= r.levels.size()) return Damaged("a level that the file does not hold");
       i += 2;
@@ -249,15 +253,43 @@ ReadResult Decode(const std::vector<std::uint8_t>& bytes, Recording& out) {
 }
 
 ReadResult ReadRecordingFile(const std::string& path, Recording& out) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return {ReadStatus::Unreadable, "cannot be opened: " + files::Reason(errno)};
-  f.seekg(0, std::ios::end);
-  const std::streamoff size = f.tellg();
-  if (size < 0) return {ReadStatus::Unreadable, "cannot be read"};
-  if (std::uint64_t(size) > kMaxFileBytes) return {ReadStatus::Unreadable, "larger than 16 MiB"};
-  f.seekg(0);
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  if (!f.read(reinterpret_cast<char*>(bytes.data()), size)) return {ReadStatus::Unreadable, "cannot be read"};
+  // Without blocking: a pipe or a device in its place is no recording.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return {ReadStatus::Unreadable, "cannot be opened: " + files::Reason(errno)};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
+    ::close(fd);
+    return {ReadStatus::Unreadable, "cannot be read: " + files::Reason(err)};
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return {ReadStatus::Unreadable, S_ISDIR(st.st_mode) ? "a folder, not a recording" : "not a regular file"};
+  }
+  if (std::uint64_t(st.st_size) > kMaxFileBytes) {
+    ::close(fd);
+    return {ReadStatus::Unreadable, "larger than 16 MiB"};
+  }
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(std::size_t(st.st_size));
+  std::uint8_t buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int err = errno;
+      ::close(fd);
+      return {ReadStatus::Unreadable, "cannot be read: " + files::Reason(err)};
+    }
+    if (n == 0) break;
+    bytes.insert(bytes.end(), buf, buf + n);
+    // It may grow while it is read.
+    if (bytes.size() > kMaxFileBytes) {
+      ::close(fd);
+      return {ReadStatus::Unreadable, "larger than 16 MiB"};
+    }
+  }
+  ::close(fd);
   return Decode(bytes, out);
 }
 

@@ -16,6 +16,13 @@ inline constexpr std::uint16_t kVersion = 1;
 inline constexpr std::size_t kMaxFileBytes = 16u << 20;
 // Ten hours of play at the speed recorded.
 inline constexpr std::uint64_t kMaxPlayMs = 10ull * 3600 * 1000;
+// What ten hours of play could hold, with room to spare: a level start or a
+// wait every two seconds, a timer step every half second. Each costs the player
+// of a recording far more than a tick, so these keep checking any file
+// within the limits to seconds.
+inline constexpr std::uint64_t kMaxLevelStarts = 18000;
+inline constexpr std::uint64_t kMaxWaits = 18000;
+inline constexpr std::uint64_t kMaxTimerSteps = 72000;
 inline constexpr const char* kExtension = ".glr";
 
 // Records of the input stream.

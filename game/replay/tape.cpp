@@ -4,6 +4,8 @@
 #include "game/shell/game.h"
 #include "game/shell/level_sets.h"
 
+#include <algorithm>
+
 namespace glinto::replay {
 
 TickInput FromBits(std::uint8_t b) {
@@ -148,7 +150,25 @@ Recording Recorder::Finish(const Game& g, bool closed) {
 void Player::FireTimers(Game& g) {
   while (repeat_ == 0 && at_ < rec.stream.size() && rec.stream[at_] == kTimer) {
     ++at_;
+    ticksSinceStep_ = 0;
     TimerBonus_Timer(g);
+  }
+}
+
+void Player::CountTick(const Game& g) {
+  ++ticks;
+  delays_ = 0;
+  // The bonus timer steps every second of play by the clock, and a tick
+  // comes no sooner than the speed's delay after the one before: while the
+  // bar runs, a step is due within 1000 / delay ticks. A quarter more (and
+  // two for the rounding) leaves room for a busy machine; a recording whose
+  // steps were taken out, claiming a bonus its game never kept, needs twice
+  // as many.
+  const std::uint32_t perSecond = 1000u / std::uint32_t(std::max<int>(g.s.SpeedDelay, 1));
+  if (!g.main.TimerBonus.Enabled()) {
+    ticksSinceStep_ = 0;
+  } else if (++ticksSinceStep_ > perSecond + perSecond / 4 + 2u) {
+    throw OutOfStep{"the bonus timer stopped stepping while the level was played"};
   }
 }
 
@@ -156,8 +176,7 @@ TickInput Player::Tick(Game& g) {
   FireTimers(g);
   if (repeat_ > 0) {
     --repeat_;
-    ++ticks;
-    delays_ = 0;
+    CountTick(g);
     return FromBits(last_);
   }
   if (at_ >= rec.stream.size()) throw EndOfRecording{};
@@ -176,8 +195,7 @@ TickInput Player::Tick(Game& g) {
   if (op >= 0x80) throw OutOfStep{"a tick where the recording holds another record"};
   ++at_;
   last_ = op;
-  ++ticks;
-  delays_ = 0;
+  CountTick(g);
   return FromBits(op);
 }
 
@@ -188,6 +206,7 @@ TickInput Player::WaitEnd(Game& g) {
   const TickInput in = FromBits(rec.stream[at_ + 1]);
   at_ += 2;
   delays_ = 0;
+  ticksSinceStep_ = 0;  // the game may start the timer afresh after a wait
   return in;
 }
 
@@ -201,6 +220,7 @@ bool Player::Load(Game& g, int level, lvl::LevelRecord& out) {
   const std::uint8_t index = rec.stream[at_ + 2];
   at_ += 3;
   delays_ = 0;
+  ticksSinceStep_ = 0;  // a level start starts the timer afresh
   if (index == kLoadFailed) return false;
   out = lvl::Decode(rec.levels[index].bytes);
   return true;

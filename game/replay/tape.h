@@ -76,17 +76,22 @@ class Player {
   GameEnd Reached(const Game& g) const;
   bool ended = false;
   std::uint32_t ticks = 0;
+  // The high-score entry the game played back took (0: none).
+  int entry = 0;
   // Shown at each wait for a key (a window lets the viewer read it).
   std::function<void(Game&)> onWait;
 
  private:
   bool Exhausted() const { return at_ >= rec.stream.size() && repeat_ == 0; }
   void FireTimers(Game& g);
+  void CountTick(const Game& g);
 
   std::size_t at_ = 0;
   std::uint8_t last_ = 0;
   std::uint64_t repeat_ = 0;
   std::uint16_t delays_ = 0;
+  // Ticks played since the bonus timer last stepped or was started.
+  std::uint32_t ticksSinceStep_ = 0;
   GameEnd end_;
 };
 

@@ -2,6 +2,7 @@
 // a 16-bit level and a 32-bit score, all little-endian, no header.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -23,6 +24,10 @@ using text::Fill;
 using text::Tr;
 
 namespace {
+
+// Free space that saving a game's entry takes at most: the table, its
+// recording (far smaller in practice), the links file, each a block or more.
+constexpr std::uint64_t kSpaceNeeded = 1u << 20;
 
 // Twelve entries with the longest names a length field can give; a file
 // never needs more, so a huge file is not read whole.
@@ -62,6 +67,20 @@ std::vector<std::uint8_t> ReadFileStart(int fd) {
     bytes.insert(bytes.end(), buffer, buffer + r);
   }
   return bytes;
+}
+
+// Whether the bytes are a table and nothing else: twelve whole entries
+// filling the file exactly (or no bytes at all).
+bool WholeTable(const std::vector<std::uint8_t>& bytes) {
+  if (bytes.empty()) return true;
+  std::size_t p = 0;
+  for (int n = 1; n <= 12; ++n) {
+    if (bytes.size() - p < 2) return false;
+    const std::size_t length = std::size_t(bytes[p]) | std::size_t(bytes[p + 1]) << 8;
+    if (bytes.size() - p - 2 < length + 6) return false;
+    p += 8 + length;
+  }
+  return p == bytes.size();
 }
 
 std::string FolderOf(const std::string& path) {
@@ -159,18 +178,50 @@ void LoadHiScores(Game& g) {
 
 bool WriteHiScoresFile(const std::string& path, const HiScoreTable& table, std::string& why) {
   namespace fs = std::filesystem;
-  // Through a link, the table goes where the link points.
+  // Through a link, the table goes where the link points, so that a table
+  // kept elsewhere stays there; but only into a file that is a table.
   std::string target = path;
   std::error_code ec;
-  if (fs::is_symlink(path, ec)) {
+  const bool link = fs::is_symlink(path, ec);
+  if (link) {
     const fs::path real = fs::canonical(path, ec);
-    if (!ec) target = real.string();
+    if (ec) {
+      why = Fill(Tr("%1 links to nothing"), {fs::path(path).filename().string()});
+      return false;
+    }
+    target = real.string();
   }
 
   struct stat old {};
   const bool exists = ::stat(target.c_str(), &old) == 0;
+  // A pipe, a device or a folder is never replaced by a table.
+  if (!link && exists && S_ISDIR(old.st_mode)) {
+    why = Reason(EISDIR);
+    return false;
+  }
+  if (!link && exists && !S_ISREG(old.st_mode)) {
+    why = Fill(Tr("%1 is not a regular file"), {fs::path(target).filename().string()});
+    return false;
+  }
+  if (link && exists) {
+    // A device is never opened: reading one may do something.
+    bool table = false;
+    if (S_ISREG(old.st_mode)) {
+      const int fd = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+      struct stat st {};
+      table = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && std::size_t(st.st_size) <= kLongestFile &&
+              WholeTable(ReadFileStart(fd));
+      if (fd >= 0) ::close(fd);
+    }
+    if (!table) {
+      // Names, not paths: the reason is shown above the table too.
+      why = Fill(Tr("%1 links to %2, which is no high-score table"),
+                 {fs::path(path).filename().string(), fs::path(target).filename().string()});
+      return false;
+    }
+  }
   // Someone marked the table read-only; replacing it by a rename would not ask.
-  if (exists && S_ISREG(old.st_mode) && ::access(target.c_str(), W_OK) != 0) {
+  if (exists && ::access(target.c_str(), W_OK) != 0) {
     why = Reason(errno);
     return false;
   }
@@ -191,7 +242,7 @@ bool WriteHiScoresFile(const std::string& path, const HiScoreTable& table, std::
 
   const std::vector<std::uint8_t> bytes = EncodeHiScores(table);
   bool ok = WriteAll(fd, bytes.data(), bytes.size());
-  if (ok && exists && S_ISREG(old.st_mode)) {
+  if (ok && exists) {
     // The new file takes the old one's permissions and, where allowed, its owner.
     if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
       // Not ours to give away; the file stays ours.
@@ -261,6 +312,11 @@ bool HiScoresCanBeSaved(const Game& g, std::string& why) {
     folder = FolderOf(folder);
   }
   if (err == 0 && ::access(folder.c_str(), W_OK | X_OK) != 0) err = errno;
+  // A disk about full takes the table's new copy, perhaps, but not the
+  // game's recording and its link beside it: said now, not after the name.
+  struct statvfs vfs {};
+  if (err == 0 && ::statvfs(folder.c_str(), &vfs) == 0 && std::uint64_t(vfs.f_bavail) * vfs.f_frsize < kSpaceNeeded)
+    err = ENOSPC;
   if (err == 0) return true;
   why = Reason(err);
   return false;

@@ -1,12 +1,14 @@
 #include "game/scores/hiscores_window.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "game/scores/cp1252.h"
 #include "game/scores/hiscores.h"
 #include "game/shell/game.h"
 #include "game/shell/level_sets.h"
+#include "platform/files/command_line.h"
 #include "platform/text/language.h"
 #include "game/shell/replays.h"
 #include "game/shell/watch.h"
@@ -128,6 +130,7 @@ void HiScoresWindow::Form_Activate() {
     Label1.caption = nameHeading_ + "\n" + Tr(kTypeName);
     // A recording types the name the player typed.
     if (g_.player) {
+      g_.player->entry = NewEntry;
       tName.SetText(g_.player->rec.name);
       tName_Enter();
     }
@@ -168,7 +171,12 @@ void HiScoresWindow::tName_Enter() {
 
   // A recording played never touches the player's table.
   std::string why;
-  Label1.caption = g_.player || SaveHiScores(g_, why) ? std::string(Tr(kHeading)) : Fill(Tr("The table could not be saved: %1"), {why});
+  const bool saved = g_.player || SaveHiScores(g_, why);
+  Label1.caption = saved ? std::string(Tr(kHeading)) : Fill(Tr("The table could not be saved: %1"), {why});
+  if (!saved) std::fprintf(stderr, "%s: %s\n", files::ProgramName(), Fill(Tr("The table could not be saved: %1"), {why}).c_str());
+  // The game is over: its recording is kept and linked now, so that the
+  // entry can be watched while the table is still open.
+  if (!g_.player) SaveRecording(g_, false);
   tName.visible = false;
   DrawHiScores();
   Command.enabled = true;
@@ -198,7 +206,7 @@ void HiScoresWindow::cmdWatch_Click() {
     return;
   }
   bool closed = false;
-  WatchRecording(g_.host, g_.layout, rec, false, &closed);
+  WatchRecording(g_.host, g_.layout, rec, false, &closed, g_.main.chkMarks.value);
   Label1.caption = Tr(kHeading);
   if (closed) throw ui::QuitRequested{};
   g_.ui.RefreshNow();
@@ -211,6 +219,16 @@ HiScoresWindow& HiScoresForm(Game& g) {
   return static_cast<HiScoresWindow&>(*g.frmHiScores);
 }
 
-void ShowHiScores(Game& g) { HiScoresForm(g).ShowModal(); }
+void ShowHiScores(Game& g) {
+  HiScoresWindow& f = HiScoresForm(g);
+  try {
+    f.ShowModal();
+  } catch (const ui::QuitRequested&) {
+    // Closed (or told to end) while a name is typed: the entry is kept
+    // with the name as far as it was typed.
+    if (f.tName.visible && !f.Command.enabled && !g.player) f.tName_Enter();
+    throw;
+  }
+}
 
 }  // namespace glinto

@@ -2,9 +2,11 @@
 
 #include "game/levels/level_file.h"
 #include "platform/files/file_io.h"
+#include "platform/files/layout.h"
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,6 +60,24 @@ long NextCodePoint(const std::string& s, std::size_t& i) {
 bool Bidi(long cp) {
   return cp == 0x061C || cp == 0x200E || cp == 0x200F || (cp >= 0x202A && cp <= 0x202E) ||
          (cp >= 0x2066 && cp <= 0x2069);
+}
+
+// Characters that show nothing at all: spaces of every width, joiners and
+// other zero-width marks, fillers.
+bool Invisible(long cp) {
+  return cp == ' ' || cp == 0xA0 || cp == 0xAD || cp == 0x34F || cp == 0x115F || cp == 0x1160 || cp == 0x17B4 ||
+         cp == 0x17B5 || cp == 0x180E || (cp >= 0x2000 && cp <= 0x200F) || cp == 0x2028 || cp == 0x2029 ||
+         (cp >= 0x202F && cp <= 0x206F && (cp == 0x202F || cp == 0x205F || cp >= 0x2060)) || cp == 0x3000 ||
+         cp == 0x3164 || cp == 0xFEFF || cp == 0xFFA0 || (cp >= 0xFE00 && cp <= 0xFE0F) ||
+         (cp >= 0xE0000 && cp <= 0xE0FFF);
+}
+
+bool ShowsSomething(const std::string& text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const long cp = NextCodePoint(text, i);
+    if (cp < 0 || !Invisible(cp)) return true;
+  }
+  return false;
 }
 
 std::string Hex(long cp) {
@@ -157,7 +177,8 @@ bool ParseSetText(const std::string& bytes, SetText& out, std::string& why) {
     }
     if (end == text.size()) break;
   }
-  if (s.title.find_first_not_of(' ') == std::string::npos) {
+  // A title of nothing but invisible characters would show as an empty row.
+  if (!ShowsSomething(s.title)) {
     why = "set.txt has no Title";
     return false;
   }
@@ -288,17 +309,51 @@ std::vector<LevelSet> ScanSets(const std::string& setsFolder) {
   return found;
 }
 
+WorkFolder::~WorkFolder() {
+  if (lock_ >= 0) ::close(lock_);
+}
+
+bool WorkFolder::Make(const std::string& parent, std::string& why) {
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    std::string temp = parent + "/.partial-" + std::to_string(::getpid()) + "-XXXXXX";
+    if (!::mkdtemp(temp.data())) {
+      why = files::Reason(errno);
+      return false;
+    }
+    const int fd = ::open(temp.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+      why = files::Reason(errno);
+      return false;
+    }
+    struct stat st {};
+    // Another program's clean-up may have taken it between the two steps:
+    // then it is gone by the time the lock is ours.
+    if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0) {
+      path_ = temp;
+      lock_ = fd;
+      return true;
+    }
+    ::close(fd);
+  }
+  why = "the work folder kept vanishing";
+  return false;
+}
+
 void RemoveLeftovers(const std::string& setsFolder) {
   const std::string prefix = ".partial-";
   std::error_code ec;
   for (fs::directory_iterator it(setsFolder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     if (name.rfind(prefix, 0) != 0) continue;
-    const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
-    // An import of a running program may still be unpacking here.
-    if (pid > 0 && pid != long(::getpid()) && !(::kill(pid_t(pid), 0) != 0 && errno == ESRCH)) continue;
+    const int fd = ::open(it->path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    // Held by a program putting a set together there: not a leftover.
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      ::close(fd);
+      continue;
+    }
     std::error_code rm;
     fs::remove_all(it->path(), rm);
+    if (fd >= 0) ::close(fd);
   }
 }
 

@@ -84,8 +84,27 @@ inline constexpr int kShippedLevels = 45;
 // with '.' (an import under way) are left out.
 std::vector<LevelSet> ScanSets(const std::string& setsFolder);
 
-// Removes the unpacking folders (".partial-<pid>-*") that imports of
-// processes no longer running left behind.
+// A hidden folder ".partial-<pid>-XXXXXX" where a set is put together
+// before it takes its place. It stays locked (flock) while this object
+// lives: the lock, not the process id that a new process may have taken,
+// tells a folder in use from one a crash left behind.
+class WorkFolder {
+ public:
+  WorkFolder() = default;
+  WorkFolder(const WorkFolder&) = delete;
+  WorkFolder& operator=(const WorkFolder&) = delete;
+  ~WorkFolder();  // lets go of the lock; the folder stays as it is
+  // Makes and locks a new work folder in `parent`; false with `why`.
+  bool Make(const std::string& parent, std::string& why);
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+  int lock_ = -1;
+};
+
+// Removes the work folders (".partial-*") that nobody holds locked: those
+// of imports and saves that a crash or a kill cut short.
 void RemoveLeftovers(const std::string& setsFolder);
 
 }  // namespace sets

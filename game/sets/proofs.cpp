@@ -1,6 +1,8 @@
 #include "game/sets/proofs.h"
 
 #include "game/levels/level_file.h"
+#include "platform/files/command_line.h"
+#include "platform/files/file_io.h"
 #include "platform/files/layout.h"
 
 #include <fcntl.h>
@@ -8,9 +10,12 @@
 #include <pthread.h>
 #include <sched.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -57,8 +62,17 @@ const char* FileWord(Proof p) {
   return "";
 }
 
-void ReadInto(const std::string& path, std::map<std::string, Proof>& out) {
-  std::ifstream f(path);
+// Far beyond any real cache (80 bytes a level).
+constexpr std::size_t kMaxProofsBytes = 8u << 20;
+
+// False, with why, when something is at `path` that cannot be read as the
+// cache (a pipe, a folder, a file too large); a missing file reads as empty.
+bool ReadInto(const std::string& path, std::map<std::string, Proof>& out, std::string& why) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT) return true;
+  std::string text;
+  if (!files::ReadSmallFile(path, kMaxProofsBytes, text, why)) return false;
+  std::istringstream f(text);
   std::string line;
   while (std::getline(f, line)) {
     std::istringstream in(line);
@@ -68,12 +82,15 @@ void ReadInto(const std::string& path, std::map<std::string, Proof>& out) {
     const Proof p = FromWord(word);
     if (p != Proof::Unknown) out[key] = p;
   }
+  return true;
 }
 }  // namespace
 
 void ProofCache::Load() {
   verdicts_.clear();
-  if (!path_.empty()) ReadInto(path_, verdicts_);
+  std::string why;
+  if (!path_.empty() && !ReadInto(path_, verdicts_, why))
+    std::fprintf(stderr, "%s: %s: %s: ignored, and left as it is\n", files::ProgramName(), path_.c_str(), why.c_str());
 }
 
 Proof ProofCache::Find(const std::string& key) const {
@@ -86,12 +103,13 @@ bool ProofCache::Store(const std::string& key, Proof p) {
   if (path_.empty()) return false;
   // The editor may have added verdicts since this file was read.
   std::map<std::string, Proof> merged;
-  ReadInto(path_, merged);
+  std::string why;
+  // Whatever stands there that is no cache (said at Load) is not replaced.
+  if (!ReadInto(path_, merged, why)) return false;
   for (const auto& [k, v] : verdicts_) merged[k] = v;
   verdicts_ = merged;
   std::string text = "# Glinto: levels proven completable, by the SHA-256 of their 86 bytes.\n";
   for (const auto& [k, v] : merged) text += std::to_string(kRulesVersion) + " " + k + " " + FileWord(v) + "\n";
-  std::string why;
   const std::size_t slash = path_.rfind('/');
   if (slash != std::string::npos && slash > 0 && !files::MakeFolders(path_.substr(0, slash), why)) return false;
   const std::string temp = path_ + ".tmp-" + std::to_string(::getpid());
@@ -178,9 +196,11 @@ std::string ProofSummary(const std::vector<Proof>& levels) {
 std::vector<LevelBytes> ReadLevels(const std::string& folder, int count) {
   std::vector<LevelBytes> out;
   for (int n = 1; n <= count; ++n) {
-    std::ifstream f(folder + "/" + lvl::LevelFileName(n), std::ios::binary);
+    std::string bytes, why;
     LevelBytes b{};
-    if (!f.read(reinterpret_cast<char*>(b.data()), std::streamsize(b.size()))) continue;
+    if (!files::ReadSmallFile(folder + "/" + lvl::LevelFileName(n), 4096, bytes, why) || bytes.size() < b.size())
+      continue;
+    std::copy(bytes.begin(), bytes.begin() + std::ptrdiff_t(b.size()), b.begin());
     out.push_back(b);
   }
   return out;

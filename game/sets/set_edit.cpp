@@ -28,17 +28,6 @@ std::string ParentOf(const std::string& folder) {
   return slash == std::string::npos ? "." : slash == 0 ? "/" : folder.substr(0, slash);
 }
 
-// Where a set is put together before it takes its place: a hidden sibling
-// that the scan of sets skips and RemoveLeftovers clears after a crash.
-std::string MakeWorkFolder(const std::string& parent, std::string& why) {
-  std::string temp = parent + "/.partial-" + std::to_string(::getpid()) + "-XXXXXX";
-  if (!::mkdtemp(temp.data())) {
-    why = files::Reason(errno);
-    return {};
-  }
-  return temp;
-}
-
 bool WriteInto(int dir, const std::string& name, const std::string& bytes, std::string& why) {
   const int fd = ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   bool ok = fd >= 0 && files::WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
@@ -119,8 +108,9 @@ bool EditedSet::Create(const std::string& setsFolder, const std::string& name, c
       why = "there is a set '" + it->path().filename().string() + "' already";
       return false;
     }
-  const std::string work = MakeWorkFolder(setsFolder, why);
-  if (work.empty()) return false;
+  WorkFolder workFolder;
+  if (!workFolder.Make(setsFolder, why)) return false;
+  const std::string& work = workFolder.Path();
   const int dir = ::open(work.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   bool ok = dir >= 0 && WriteInto(dir, kSetFile, bytes, why) && ::fsync(dir) == 0;
   if (dir >= 0) ::close(dir);
@@ -267,8 +257,9 @@ bool EditedSet::Rebuild(const std::vector<int>& order, const SetText& text, std:
   struct stat st {};
   const mode_t mode = ::stat(folder_.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0755;
 
-  const std::string work = MakeWorkFolder(ParentOf(folder_), why);
-  if (work.empty()) return false;
+  WorkFolder workFolder;
+  if (!workFolder.Make(ParentOf(folder_), why)) return false;
+  const std::string& work = workFolder.Path();
   const int dir = ::open(work.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   bool ok = dir >= 0;
   if (!ok) why = files::Reason(errno);

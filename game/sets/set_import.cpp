@@ -26,9 +26,15 @@ namespace {
 
 using Entries = std::map<std::string, std::string>;  // name -> bytes
 
+// Names in an archive are the sender's: shown escaped and shortened, so
+// that none can move the terminal's cursor, retitle it or fill it.
+constexpr std::size_t kShownName = 60;
+std::string Shown(const std::string& name) { return files::Printable(name, kShownName); }
+
 ImportResult Refuse(std::string why) {
   ImportResult r;
-  r.why = std::move(why);
+  // Whatever slipped in otherwise (the file's own name) is escaped too.
+  r.why = files::Printable(why);
   return r;
 }
 
@@ -88,10 +94,10 @@ std::string ReadEntries(const std::string& bytes, Entries& out) {
     const char* raw = zip_get_name(zip.get(), i, ZIP_FL_ENC_RAW);
     if (!raw) return "entry " + std::to_string(i + 1) + " has no readable name";
     const std::string name = raw;
-    const std::string shown = "entry '" + name + "' ";
+    const std::string shown = "entry '" + Shown(name) + "' ";
     const std::string lower = Lower(name);
     if (lowerNames.count(lower))
-      return shown + (lowerNames[lower] == name ? "appears twice" : "differs only in case from '" + lowerNames[lower] + "'");
+      return shown + (lowerNames[lower] == name ? "appears twice" : "differs only in case from '" + Shown(lowerNames[lower]) + "'");
     lowerNames[lower] = name;
     if (const std::string p = NameProblem(name); !p.empty()) return shown + p;
 
@@ -143,7 +149,7 @@ std::string JudgeSet(const Entries& entries) {
     last = std::max(last, n);
     const std::string p =
         LevelBytesProblem(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), true);
-    if (!p.empty()) return "entry '" + name + "' " + p;
+    if (!p.empty()) return "entry '" + Shown(name) + "' " + p;
   }
   if (last == 0) return "holds no level file";
   for (int n = 1; n <= last; ++n) {
@@ -175,12 +181,9 @@ bool SameSet(const std::string& folder, const Entries& entries) {
 }
 
 // Writes the entries into a new folder; its path, or empty with `why`.
-std::string Unpack(const std::string& setsFolder, const Entries& entries, std::string& why) {
-  std::string temp = setsFolder + "/.partial-" + std::to_string(::getpid()) + "-XXXXXX";
-  if (!::mkdtemp(temp.data())) {
-    why = std::strerror(errno);
-    return {};
-  }
+std::string Unpack(const std::string& setsFolder, const Entries& entries, WorkFolder& work, std::string& why) {
+  if (!work.Make(setsFolder, why)) return {};
+  const std::string temp = work.Path();
   const int dir = ::open(temp.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   bool ok = dir >= 0;
   for (auto it = entries.begin(); ok && it != entries.end(); ++it) {
@@ -219,7 +222,7 @@ std::string NameFromFile(const std::string& path) {
 }
 
 ImportResult ImportSet(const std::string& path, const std::string& setsFolder, const std::vector<std::string>& taken) {
-  const std::string shown = fs::path(path).filename().string();
+  const std::string shown = Shown(fs::path(path).filename().string());
   std::string bytes, why;
   if (!files::ReadSmallFile(path, kMaxShareBytes, bytes, why)) return Refuse(shown + ": " + why);
   Entries entries;
@@ -236,6 +239,7 @@ ImportResult ImportSet(const std::string& path, const std::string& setsFolder, c
   RemoveLeftovers(setsFolder);
 
   std::string unpacked;
+  WorkFolder work;  // locked until the set is in place or gone
   for (int k = 1; k <= 99; ++k) {
     const std::string name = k == 1 ? base : base + "-" + std::to_string(k);
     if (reserved(name)) continue;
@@ -253,7 +257,7 @@ ImportResult ImportSet(const std::string& path, const std::string& setsFolder, c
       continue;
     }
     if (unpacked.empty()) {
-      unpacked = Unpack(setsFolder, entries, why);
+      unpacked = Unpack(setsFolder, entries, work, why);
       if (unpacked.empty()) return Refuse(shown + ": cannot write into " + setsFolder + ": " + why);
     }
     // Never over a folder that appeared meanwhile.

@@ -13,6 +13,11 @@
 #include "game/shell/level_sets.h"
 #include "game/shell/shell.h"
 #include "platform/files/command_line.h"
+#include "platform/files/file_io.h"
+
+#include <sys/stat.h>
+#include <cerrno>
+#include <sstream>
 
 namespace glinto {
 
@@ -43,37 +48,53 @@ std::string NewFileName(const std::string& folder) {
   }
 }
 
-std::vector<std::string> ReadLinksFile(const std::string& path) {
-  std::vector<std::string> links(12);
-  std::ifstream f(path);
+// Far beyond 12 lines of file names.
+constexpr std::size_t kMaxLinksBytes = 64u << 10;
+
+// Something at `path` that is no links file (a pipe, a folder) is neither
+// read nor replaced; `why` says what it is. Missing reads as no links.
+bool ReadLinksFile(const std::string& path, std::vector<std::string>& links, std::string& why) {
+  links.assign(12, {});
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT) return true;
+  std::string text;
+  if (!files::ReadSmallFile(path, kMaxLinksBytes, text, why)) return false;
+  std::istringstream f(text);
   std::string line;
   for (std::size_t i = 0; i < links.size() && std::getline(f, line); ++i)
     if (IsRecordingName(line)) links[i] = line;
+  return true;
+}
+
+std::vector<std::string> ReadLinksFile(const std::string& path) {
+  std::vector<std::string> links;
+  std::string why;
+  ReadLinksFile(path, links, why);
   return links;
 }
 
-bool WriteLinksFile(const std::string& path, const std::vector<std::string>& links) {
-  const std::string temp = path + ".tmp";
-  {
-    std::ofstream f(temp, std::ios::trunc);
-    for (const std::string& l : links) f << (l.empty() ? "-" : l) << '\n';
-    if (!f.flush()) return false;
-  }
-  std::error_code ec;
-  fs::rename(temp, path, ec);
-  return !ec;
+bool WriteLinksFile(const std::string& path, const std::vector<std::string>& links, std::string& why) {
+  std::string text;
+  for (const std::string& l : links) text += (l.empty() ? "-" : l) + "\n";
+  return files::ReplaceFile(path, text, why);
 }
 
 // Links the new entry's recording, moving the speed's entries below it down
 // as the table did.
 void LinkEntry(Game& g, int entry, const std::string& file) {
   const std::string path = g.UserPath(LinksFileName(HiScoresFileName(g)));
-  std::vector<std::string> links = ReadLinksFile(path);
+  std::vector<std::string> links;
+  std::string why;
+  if (!ReadLinksFile(path, links, why)) {
+    std::fprintf(stderr, "%s: %s: %s: the game's recording is kept but not linked to its entry\n",
+                 files::ProgramName(), path.c_str(), why.c_str());
+    return;
+  }
   const int last = FirstEntryOfSpeed(g.s.SpeedDelay) + 2;
   for (int n = last; n > entry; --n) links[std::size_t(n - 1)] = links[std::size_t(n - 2)];
   links[std::size_t(entry - 1)] = file;
-  if (!WriteLinksFile(path, links))
-    std::fprintf(stderr, "%s: cannot write %s\n", files::ProgramName(), path.c_str());
+  if (!WriteLinksFile(path, links, why))
+    std::fprintf(stderr, "%s: cannot write %s: %s\n", files::ProgramName(), path.c_str(), why.c_str());
 }
 
 }  // namespace
@@ -204,6 +225,7 @@ ReplayResult PlayRecording(Game& g, replay::Player& player) {
     r.kind = ReplayResult::Kind::Stopped;
   }
   r.reached = player.Reached(g);
+  r.entry = player.entry;
   g.player = nullptr;
   g.main.TimerBonus.SetEnabled(false);
   return r;
@@ -213,7 +235,10 @@ bool MatchesClaim(const ReplayResult& r, const replay::Recording& rec) {
   // A game closed in its middle ends where its inputs run out; any other
   // ends by the game's own flow.
   const bool endOk = rec.closed ? r.kind == ReplayResult::Kind::RanOut : r.kind == ReplayResult::Kind::Ended;
-  return endOk && r.reached == rec.claim;
+  // The entry it names is the one its game takes in the table it carries
+  // (a game closed before its name was typed names none).
+  const bool entryOk = r.entry == rec.entry || (rec.closed && rec.entry == 0);
+  return endOk && entryOk && r.reached == rec.claim;
 }
 
 }  // namespace glinto

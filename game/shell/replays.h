@@ -38,6 +38,7 @@ std::vector<int> ChangedLevels(const Game& g, const replay::Recording& rec);
 struct ReplayResult {
   enum class Kind { Ended, RanOut, OutOfStep, Stopped } kind = Kind::Ended;
   replay::GameEnd reached;
+  int entry = 0;    // the high-score entry the game took
   std::string why;  // for OutOfStep
 };
 // Plays the recording through the game's own flow on g's host, from a menu

@@ -1,7 +1,10 @@
 #include "game/shell/settings.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include <cerrno>
 #include <cstdio>
@@ -10,6 +13,7 @@
 #include "game/sets/level_set.h"
 #include "game/shell/game.h"
 #include "platform/files/command_line.h"
+#include "platform/files/file_io.h"
 
 namespace glinto {
 
@@ -53,10 +57,17 @@ GameCommand KeyCommand(const std::string& line) {
 // Reads the whole file; false with `why` when it cannot be read.
 bool ReadSettingsFile(const std::string& path, std::string& text, std::string& why, bool& missing) {
   missing = false;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
     missing = errno == ENOENT;
     why = files::Reason(errno);
+    return false;
+  }
+  // A pipe or a device would block or never end.
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    why = "not a regular file";
     return false;
   }
   char buf[512];
@@ -178,24 +189,32 @@ void SaveSettings(Game& g) {
     s.musicMuted = g.host.MusicMuted();
     if (!g.set.shipped) s.levelSet = g.set.name;
     s.colourMarks = g.main.chkMarks.value;
-    // What is there now, so that every line this program does not own stays.
-    std::string old, unused;
+    // What is there now, so that every line this program does not own
+    // stays; a file that was not read whole is not rewritten.
+    std::string old;
     bool missing = false;
-    ReadSettingsFile(path, old, unused, missing);
-    const std::string text = UpdateSettings(old, s);
-    const std::string temp = path + ".tmp-" + std::to_string(::getpid());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd >= 0) {
-      ok = ::write(fd, text.data(), text.size()) == ssize_t(text.size());
-      int err = errno;
-      if (::close(fd) != 0 && ok) ok = false, err = errno;
-      if (ok && ::rename(temp.c_str(), path.c_str()) != 0) ok = false, err = errno;
-      if (!ok) {
-        ::unlink(temp.c_str());
-        why = files::Reason(err == 0 ? EIO : err);
+    std::string target = path;
+    struct stat lst {};
+    const bool link = ::lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode);
+    if (link) {
+      // Followed, so that settings kept elsewhere stay there; but only to a
+      // settings file, whose own mode the new one keeps.
+      if (char* real = ::realpath(path.c_str(), nullptr)) {
+        target = real;
+        std::free(real);
+      } else {
+        target.clear();
       }
+    }
+    std::vector<std::string> problems;
+    if (target.empty()) {
+      why = "it is a link to nothing";
+    } else if (!ReadSettingsFile(target, old, why, missing) && !missing) {
+      why = "it could not be read whole (" + why + "), so it is left as it is";
+    } else if (link && (ParseSettings(old, problems), !problems.empty())) {
+      why = "it is a link to " + target + ", which is no settings file, so it is left as it is";
     } else {
-      why = files::Reason(errno);
+      ok = files::ReplaceFile(target, UpdateSettings(old, s), why);
     }
   }
   if (ok || told) return;

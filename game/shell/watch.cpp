@@ -95,9 +95,11 @@ bool WatchHost::Sleep(std::uint32_t until) {
 }
 
 ReplayResult WatchRecording(ui::Host& host, const files::Layout& layout, const replay::Recording& rec,
-                            bool openWindow, bool* closed) {
+                            bool openWindow, bool* closed, bool colourMarks) {
   WatchHost watch(host);
   Game g(watch, layout);
+  // Shown as the player sees the game; the viewer's keys never reach the box.
+  g.main.chkMarks.value = colourMarks;
   if (openWindow && !watch.OpenWindow({kTitle, 640, 480, &g.assets.icon, false, false})) {
     ReplayResult none;
     none.kind = ReplayResult::Kind::Stopped;

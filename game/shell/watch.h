@@ -56,7 +56,8 @@ class WatchHost : public ui::Host {
 // levels differ from the set's files now.
 // `openWindow`: the window is opened first (the program started to watch).
 // `closed` learns whether the program was asked to end meanwhile.
+// `colourMarks`: the bricks show their marks, as the player has them on.
 ReplayResult WatchRecording(ui::Host& host, const files::Layout& layout, const replay::Recording& rec,
-                            bool openWindow, bool* closed = nullptr);
+                            bool openWindow, bool* closed = nullptr, bool colourMarks = false);
 
 }  // namespace glinto

@@ -31,6 +31,7 @@ constexpr OptionInfo kOptions[] = {
     {"--import", true, true, false},      {"--export", true, false, true},
     {"--replay", true, true, false},      {"--position", true, true, false},
     {"--title", true, true, false},       {"--level-number", true, true, false},
+    {"--force", false, false, true},
 };
 
 const OptionInfo* Find(Program program, const std::string& name) {
@@ -107,6 +108,7 @@ Options ParseCommandLine(Program program, const std::vector<std::string>& args) 
 
     if (name == "--help") help = true;
     else if (name == "--version") version = true;
+    else if (name == "--force") o.force = true;
     else if (name == "--windowed" || name == "--fullscreen") {
       const int want = name == "--fullscreen" ? 1 : 0;
       if (o.fullScreen >= 0 && o.fullScreen != want) return Fail(Tr("--windowed and --fullscreen cannot be used together"));
@@ -158,6 +160,7 @@ Options ParseCommandLine(Program program, const std::vector<std::string>& args) 
   if (!o.openFile.empty() && !o.importFile.empty()) return Fail(Tr("a file to play and --import cannot be used together"));
   if (!o.openFile.empty() && !o.setName.empty()) return Fail(Tr("a file to play and --set cannot be used together"));
   if (!o.exportSet.empty() && !o.setName.empty()) return Fail(Tr("--export and --set cannot be used together"));
+  if (o.force && o.exportSet.empty()) return Fail(Tr("--force goes with --export"));
   if (help) o.action = Options::Action::Help;
   else if (version) o.action = Options::Action::Version;
   return o;
@@ -208,7 +211,7 @@ std::string UsageText(Program program, const std::string& name) {
            "  -h, --help       show this help and end\n"
            "  --version        show the version and end\n");
   return usage + " " + name + " [--scale N] [--data DIR] [--set NAME]\n" +
-         indent + name + " [--data DIR] --export NAME FILE\n" +
+         indent + name + " [--data DIR] --export NAME FILE [--force]\n" +
          indent + name + " -h | --help | --version\n"
          "\n" +
          Tr("Options:\n"
@@ -221,7 +224,8 @@ std::string UsageText(Program program, const std::string& name) {
             "                   write the level set NAME as the shared file FILE\n"
             "                   (NAME.glinto), after checking its levels, and end\n"
             "  -h, --help       show this help and end\n"
-            "  --version        show the version and end\n");
+            "  --version        show the version and end\n") +
+         Tr("  --force          with --export: replace FILE when it is there already\n");
 }
 
 const char* Version() { return GLINTO_VERSION; }

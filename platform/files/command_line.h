@@ -20,6 +20,7 @@ struct Options {
   std::string setName;       // --set: play this level set
   std::string importFile;    // --import: import this shared set, then end
   std::string exportSet, exportFile;  // the editor's --export NAME FILE
+  bool force = false;        // --force: --export replaces a FILE that exists
   std::string openFile;      // a shared set named alone: import it and play it
   std::string replayFile;    // --replay: watch this recording, then end
   // --position X,Y: the window's client area there (else in the middle).

@@ -89,6 +89,54 @@ bool ReadSmallFile(const std::string& path, std::size_t limit, std::string& out,
   return true;
 }
 
+std::string Printable(const std::string& text, std::size_t maxChars) {
+  std::string out;
+  std::size_t chars = 0;
+  auto hex = [](unsigned v, int digits) {
+    static const char* h = "0123456789abcdef";
+    std::string s;
+    for (int i = digits - 1; i >= 0; --i) s += h[(v >> (4 * i)) & 15];
+    return s;
+  };
+  for (std::size_t i = 0; i < text.size();) {
+    if (maxChars > 0 && chars == maxChars) {
+      out += "\u2026";
+      break;
+    }
+    ++chars;
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b < 0x80) {
+      if (b < 0x20 || b == 0x7F) out += "\\x" + hex(b, 2);
+      else out += char(b);
+      ++i;
+      continue;
+    }
+    // One UTF-8 sequence, checked: its length, its continuation bytes, no
+    // overlong form, no surrogate, nothing beyond U+10FFFF.
+    const int len = b >= 0xF0 && b <= 0xF4 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 && b < 0xE0 ? 2 : 0;
+    char32_t c = len == 4 ? b & 7 : len == 3 ? b & 15 : b & 31;
+    bool ok = len > 0 && i + std::size_t(len) <= text.size() && b < 0xF5;
+    for (int k = 1; ok && k < len; ++k) {
+      const auto n = static_cast<unsigned char>(text[i + std::size_t(k)]);
+      ok = (n & 0xC0) == 0x80;
+      c = c << 6 | (n & 0x3F);
+    }
+    if (ok && ((len == 3 && (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))) || (len == 4 && (c < 0x10000 || c > 0x10FFFF))))
+      ok = false;
+    if (!ok) {
+      out += "\\x" + hex(b, 2);
+      ++i;
+      continue;
+    }
+    const bool control = (c >= 0x80 && c <= 0x9F) || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) ||
+                         c == 0x200E || c == 0x200F || c == 0x061C;
+    if (control) out += "\\u" + hex(unsigned(c), 4);
+    else out.append(text, i, std::size_t(len));
+    i += std::size_t(len);
+  }
+  return out;
+}
+
 bool WriteAll(int fd, const void* data, std::size_t size) {
   const char* p = static_cast<const char*>(data);
   std::size_t put = 0;

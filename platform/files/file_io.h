@@ -12,6 +12,13 @@ namespace files {
 // system's words), otherwise.
 bool ReadSmallFile(const std::string& path, std::size_t limit, std::string& out, std::string& why);
 
+// Text taken from a file (an entry's name, a title) made safe to show on a
+// terminal or in a window: control characters (C0, DEL, C1, and the marks
+// that reorder text) become visible escapes such as \x1b or \u202e, bytes
+// that are no UTF-8 become \xNN, and beyond `maxChars` characters the rest
+// is cut off behind an ellipsis (0: no limit).
+std::string Printable(const std::string& text, std::size_t maxChars = 0);
+
 // write(2) until every byte is out; false with errno set (ENOSPC for a
 // write that takes nothing).
 bool WriteAll(int fd, const void* data, std::size_t size);

@@ -34,14 +34,43 @@ SDL_Surface* ToArgb(const px::Surface& pic) {
 // ==== talking to the display thread, from the program's thread ====================
 
 void SdlHost::Impl::Wake() {
-  if (wakePosted.exchange(true)) return;
-  SDL_Event e{};
-  e.type = wakeType;
-  if (SDL_PushEvent(&e) != 1) {
-    // The display thread still looks every 100 ms; the next wake tries again.
-    wakePosted = false;
-    SayOnce("wake", std::string("cannot wake the display thread (") + SDL_GetError() + "): frames may lag");
+  if (displayLost || wakePosted.exchange(true)) return;
+  {
+    std::lock_guard<std::mutex> l(wakeMutex);
+    wakeWanted = true;
   }
+  wakeCv.notify_one();
+}
+
+void SdlHost::Impl::RunWaker() {
+  pthread_setname_np(pthread_self(), "wake");
+  std::unique_lock<std::mutex> l(wakeMutex);
+  for (;;) {
+    wakeCv.wait(l, [this] { return wakeWanted || stopWaker; });
+    if (!wakeWanted) break;
+    wakeWanted = false;
+    l.unlock();
+    SDL_Event e{};
+    e.type = wakeType;
+    if (SDL_PushEvent(&e) != 1) {
+      // The display thread still looks every 100 ms; the next wake tries again.
+      wakePosted = false;
+      SayOnce("wake", std::string("cannot wake the display thread (") + SDL_GetError() + "): frames may lag");
+    }
+    l.lock();
+  }
+  l.unlock();
+  {
+    std::lock_guard<std::mutex> g(m);
+    wakerEnded = true;
+  }
+  cv.notify_all();
+  SDL_TLSCleanup();
+}
+
+void SdlHost::Impl::WaitEnded(const std::atomic<bool>& ended) {
+  std::unique_lock<std::mutex> l(m);
+  cv.wait(l, [&] { return ended || displayLost; });
 }
 
 void SdlHost::Impl::Call(const std::function<void()>& f) {
@@ -60,7 +89,8 @@ void SdlHost::Impl::Call(const std::function<void()>& f) {
   l.unlock();
   Wake();
   l.lock();
-  cv.wait(l, [&done] { return done; });
+  // A lost display may never run it.
+  cv.wait(l, [this, &done] { return done || displayLost; });
 }
 
 void SdlHost::Impl::Post(std::function<void()> f) {
@@ -99,6 +129,8 @@ void SdlHost::Impl::Run(std::promise<bool>& ready) {
     SDL_TLSCleanup();
     return;
   }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::string(driver) == "x11") WatchForLostDisplay();
   SDL_StartTextInput();
   // Pads are welcome but not needed: without them the keyboard does it all.
   padsWork = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
@@ -134,6 +166,11 @@ void SdlHost::Impl::Run(std::promise<bool>& ready) {
   if (padsWork) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   SDL_TLSCleanup();  // SDL keeps per-thread data it frees only when told
+  {
+    std::lock_guard<std::mutex> l(m);
+    displayEnded = true;
+  }
+  cv.notify_all();
 }
 
 // A driver named in SDL_VIDEODRIVER is trusted (the headless tests name
@@ -487,12 +524,13 @@ int SdlHost::MessageBox(const MessageBoxSpec& request) {
     if (rc != 0 && !ended) error = SDL_GetError();
   });
   if (closing) {
-    d.Say(request.title + ": " + request.text);
+    // Nobody is left to see it but the terminal (a lost display has said its line).
+    if (!d.displayLost) d.Say(request.title + ": " + request.text);
     hit = escape;
   } else if (ended) {
     // Ended by a quit signal; the close request waits in the queue.
     hit = escape;
-  } else if (!error.empty()) {
+  } else if (!error.empty() && !d.displayLost) {
     // The question must not vanish unseen; the cautious answer stands in.
     d.Say("cannot show a message box (" + error + "): " + request.title + ": " + request.text);
     hit = escape;

@@ -99,6 +99,7 @@ SdlHost::SdlHost(std::string programName, std::string programFolder, const std::
     setenv("SDL_VIDEO_X11_WMCLASS", appId.c_str(), 1);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId.c_str(), 1);
   }
+  d.NoteProgramThread();
   d.name = std::move(programName);
   d.folder = std::move(programFolder);
   while (d.folder.size() > 1 && d.folder.back() == '/') d.folder.pop_back();
@@ -124,6 +125,7 @@ SdlHost::SdlHost(std::string programName, std::string programFolder, const std::
   d.display = std::thread([&d, &ready] { d.Run(ready); });
   d.video = started.get();
   if (!d.video) d.display.join();
+  else d.waker = std::thread([&d] { d.RunWaker(); });
 
   Impl* self = &d;
   d.fonts = std::make_unique<FontShelf>(d.folder + "/Fonts", [self](const std::string& m) { self->Say(m); });
@@ -136,7 +138,23 @@ SdlHost::~SdlHost() {
     d.stop = true;
     d.wakePosted = false;  // make sure this wake gets through
     d.Wake();
-    d.display.join();
+    d.WaitEnded(d.displayEnded);
+    if (!d.displayLost) d.display.join();
+  }
+  if (d.waker.joinable()) {
+    {
+      std::lock_guard<std::mutex> l(d.wakeMutex);
+      d.stopWaker = true;
+    }
+    d.wakeCv.notify_one();
+    d.WaitEnded(d.wakerEnded);
+    if (!d.displayLost) d.waker.join();
+  }
+  if (d.displayLost) {
+    // Everything is saved; the threads the loss caught never come back, and
+    // the display's library must not be asked to shut down.
+    std::fflush(nullptr);
+    _exit(1);
   }
   d.stopSignals = true;
   pthread_kill(d.signals.native_handle(), SIGTERM);

@@ -44,6 +44,8 @@
 #include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/sdl_host.h"
 
+struct _XDisplay;
+
 namespace ui {
 
 // An event on its way to the program.
@@ -125,6 +127,11 @@ struct SdlHost::Impl {
   std::atomic<int> frameInterval{0};    // written by the display thread
   std::atomic<bool> stop{false};        // written by the program's thread
   std::atomic<bool> wakePosted{false};  // a wake event is on its way
+  // The window system's connection broke (sdl_lost.cpp). From then on no
+  // thread of ours talks to the display: the display and wake threads stay
+  // where the loss found them, and the program's thread shuts down as for
+  // the close box and ends the process with status 1.
+  std::atomic<bool> displayLost{false};
   std::atomic<std::uint64_t> framesShown{0};  // written by the display thread
   // 0: the largest whole factor that fits; written by the program's thread
   // before the window opens (--scale), read by the display thread.
@@ -134,6 +141,16 @@ struct SdlHost::Impl {
   std::atomic<int> placeX{0}, placeY{0};
   Uint32 wakeType = 0;                  // fixed before the display thread starts
   std::thread display;                  // the program's thread starts and joins it
+
+  // ---- the wake thread (sdl_display.cpp) ----------------------------------------------
+  // Posting the wake event talks to the display server; a thread of its own
+  // does it, so that a lost display never catches the program's thread
+  // inside the window system's library, where it could not save and end.
+  std::thread waker;                    // the program's thread starts and joins it
+  std::mutex wakeMutex;
+  std::condition_variable wakeCv;
+  bool wakeWanted = false;              // under wakeMutex
+  bool stopWaker = false;               // under wakeMutex
 
   // ---- the signal thread (sdl_host.cpp) ----------------------------------------------
   // SIGINT and SIGTERM are blocked in every thread the host starts or that
@@ -194,6 +211,16 @@ struct SdlHost::Impl {
 
   // sdl_display.cpp: talking to the display thread, from the program's thread.
   void Wake();
+  void RunWaker();  // the wake thread
+  // sdl_lost.cpp: on the display thread once SDL's video runs.
+  void WatchForLostDisplay();
+  // sdl_lost.cpp: the display was lost; called by whichever thread found out.
+  void LoseDisplay(const std::string& displayName);
+  static int OnLostDisplay(struct _XDisplay* dpy);  // Xlib's handler for a broken connection
+  void NoteProgramThread();  // sdl_lost.cpp: the thread that made the host
+  // Waits until `ended` or the display is lost (the thread may never end then).
+  void WaitEnded(const std::atomic<bool>& ended);
+  std::atomic<bool> displayEnded{false}, wakerEnded{false};
   // Runs f on the display thread and waits for it.
   void Call(const std::function<void()>& f);
   // Runs f on the display thread some time soon.

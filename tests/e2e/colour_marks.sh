@@ -107,6 +107,45 @@ begin_case "on in the next run: every two colours differ in grey"
 practice_shows MarkedBricks.bmp apart
 [[ -n ${E2E_KEEP_SHOT:-} ]] && cp "$WORK/shot.png" "$E2E_KEEP_SHOT"
 
+begin_case "a watched game shows the marks as the player has them"
+# A practice game with the marks on, its recording watched with --replay:
+# the five colour bricks are the marked ones and the Marks box is ticked.
+before=$(ls Replays/*.glr 2>/dev/null | wc -l || true)
+# The level is the set's first too, so the watched game has no changed
+# levels to tell of first.
+cp "$WORK/five.dat" Levels/LEV01.DAT
+SDL_AUDIODRIVER=dummy ./Glinto --practice "$WORK/five.dat" --scale 1 >"$WORK/out.txt" 2>&1 &
+APP_PID=$!
+main=$(wait_main_window 640x480) || fail "no game window"
+wait_level_start "$main"
+hold Down 0.2
+sleep 1
+kill -TERM "$APP_PID"
+wait_exit "$APP_PID" 30 || fail "SIGTERM did not end the game"
+APP_PID=
+rec=$(ls Replays/*.glr 2>/dev/null | tail -n 1 || true)
+[[ -n $rec && $(ls Replays/*.glr | wc -l) -gt $before ]] || fail "the practice game left no recording"
+settings=$(md5sum <Settings.txt)
+SDL_AUDIODRIVER=dummy ./Glinto --replay "$rec" --scale 1 >"$WORK/replay.txt" 2>"$WORK/err.txt" &
+APP_PID=$!
+main=$(wait_main_window 640x480) || fail "no window for the replay"
+marked_row() {
+  playfield_rgb
+  python3 - "$WORK/field.rgb" "$WORK/MarkedBricks.bmp.rgb" <<'PY'
+import sys
+field, sheet = open(sys.argv[1], 'rb').read(), open(sys.argv[2], 'rb').read()
+def cell(data, width, x0, y0):
+    return [tuple(data[3 * ((y0 + y) * width + x0 + x):][:3]) for y in range(16) for x in range(32)]
+sys.exit(0 if all(cell(field, 256, 32 * (1 + i), 32) == cell(sheet, 32, 0, 16 * (1 + i)) for i in range(5)) else 1)
+PY
+}
+shot "$main"
+expect_shot "the watched game does not show the marked bricks" marked_row
+expect_shot "the Marks box is not ticked while the game is watched" colour_above 5 128 457 13 13 000000
+wait_exit "$APP_PID" 150 || fail "the replay did not end by itself"
+APP_PID=
+[[ $(md5sum <Settings.txt) == "$settings" ]] || fail "watching changed Settings.txt: $(cat Settings.txt)"
+
 begin_case "the menu shows them on after a restart; S switches them off"
 start_game_on_menu
 # The check box at x 128 of the command bar (at 0, 450) has its black tick.

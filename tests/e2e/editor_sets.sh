@@ -82,6 +82,16 @@ begin_case "--export, then --import"
 # Level 1 holds no brick to clear: the checker cannot prove it, and says so.
 grep -q "level 1 is not proven completable\|levels 1 and 2 are not proven completable" "$WORK/err.txt" ||
   fail "no warning of the unproven level: $(cat "$WORK/err.txt")"
+# Once more: the file is there now, and only --force replaces it.
+touch -d '2000-01-01' "$WORK/mine.glinto"
+status=0
+./Editor --export mine "$WORK/mine.glinto" >"$WORK/export.txt" 2>"$WORK/err.txt" || status=$?
+((status == 1)) || fail "--export over an existing file ended with $status, not 1"
+grep -q "is there already; give --force" "$WORK/err.txt" || fail "the refusal does not say why: $(cat "$WORK/err.txt")"
+[[ $(stat -c %Y "$WORK/mine.glinto") == $(date -d 2000-01-01 +%s) ]] || fail "the existing file was written"
+./Editor --export mine "$WORK/mine.glinto" --force >"$WORK/export.txt" 2>"$WORK/err.txt" || fail "--export --force failed"
+[[ $(stat -c %Y "$WORK/mine.glinto") != $(date -d 2000-01-01 +%s) ]] ||
+  fail "--force did not replace the file"
 other=$(make_folder)
 (cd "$other" && ./Glinto --import "$WORK/mine.glinto") >"$WORK/import.txt" 2>&1 || fail "--import: $(cat "$WORK/import.txt")"
 for f in LEV01.DAT LEV02.DAT set.txt; do

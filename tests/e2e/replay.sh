@@ -26,6 +26,25 @@ shot "$main"
 expect_shot "no high-score table after Q" shows_table
 xdotool type --delay 80 "RP"
 xdotool key Return
+# The name is saved and the table stays open: the game is linked to its
+# entry at once, and W watches it.
+linked=
+for _ in $(seq 300); do
+  linked=$(grep -m1 '\.glr$' HiScores.replays 2>/dev/null || true)
+  [[ -n $linked ]] && break
+  sleep 0.1
+done
+[[ -n $linked && -f Replays/$linked ]] || fail "the new entry's recording is not linked while the table is open"
+shot "$main"
+expect_shot "the table closed after the name" shows_table
+# The table is back when its Watch button is: the game watched shows white
+# too (its messages, its own high-score form), but never that button.
+watch_button() { colour_above 900 366 417 90 15 808080; }
+expect_shot "no Watch button after the name" watch_button
+xdotool key w
+shot "$main"
+expect_shot "W right after the game does not show it" colour_above 5 242 319 66 22 ffff00
+E2E_PATIENCE=150 expect_shot "the table is not back after the game watched" watch_button
 xdotool key Return
 shot "$main"
 expect_shot "the table did not close" shows_menu
@@ -70,9 +89,6 @@ expect_shot "no high-score table" shows_table
 xdotool key w
 shot "$main"
 expect_shot "W does not show the game behind entry 7" colour_above 5 242 319 66 22 ffff00
-# The table is back when its Watch button is: the game watched shows white
-# too (its messages, its own high-score form), but never that button.
-watch_button() { colour_above 900 366 417 90 15 808080; }
 E2E_PATIENCE=150 expect_shot "the table is not back after the game watched" watch_button
 xdotool key Return
 shot "$main"

@@ -1,6 +1,7 @@
 // Closing the window at every kind of moment: the program leaves through its
 // shutdown at once, and HiScores.DAT holds what it held before (or, once a
-// name has been entered, the new table), never less.
+// name is asked for, the new table with the name as far as it was typed),
+// never less.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -67,7 +68,7 @@ const Moment kMoments[] = {
     {"closing_wipe", kRow, Start::GameThenQ,
      [](Game& g, int) { return Caption(g, "Game Over") && !EndGameHeard(g); }, false},
     {"name_entry", kRow, Start::GameThenQ,
-     [](Game& g, int) { return Table(g) && Table(g)->tName.visible; }, false},
+     [](Game& g, int) { return Table(g) && Table(g)->tName.visible; }, true},
     {"table_after_the_name", kRow, Start::GameThenQ,
      [](Game& g, int) { return Table(g) && !Table(g)->tName.visible && Table(g)->NewEntry != 0; }, true},
     {"about_box", kRow, Start::About,
@@ -150,7 +151,8 @@ TEST_P(Closed, LeavesThroughTheShutdownAndTheTableIsIntact) {
   if (m.tableChanges) {
     const auto saved = glinto::EncodeHiScores(g.s.HiScoreTable);
     EXPECT_EQ(now, std::string(saved.begin(), saved.end()));
-    EXPECT_EQ(g.s.HiScoreTable[8].name, "Me");
+    // Closed before a letter was typed: the entry is kept without a name.
+    EXPECT_EQ(g.s.HiScoreTable[8].name, std::string(m.name) == "name_entry" ? "" : "Me");
   } else {
     EXPECT_EQ(now, std::string(oldBytes.begin(), oldBytes.end()));
   }

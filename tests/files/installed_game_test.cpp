@@ -2,9 +2,11 @@
 // (high scores, edited levels, settings) in folders of their own, made only
 // when first written.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "game/levels/level_start.h"
@@ -165,6 +167,71 @@ TEST(InstalledGame, TheMuteIsRemembered) {
   in.host.musicMuted = false;
   EXPECT_NO_THROW(in.Start());
   EXPECT_FALSE(in.host.musicMuted);
+}
+
+// A settings file that was not read whole, or a link to a file that is no
+// settings file, is left as it is; a link to a settings file is followed and
+// its target keeps its own mode.
+TEST(InstalledGame, SettingsNotReadWholeOrLinkedElsewhereAreNotRewritten) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& settings, const fs::path& other)> make;
+    bool followed;  // the link's target takes the new line
+  };
+  const Case cases[] = {
+      {"over 64 KiB",
+       [](const fs::path& p, const fs::path&) {
+         std::ofstream(p) << std::string(70000, '#') << "\nkey-quit=X\n";
+       },
+       false},
+      {"a pipe", [](const fs::path& p, const fs::path&) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, false},
+      {"a link to a private file",
+       [](const fs::path& p, const fs::path& other) {
+         std::ofstream(other) << "secret\n";
+         fs::permissions(other, fs::perms::owner_read | fs::perms::owner_write);
+         fs::create_symlink(other, p);
+       },
+       false},
+      {"a link to a private settings file",
+       [](const fs::path& p, const fs::path& other) {
+         std::ofstream(other) << "key-quit=X\nmusic-muted=no\n";
+         fs::permissions(other, fs::perms::owner_read | fs::perms::owner_write);
+         fs::create_symlink(other, p);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Installed in;
+    in.Level("share/Levels", 1, lvl::kWhite);
+    const fs::path settings = in.t / "home/.config/glinto/Settings.txt", other = in.t / "elsewhere.txt";
+    fs::create_directories(settings.parent_path());
+    c.make(settings, other);
+    auto bytes = [](const fs::path& p) {
+      std::string out;
+      if (fs::is_regular_file(p)) {
+        std::ifstream f(p, std::ios::binary);
+        out.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+      }
+      return out;
+    };
+    const std::string before = bytes(settings), otherBefore = bytes(other);
+    const fs::file_type type = fs::symlink_status(settings).type();
+    ToggleMusicMute(in.Start());
+    EXPECT_EQ(fs::symlink_status(settings).type(), type);
+    if (c.followed) {
+      EXPECT_NE(bytes(other).find("music-muted=yes"), std::string::npos);
+      EXPECT_NE(bytes(other).find("key-quit=X"), std::string::npos);
+    } else {
+      EXPECT_EQ(bytes(settings), before);
+      EXPECT_EQ(bytes(other), otherBefore);
+    }
+    if (fs::exists(other)) {
+      EXPECT_EQ(fs::status(other).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    }
+    for (const auto& e : fs::directory_iterator(settings.parent_path()))
+      EXPECT_EQ(e.path().filename(), "Settings.txt") << "a file was left beside it";
+  }
 }
 
 TEST(Settings, EachLineItCannotUseIsLeftOutAlone) {

@@ -4,6 +4,9 @@
 // high-score form), not only to a level's way, shows here.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "game/replay/recording.h"
 #include "game/shell/replays.h"
 #include "tests/support/game_fixture.h"
@@ -76,6 +79,60 @@ TEST(RealGames, EachPlaysBackToTheEndItHad) {
     EXPECT_EQ(rec.claim, game.end);
     EXPECT_EQ(rec.entry, game.entry);
     EXPECT_EQ(g.s.HiScoreTable[game.entry], game.entered);
+  }
+}
+
+// Recordings changed by hand to claim what their game never did: each is
+// refused when played back, however the claim is fixed up to match.
+TEST(RealGames, ForgedCopiesAreRefused) {
+  replay::Recording real;
+  ASSERT_TRUE(replay::ReadRecordingFile(std::string(GLINTO_SOURCE_DIR) + "/tests/replay/games/long_game.glr", real).ok());
+  // Takes out the bonus-timer steps (every one, or every other), whole
+  // records only: a repeat's count and a record's operands stay as they are.
+  auto dropTimers = [](int every) {
+    return [every](replay::Recording& r) {
+      std::vector<std::uint8_t> kept;
+      int n = 0;
+      for (std::size_t i = 0; i < r.stream.size(); ++i) {
+        const std::uint8_t op = r.stream[i];
+        if (op == replay::kTimer && n++ % every == 0) continue;
+        kept.push_back(op);
+        if (op == replay::kRepeat)
+          while (i + 1 < r.stream.size()) {
+            kept.push_back(r.stream[++i]);
+            if (!(r.stream[i] & 0x80)) break;
+          }
+        for (int operands = op == replay::kWaitEnd ? 1 : op == replay::kLoad ? 2 : 0; operands > 0; --operands)
+          kept.push_back(r.stream[++i]);
+      }
+      ASSERT_LT(kept.size(), r.stream.size());
+      r.stream = kept;
+    };
+  };
+  struct Forgery {
+    const char* what;
+    std::function<void(replay::Recording&)> change;
+  };
+  const Forgery forgeries[] = {
+      {"every bonus-timer step taken out", dropTimers(1)},
+      {"every other bonus-timer step taken out", dropTimers(2)},
+      {"another high-score entry", [](replay::Recording& r) { r.entry = std::int16_t(r.entry == 1 ? 2 : 1); }},
+  };
+  for (const Forgery& f : forgeries) {
+    SCOPED_TRACE(f.what);
+    replay::Recording rec = real;
+    f.change(rec);
+    // The claim made to match whatever the changed game reaches.
+    {
+      GameFixture probe;
+      replay::Player player(rec);
+      const ReplayResult r = PlayRecording(probe.Make(), player);
+      if (r.kind != ReplayResult::Kind::OutOfStep) rec.claim = r.reached;
+    }
+    GameFixture fx;
+    replay::Player player(rec);
+    const ReplayResult r = PlayRecording(fx.Make(), player);
+    EXPECT_FALSE(MatchesClaim(r, rec)) << replay::EndLine(r.reached) << " " << r.why;
   }
 }
 

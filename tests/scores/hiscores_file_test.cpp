@@ -1,5 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -236,6 +238,72 @@ TEST(SaveHiScores, ThroughALinkTheTableGoesWhereItPoints) {
   EXPECT_TRUE(fs::is_symlink(f.folder / "HiScores.DAT"));
   EXPECT_EQ(ReadBytes(f.folder / "shared/table.dat"), FreeEntries(3) + EntryBytes("Cy", 5, 77) + FreeEntries(8));
   EXPECT_EQ(FolderNames(f.folder / "shared"), std::vector<std::string>{"table.dat"});
+}
+
+// A link to something that is no table (a text file, a device, nothing) is
+// never replaced by one: the save is refused and the target kept as it was.
+TEST(SaveHiScores, ThroughALinkNothingButATableIsReplaced) {
+  struct Case {
+    const char* what;
+    std::string target;  // empty: the path of a file the case writes
+    Bytes bytes;         // what that file holds
+  };
+  const std::string text = "root:x:0:0:root:/root:/bin/bash\n";
+  Bytes longer = FreeEntries(12);
+  longer.push_back('x');
+  const Case cases[] = {
+      {"a text file", "", Bytes(text.begin(), text.end())},
+      {"a table with something after it", "", longer},
+      {"a device", "/dev/null", {}},
+      {"nothing", "/nonexistent/glinto-table", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameFixture f;
+    Game& g = f.Start();
+    const fs::path target = c.target.empty() ? fs::path(f.folder / "other.txt") : fs::path(c.target);
+    if (c.target.empty()) WriteBytes(target, c.bytes);
+    fs::remove(f.folder / "HiScores.DAT");
+    fs::create_symlink(target, f.folder / "HiScores.DAT");
+    g.s.HiScoreTable[4] = {"Cy", 5, 77};
+    std::string why;
+    EXPECT_FALSE(SaveHiScores(g, why));
+    EXPECT_EQ(why.rfind("HiScores.DAT ", 0), 0u) << why;
+    EXPECT_TRUE(fs::is_symlink(f.folder / "HiScores.DAT"));
+    if (c.target.empty()) {
+      EXPECT_EQ(ReadBytes(target), c.bytes);
+    }
+    if (c.target == "/dev/null") {
+      EXPECT_TRUE(fs::is_character_file(target));
+    }
+  }
+}
+
+// A disk about full is said before the name is typed, not after: the table
+// might still fit, the game's recording and its link would not. A small
+// file system of its own is mounted over the game's folder (root only).
+TEST(HiScoresCanBeSaved, ADiskAboutFullIsSaidBeforeTheName) {
+  for (const bool full : {false, true}) {
+    SCOPED_TRACE(full ? "full" : "empty");
+    GameFixture f;
+    Game& g = f.Start();
+    if (::mount("tmpfs", f.folder.path().c_str(), "tmpfs", 0, full ? "size=256k" : "size=8m") != 0)
+      GTEST_SKIP() << "cannot mount a file system here (not root)";
+    if (full) {
+      const std::string filler = f.folder / "filler";
+      const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT, 0644);
+      const std::string block(4096, 'x');
+      while (::write(fd, block.data(), block.size()) > 0) {
+      }
+      ::close(fd);
+    }
+    std::string why;
+    EXPECT_EQ(HiScoresCanBeSaved(g, why), !full) << why;
+    if (full) {
+      EXPECT_EQ(why, "no space left on device");
+    }
+    ::umount(f.folder.path().c_str());
+  }
 }
 
 // Makes every write past `bytes` fail as on a full disk, for this process.

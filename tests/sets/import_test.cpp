@@ -202,14 +202,26 @@ TEST(Import, NamesComeFromTheFileAndAreNeverTakenTwice) {
   for (const auto& e : fs::directory_iterator(sets)) EXPECT_NE(e.path().filename().string().rfind(".partial", 0), 0u);
 }
 
-TEST(Import, LeftoversOfDeadImportsGo) {
+TEST(Import, LeftoversOfDeadImportsGoThoseInUseStay) {
   TempFolder t;
   fs::create_directories(t / ".partial-999999999-abc");  // no such process
-  fs::create_directories(t / (".partial-" + std::to_string(::getpid()) + "-def"));
+  // A process 1 always runs: its id says nothing of who left the folder.
+  fs::create_directories(t / ".partial-1-def");
   fs::create_directories(t / "castle");
-  RemoveLeftovers(t.path());
+  std::string why;
+  std::string held;
+  {
+    WorkFolder work;
+    ASSERT_TRUE(work.Make(t.path(), why)) << why;
+    held = work.Path();
+    RemoveLeftovers(t.path());
+    EXPECT_TRUE(fs::exists(held)) << "a folder in use went";
+  }
   EXPECT_FALSE(fs::exists(t / ".partial-999999999-abc"));
+  EXPECT_FALSE(fs::exists(t / ".partial-1-def"));
   EXPECT_TRUE(fs::exists(t / "castle"));
+  RemoveLeftovers(t.path());
+  EXPECT_FALSE(fs::exists(held)) << "a folder nobody holds any more stayed";
 }
 
 }  // namespace

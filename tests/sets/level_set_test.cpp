@@ -98,6 +98,8 @@ TEST(SetFolder, DamagedSetsSayWhy) {
       {"short", {{"set.txt", text}, {"LEV01.DAT", LevelBytes().substr(0, 85)}}, "LEV01.DAT is not a level: 85 of 86 bytes", 0},
       {"code16", {{"set.txt", text}, {"LEV01.DAT", LevelBytes(16)}}, "LEV01.DAT is damaged: cell 2, 2 holds code 16", 0},
       {"badtext", {{"set.txt", "Title=A\x1b[31m\n"}, {"LEV01.DAT", LevelBytes()}}, "U+001B", 0},
+      // Two zero-width spaces and a no-break space: a title that shows nothing.
+      {"invisible", {{"set.txt", "Title=\xE2\x80\x8B\xE2\x80\x8B\xC2\xA0\n"}, {"LEV01.DAT", LevelBytes()}}, "no Title", 0},
       {"-dash", {{"set.txt", text}, {"LEV01.DAT", LevelBytes()}}, "not a set name", 0},
   };
   TempFolder t;

@@ -49,7 +49,11 @@ int VerifyReplay(const std::string& path, const std::string& data) {
   std::printf("%s\n", glinto::replay::EndLine(r.reached).c_str());
   const bool matches = glinto::MatchesClaim(r, rec);
   if (!matches) {
-    std::string why = r.kind == glinto::ReplayResult::Kind::OutOfStep ? r.why : "it ends elsewhere";
+    std::string why = r.kind == glinto::ReplayResult::Kind::OutOfStep ? r.why
+                      : r.reached == rec.claim && r.entry != rec.entry
+                          ? "its game takes high-score entry " + std::to_string(r.entry) + ", not " +
+                                std::to_string(rec.entry)
+                          : "it ends elsewhere";
     std::fprintf(stderr, "glinto_check: %s: not the game it claims (%s; it claims %s)\n", path.c_str(), why.c_str(),
                  glinto::replay::EndLine(rec.claim).c_str());
   }

@@ -1,0 +1,92 @@
+// Plays back, as glinto_check --verify-replay does, recordings made to cost
+// the most the reader allows, and prints the time and the peak memory each
+// takes: a practice game of nothing but restarts (R, then Down, again and
+// again) up to the limit of level starts, and ten hours of a ball steered
+// left and right every tick.
+//
+//   bench_verify [restarts [ticks]]
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "game/replay/recording.h"
+#include "game/replay/tape.h"
+#include "game/shell/game.h"
+#include "game/shell/replays.h"
+#include "platform/headless/test_host.h"
+
+using namespace glinto;
+
+namespace {
+
+long PeakKb() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss;
+}
+
+void Measure(const char* what, const replay::Recording& made) {
+  // Through the file, as the checker reads it: the reader's limits apply.
+  const std::vector<std::uint8_t> bytes = replay::Encode(made);
+  replay::Recording rec;
+  const replay::ReadResult read = replay::Decode(bytes, rec);
+  if (!read.ok()) {
+    std::printf("%-44s %9zu bytes: refused by the reader (%s)\n", what, bytes.size(), read.why.c_str());
+    return;
+  }
+  const auto t0 = std::chrono::steady_clock::now();
+  ui::TestHost host;
+  host.budgetMs = 0x7FFFFFFF;
+  Game g(host, std::string(GLINTO_BIN_DIR));
+  replay::Player player(rec);
+  const ReplayResult r = PlayRecording(g, player);
+  const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  std::printf("%-44s %9zu bytes: %7.2f s, peak %6.1f MB, %u ticks played%s%s\n", what, bytes.size(), s,
+              PeakKb() / 1024.0, r.reached.ticks, r.why.empty() ? "" : ", stopped: ", r.why.c_str());
+}
+
+replay::Recording Practice() {
+  replay::Recording r;
+  r.practice = true;
+  std::ifstream f(std::string(GLINTO_BIN_DIR) + "/Levels/LEV01.DAT", std::ios::binary);
+  replay::LevelBytes lb;
+  lb.number = 1;
+  const std::vector<char> raw((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  for (std::size_t i = 0; i < lb.bytes.size() && i < raw.size(); ++i) lb.bytes[i] = std::uint8_t(raw[i]);
+  r.levels.push_back(lb);
+  return r;
+}
+
+void Start(std::vector<std::uint8_t>& st) {
+  st.insert(st.end(), {replay::kLoad, 1, 0, replay::kWaitEnd, replay::SampleBits(false, false, false, true, false, false, false)});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const long restarts = argc > 1 ? std::atol(argv[1]) : long(replay::kMaxLevelStarts);
+  const long ticks = argc > 2 ? std::atol(argv[2]) : long(replay::kMaxPlayMs / 13);
+
+  replay::Recording a = Practice();
+  Start(a.stream);
+  for (long i = 1; i < restarts; ++i) {
+    a.stream.push_back(replay::SampleBits(false, false, false, false, true, false, false));
+    Start(a.stream);
+  }
+  Measure(("practice, " + std::to_string(restarts) + " restarts").c_str(), a);
+
+  replay::Recording b = Practice();
+  Start(b.stream);
+  for (long i = 0; i < ticks; ++i) {
+    // The bonus timer steps as the clock would have it.
+    if (i % 70 == 69) b.stream.push_back(replay::kTimer);
+    b.stream.push_back(replay::SampleBits(i % 2 == 0, i % 2 == 1, false, false, false, false, false));
+  }
+  Measure(("practice, " + std::to_string(ticks) + " ticks steered").c_str(), b);
+  return 0;
+}
