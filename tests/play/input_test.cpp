@@ -87,7 +87,7 @@ TEST(BusyWait, TheLevelWaitsWithItsMessageWhileNoFreshDownComes) {
   in.restart = true;
   EXPECT_THROW(GameTick(g, in), ui::QuitRequested);
   EXPECT_EQ(f.host.now, t0 + 4000);
-  EXPECT_EQ(g.main.tMessage.caption, "Press <continue> to start");
+  EXPECT_EQ(g.main.tMessage.caption, "Press Down to start");
   EXPECT_FALSE(g.main.TimerBonus.Enabled());
 }
 

@@ -66,10 +66,10 @@ TEST(HiScoresForm, ALetterTheFileCannotHoldIsSaidInOneLine) {
     const char* says;
   };
   const Case cases[] = {
-      {"\u00E9", "Type your name and press Enter"},
+      {"\u00E9", "Type 3 initials and press Enter"},
       {"\u0436", "\u201C\u0436\u201D cannot be kept in the table"},
       {"\u4E2D", "\u201C\u4E2D\u201D cannot be kept in the table"},
-      {"x", "Type your name and press Enter"},
+      {"x", "Type 3 initials and press Enter"},
   };
   GameFixture f;
   Game& g = EndOfGame(f, 1230);
@@ -197,7 +197,7 @@ TEST(HiScoresForm, EnterInTheNameBoxSavesAndLeavesTheFormOpen) {
   EXPECT_EQ(w.tName.rect.y, 226);  // entry 8's row
   EXPECT_EQ(w.Focus(), &w.tName);
   EXPECT_FALSE(w.Command.enabled);
-  EXPECT_NE(w.Label1.caption.find("Type your name"), std::string::npos);
+  EXPECT_NE(w.Label1.caption.find("Type 3 initials"), std::string::npos);
 
   const std::uint32_t t0 = f.host.now;
   f.host.TypeText("Zed", t0 + 10);
