@@ -93,6 +93,8 @@ TEST_F(Translations, TheCatalogueAskedForIsInForce) {
   if (!Language().empty()) {
     EXPECT_STRNE(Tr("Game Over"), "Game Over");
   }
+  // German, French and Spanish write a decimal comma: "1,5 s".
+  EXPECT_EQ(text::Decimal(1.5, 1), Language().empty() ? "1.5" : "1,5");
 }
 
 TEST_F(Translations, GameWindowsFitTheirTexts) {
