@@ -21,7 +21,7 @@ grep -q "set.txt n’a pas de Title" "$WORK/err.txt" || fail "not the French rea
 
 begin_case "the settings file's warnings in Spanish"
 printf 'volume=11\nkey-pause=M\n' >Settings.txt
-LANGUAGE=es ./Glinto --import "$WORK/untitled.glinto" 2>"$WORK/err.txt" >/dev/null
+LANGUAGE=es ./Glinto --help 2>"$WORK/err.txt" >/dev/null || fail "--help failed"
 grep -q "la línea 1 no se entiende; se ignora esa línea" "$WORK/err.txt" || fail "$(cat "$WORK/err.txt")"
 grep -q "la línea 2 asigna M a «pausa», pero M conserva su propio uso" "$WORK/err.txt" || fail "$(cat "$WORK/err.txt")"
 rm Settings.txt
