@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "game/sets/proofs.h"
 #include "game/shell/game.h"
 #include "game/shell/level_sets.h"
-#include "game/sets/proofs.h"
 #include "game/shell/settings.h"
 #include "platform/text/language.h"
 

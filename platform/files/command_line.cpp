@@ -337,46 +337,46 @@ std::string GameHelp(const std::string& name, const Layout& l, const GameKeyName
                  {n.left, n.right, n.go, n.pause, n.restart, n.quit}));
   t += "\n";
   t += Tr("Gamepad buttons:\n");
-  const std::size_t kPad = LabelColumn({"A", "B", "X", "Y", Tr("Shoulder buttons"), "Start", "Back",
+  const std::size_t padColumn = LabelColumn({"A", "B", "X", "Y", Tr("Shoulder buttons"), "Start", "Back",
                                         Tr("D-pad, left stick")},
                                        21);
-  t += Entry("A", kPad,
+  t += Entry("A", padColumn,
              Words(Fill(Tr("menu: Start (Enter); game: continue (%1); practice chooser and high scores: OK; "
                            "high-score name: done; About box: close"),
                         {n.go})));
-  t += Entry("B", kPad, Words(Tr("practice chooser: Cancel; high scores and About box: close")));
-  t += Entry("X", kPad, Words(Tr("menu: speed (Space)")));
-  t += Entry("Y", kPad, Words(Fill(Tr("menu: Practice (P); game: restart for a life (%1)"), {n.restart})));
-  t += Entry(Tr("Shoulder buttons"), kPad, Words(Tr("menu: Hi-Scores (H)")));
-  t += Entry("Start", kPad, Words(Fill(Tr("game: pause (%1)"), {n.pause})));
-  t += Entry("Back", kPad, Words(Fill(Tr("menu: Level set (L); game: quit the game (%1)"), {n.quit})));
-  t += Entry(Tr("D-pad, left stick"), kPad,
+  t += Entry("B", padColumn, Words(Tr("practice chooser: Cancel; high scores and About box: close")));
+  t += Entry("X", padColumn, Words(Tr("menu: speed (Space)")));
+  t += Entry("Y", padColumn, Words(Fill(Tr("menu: Practice (P); game: restart for a life (%1)"), {n.restart})));
+  t += Entry(Tr("Shoulder buttons"), padColumn, Words(Tr("menu: Hi-Scores (H)")));
+  t += Entry("Start", padColumn, Words(Fill(Tr("game: pause (%1)"), {n.pause})));
+  t += Entry("Back", padColumn, Words(Fill(Tr("menu: Level set (L); game: quit the game (%1)"), {n.quit})));
+  t += Entry(Tr("D-pad, left stick"), padColumn,
              Words(Tr("game: Left/Right steer; practice chooser: Left/Right the level; "
                       "high-score name: Up/Down the letter, Left/Right the place")));
   t += Tr("A button held when a game, a wait or a window begins counts once pressed again.\n");
   t += "\n";
   t += Tr("Files of this copy:\n");
-  const std::size_t kFiles = LabelColumn({Tr("levels, sounds, pictures"), Tr("high scores"), Tr("level sets"),
+  const std::size_t fileColumn = LabelColumn({Tr("levels, sounds, pictures"), Tr("high scores"), Tr("level sets"),
                                           Tr("settings"), Tr("high scores, your levels"), Tr("your levels")},
                                          28);
-  t += Entry(Tr("levels, sounds, pictures"), kFiles, PathThen(l.data));
+  t += Entry(Tr("levels, sounds, pictures"), fileColumn, PathThen(l.data));
   if (!l.installed) {
-    t += Entry(Tr("high scores"), kFiles, PathThen(l.data + "/HiScores.DAT", Tr("(a set's: HiScores-NAME.DAT)")));
-    t += Entry(Tr("level sets"), kFiles, PathThen(l.data + "/Sets"));
-    t += Entry(Tr("settings"), kFiles, PathThen(l.data + "/Settings.txt"));
+    t += Entry(Tr("high scores"), fileColumn, PathThen(l.data + "/HiScores.DAT", Tr("(a set's: HiScores-NAME.DAT)")));
+    t += Entry(Tr("level sets"), fileColumn, PathThen(l.data + "/Sets"));
+    t += Entry(Tr("settings"), fileColumn, PathThen(l.data + "/Settings.txt"));
     t += Tr("(run in place: everything stays beside the program)\n");
     return t;
   }
   if (l.userData.empty()) {
-    t += Entry(Tr("high scores, your levels"), kFiles, Words(Tr("none: ") + l.userProblem));
+    t += Entry(Tr("high scores, your levels"), fileColumn, Words(Tr("none: ") + l.userProblem));
   } else {
-    t += Entry(Tr("high scores"), kFiles, PathThen(l.userData + "/HiScores.DAT", Tr("(a set's: HiScores-NAME.DAT)")));
-    t += Entry(Tr("level sets"), kFiles, PathThen(l.userData + "/Sets"));
-    t += Entry(Tr("your levels"), kFiles,
+    t += Entry(Tr("high scores"), fileColumn, PathThen(l.userData + "/HiScores.DAT", Tr("(a set's: HiScores-NAME.DAT)")));
+    t += Entry(Tr("level sets"), fileColumn, PathThen(l.userData + "/Sets"));
+    t += Entry(Tr("your levels"), fileColumn,
                PathThen(l.userData + "/Levels", Tr("(played in place of the shipped level of the same name; "
                                                     "delete your copy to play the shipped one again)")));
   }
-  if (!l.config.empty()) t += Entry(Tr("settings"), kFiles, PathThen(l.config + "/Settings.txt"));
+  if (!l.config.empty()) t += Entry(Tr("settings"), fileColumn, PathThen(l.config + "/Settings.txt"));
   t += Tr("Folders are made on the first save; XDG_DATA_HOME and XDG_CONFIG_HOME\n"
           "move them.\n");
   return t;
@@ -400,21 +400,21 @@ std::string EditorHelp(const std::string& name, const Layout& l) {
       "exports the set to your documents folder.\n");
   t += "\n";
   t += Tr("Files of this copy:\n");
-  const std::size_t kFiles =
+  const std::size_t fileColumn =
       LabelColumn({Tr("shipped levels"), Tr("level sets"), Tr("your levels")}, 18);
   if (!l.installed) {
     // Run in place, the shipped levels are the ones Save changes: said beside their folder.
-    t += Entry(Tr("shipped levels"), kFiles,
+    t += Entry(Tr("shipped levels"), fileColumn,
                PathThen(l.data + "/Levels", Tr("(run in place: Save writes into that folder)")));
-    t += Entry(Tr("level sets"), kFiles, PathThen(l.data + "/Sets"));
+    t += Entry(Tr("level sets"), fileColumn, PathThen(l.data + "/Sets"));
     return t;
   }
-  t += Entry(Tr("shipped levels"), kFiles, PathThen(l.data + "/Levels"));
-  if (!l.userData.empty()) t += Entry(Tr("level sets"), kFiles, PathThen(l.userData + "/Sets"));
+  t += Entry(Tr("shipped levels"), fileColumn, PathThen(l.data + "/Levels"));
+  if (!l.userData.empty()) t += Entry(Tr("level sets"), fileColumn, PathThen(l.userData + "/Sets"));
   if (l.userData.empty())
-    t += Entry(Tr("your levels"), kFiles, Words(Tr("none: ") + l.userProblem));
+    t += Entry(Tr("your levels"), fileColumn, Words(Tr("none: ") + l.userProblem));
   else
-    t += Entry(Tr("your levels"), kFiles,
+    t += Entry(Tr("your levels"), fileColumn,
                PathThen(l.userData + "/Levels", Tr("(Save writes only here; the game plays your copy in place of "
                                                     "the shipped level of the same name; delete it to return to "
                                                     "the shipped one)")));
