@@ -60,6 +60,6 @@ done
 LANGUAGE=de ./Glinto --help | grep -q "^  Steuerkreuz, linker Stick  " || fail "the pad's longest label runs into its text"
 LANGUAGE=de ./Glinto --help | grep -q "Glinto \[Optionen\] \[--set NAME" || fail "[options] is not German"
 # Beside the folder it speaks of, wrapped as the words come.
-LANGUAGE=fr ./Editor --help | tr -s ' \n' ' ' | grep -q "Levels (lancé sur place : Enregistrer écrit dans ce dossier)" ||
+LANGUAGE=fr ./Editor --help | tr -s ' \n' ' ' | grep -q "Levels (lancé sur place.: Enregistrer écrit dans ce dossier)" ||
   fail "the editor's note on running in place is not in French"
 echo "PASS"
