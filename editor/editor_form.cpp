@@ -50,8 +50,15 @@ std::string NoBrickNote(const lvl::LevelRecord& level) {
 }  // namespace
 
 std::string ClearedText(int ticks, int pace) {
-  auto count = [](int n) { return std::to_string(n) + (n == 1 ? " tick" : " ticks"); };
-  return count(ticks) + (pace <= 1 ? ", keys may change at every tick" : ", each key held at least " + count(pace));
+  const std::string n = std::to_string(ticks), held = std::to_string(pace);
+  if (pace <= 1)
+    return Fill(text::TrN("%1 tick, keys may change at every tick", "%1 ticks, keys may change at every tick",
+                          (unsigned long)ticks),
+                {n});
+  // Two counts, each with its own plural form.
+  return Fill(text::TrN("%1 tick", "%1 ticks", (unsigned long)ticks), {n}) +
+         Fill(text::TrN(", each key held at least %1 tick", ", each key held at least %1 ticks", (unsigned long)pace),
+              {held});
 }
 
 px::Colour TrailColour(double along) {
@@ -905,8 +912,9 @@ void EditorForm::PollTimer_Timer() {
     if (check_.TakeVerdict(v)) {
       ShowVerdict(v);
     } else {
-      char text[96];
-      std::snprintf(text, sizeof text, Tr("Checking: %zu positions, %.1f s"), check_.States(), check_.Seconds());
+      const std::string text =
+          Fill(text::TrN("Checking: %1 position, %2 s", "Checking: %1 positions, %2 s", (unsigned long)check_.States()),
+               {std::to_string(check_.States()), text::Decimal(check_.Seconds(), 1)});
       if (text != progress_) {
         progress_ = text;
         ShowMessage(progress_);
@@ -929,9 +937,7 @@ void EditorForm::ShowVerdict(const CheckVerdict& v) {
       ShowMessage(v.reason.empty() ? std::string(Tr("Cannot be cleared")) : Fill(Tr("Cannot be cleared: %1"), {v.reason}));
       break;
     case CheckVerdict::Kind::Undecided: {
-      char text[64];
-      std::snprintf(text, sizeof text, Tr("Not decided in %g s"), checkSeconds);
-      ShowMessage(text);
+      ShowMessage(Fill(Tr("Not decided in %1 s"), {text::Decimal(checkSeconds, -1)}));
       break;
     }
     case CheckVerdict::Kind::Cancelled: ShowMessage(Tr("Check cancelled")); return;

@@ -119,6 +119,8 @@ class EditorForm : public ui::Form {
   bool Unsaved() const { return history.Unsaved(Current()); }
   // Shows a message in lblMsg, shortening `name` in its middle if it must.
   void ShowMessage(const std::string& before, const std::string& name = {}, const std::string& after = {});
+  // The same from one translated text: `filled` holds %1 where the name goes.
+  void ShowNamed(const std::string& filled, const std::string& name);
   bool TrailShown() const { return !trail_.empty(); }
   const std::vector<std::pair<int, int>>& TrailPixels() const { return trail_; }
   const std::vector<px::Colour>& TrailColours() const { return trailColours_; }

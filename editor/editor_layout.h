@@ -40,6 +40,8 @@ constexpr px::Rect kCommandBand{0, 89, kWidth, 24};
 constexpr px::Rect kClearBand{320, 336, 181, 24};
 constexpr px::Rect kMoveBand{kClassicWidth, 351, kWidth - kClassicWidth, 24};  // behind Up and Down
 
+// A label's box is as tall as its font's line (13 pixels for the 8.25-point
+// bold face), so that descenders are not cut off.
 struct TextDef {
   const char* name;
   px::Rect rect;
@@ -48,26 +50,26 @@ struct TextDef {
 // The set's panel: its title, author and licence, the level list with each
 // level's number and title, and the selected level's title.
 constexpr int kPanelX = kClassicWidth + 8, kPanelW = 194;
-constexpr TextDef kLabel1{"Label1", {kPanelX, 152, 120, 12}, N_("Choose level:")};
-constexpr TextDef kLabelSetTitle{"Label5", {kPanelX, 4, 120, 12}, N_("Set title:")};
-constexpr TextDef kLabelAuthor{"Label6", {kPanelX, 37, 120, 12}, N_("Author:")};
-constexpr TextDef kLabelLicense{"Label7", {kPanelX, 117, 120, 12}, N_("License:")};
-constexpr TextDef kLabelLevelTitle{"Label8", {kPanelX, 319, 120, 12}, N_("Level title:")};
+constexpr TextDef kLabel1{"Label1", {kPanelX, 152, 120, 13}, N_("Choose level:")};
+constexpr TextDef kLabelSetTitle{"Label5", {kPanelX, 4, 120, 13}, N_("Set title:")};
+constexpr TextDef kLabelAuthor{"Label6", {kPanelX, 37, 120, 13}, N_("Author:")};
+constexpr TextDef kLabelLicense{"Label7", {kPanelX, 117, 120, 13}, N_("License:")};
+constexpr TextDef kLabelLevelTitle{"Label8", {kPanelX, 319, 120, 13}, N_("Level title:")};
 constexpr px::Rect kSetTitle{kPanelX, 17, kPanelW, 16};
 constexpr px::Rect kAuthor{kPanelX, 50, kPanelW, 16};
 constexpr px::Rect kLicense{kPanelX, 130, kPanelW, 16};
 constexpr px::Rect kLevelTitle{kPanelX, 332, kPanelW, 16};
 // Where the list stood before: the set's name and size.
-constexpr TextDef kLabelSet{"LabelSet", {20, 17, 100, 12}, N_("Level set:")};
+constexpr TextDef kLabelSet{"LabelSet", {20, 17, 100, 13}, N_("Level set:")};
 constexpr px::Rect kSetName{20, 32, 105, 13};
 constexpr px::Rect kSetLevels{20, 47, 105, 13};
-constexpr TextDef kLabel3{"Label3", {131, 17, 55, 12}, N_("Preview:")};
+constexpr TextDef kLabel3{"Label3", {131, 17, 55, 13}, N_("Preview:")};
 // lblMsg runs along its band from just right of the preview; a message too
 // long for one line takes a second line above, on the same blue.
 constexpr TextDef kLblMsg{"lblMsg", {276, 72, 243, 14}, ""};
 constexpr int kMsgBottom = 86;
 constexpr TextDef kLabel2{"Label2", {329, 178, 81, 13}, N_("Select brick:")};
-constexpr TextDef kLabel4{"Label4", {343, 341, 101, 12}, N_(": start direction")};
+constexpr TextDef kLabel4{"Label4", {343, 341, 101, 13}, N_(": start direction")};
 
 constexpr px::Rect kLevelList{kPanelX, 165, kPanelW, 150};
 constexpr px::Rect kScreenPreview{130, 32, 141, 93};

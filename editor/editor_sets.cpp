@@ -18,6 +18,25 @@ using text::Tr;
 
 using namespace layout;
 
+namespace {
+// A message naming a level file, split around the name so that it is shown
+// whole; `filled` is a translation whose other values are filled in and
+// whose %1 is left standing where the language puts the name.
+struct Around {
+  std::string before, after;
+};
+Around AroundName(const std::string& filled) {
+  const std::size_t at = filled.find("%1");
+  if (at == std::string::npos) return {filled, {}};
+  return {filled.substr(0, at), filled.substr(at + 2)};
+}
+}  // namespace
+
+void EditorForm::ShowNamed(const std::string& filled, const std::string& name) {
+  const Around a = AroundName(filled);
+  ShowMessage(a.before, name, a.after);
+}
+
 bool EditorForm::OpenSet(const std::string& name, std::string& why) {
   sets::EditedSet s;
   if (!OpenSetByName(name, setsFolder, shippedFolders_.ShippedFolder(), s, why)) return false;
@@ -38,7 +57,8 @@ void EditorForm::UseSet(sets::EditedSet s, int select) {
     lstLevels.SetItems(std::move(names));
   }
   lblSetName.caption = set_.Name();
-  lblSetLevels.caption = std::to_string(set_.Levels()) + (set_.Levels() == 1 ? " level" : " levels");
+  lblSetLevels.caption =
+      Fill(text::TrN("%1 level", "%1 levels", (unsigned long)set_.Levels()), {std::to_string(set_.Levels())});
   titleLevel_ = 0;
   LevelPath.clear();
   if (select >= 1) SelectLevel(select);
@@ -141,7 +161,7 @@ void EditorForm::SetsCommand() {
     if (s.name != sets::kShippedName) names.push_back(s.name);
   const std::string shippedTitle = sets::ShippedSet(shippedFolders_.ShippedFolder()).Title();
   auto shown = [&](const std::string& n) {
-    if (n == sets::kShippedName) return n + ": " + shippedTitle + " (shipped)";
+    if (n == sets::kShippedName) return n + ": " + Fill(Tr("%1 (shipped)"), {shippedTitle});
     for (const sets::LevelSet& s : found)
       if (s.name == n) return n + ": " + s.Title();
     return n;
@@ -190,7 +210,7 @@ void EditorForm::NewLevelCommand() {
   UseSet(std::move(set_), n);
   // An edit area with nothing unsaved takes the new level at once.
   if (!Unsaved()) LoadCommand();
-  ShowMessage("", lvl::LevelFileName(n), " added");
+  ShowNamed(Tr("%1 added"), lvl::LevelFileName(n));
 }
 
 void EditorForm::DuplicateCommand() {
@@ -207,7 +227,7 @@ void EditorForm::DuplicateCommand() {
     return;
   }
   UseSet(std::move(set_), n);
-  ShowMessage("", lvl::LevelFileName(from), " copied to " + lvl::LevelFileName(n));
+  ShowNamed(Fill(Tr("%1 copied to %2"), {"%1", lvl::LevelFileName(n)}), lvl::LevelFileName(from));
 }
 
 void EditorForm::DeleteCommand() {
@@ -230,12 +250,12 @@ void EditorForm::DeleteCommand() {
   if (ui.host.MessageBox(box) != 0) return;
   std::string why;
   if (!set_.Remove(n, why)) {
-    ShowMessage("", name, " was not deleted: " + why);
+    ShowNamed(Fill(Tr("%1 was not deleted: %2"), {"%1", why}), name);
     return;
   }
   const int next = std::min(n, set_.Levels());
   UseSet(std::move(set_), next);
-  ShowMessage("", name, " deleted");
+  ShowNamed(Tr("%1 deleted"), name);
 }
 
 void EditorForm::MoveCommand(int by) {
@@ -248,11 +268,11 @@ void EditorForm::MoveCommand(int by) {
   if (n + by < 1 || n + by > set_.Levels()) return;  // already first or last
   std::string why;
   if (!set_.Move(n, by, why)) {
-    ShowMessage("", lvl::LevelFileName(n), " was not moved: " + why);
+    ShowNamed(Fill(Tr("%1 was not moved: %2"), {"%1", why}), lvl::LevelFileName(n));
     return;
   }
   UseSet(std::move(set_), n + by);
-  ShowMessage("", lvl::LevelFileName(n), " is now " + lvl::LevelFileName(n + by));
+  ShowNamed(Fill(Tr("%1 is now %2"), {"%1", lvl::LevelFileName(n + by)}), lvl::LevelFileName(n));
 }
 
 // ---- Export ------------------------------------------------------------------------

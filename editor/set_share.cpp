@@ -26,7 +26,7 @@ bool OpenSetByName(const std::string& name, const std::string& setsFolder, const
     return true;
   }
   if (!sets::ValidName(name)) {
-    why = "'" + name + "' is not a set name";
+    why = Fill(Tr("'%1' is not a set name"), {name});
     return false;
   }
   if (setsFolder.empty()) {

@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
                                    ? sets::LevelSet{}
                                    : sets::ReadSet(setsFolder + "/" + opt.setName, opt.setName);
     if (!set.Playable()) {
-      const bool none = set.name.empty() || set.problem == "no set.txt";
+      const bool none = set.name.empty() || set.noSetFile;
       std::fprintf(stderr, "%s: %s\n", name.c_str(),
                    none ? Fill(Tr("there is no level set '%1'"), {opt.setName}).c_str()
                         : Fill(Tr("the level set '%1' is damaged: %2"), {opt.setName, set.problem}).c_str());

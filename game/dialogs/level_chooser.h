@@ -34,7 +34,7 @@ class LevelChooser : public ui::Form {
   ui::Picture iScreen{"iScreen", {192, 121, 256, 160}};
   ui::Shape Shape1{"Shape1", {265, 316, 112, 40}};
   ui::Image iBack{"iBack", {283, 317, 74, 36}};
-  ui::Label tLevel{"tLevel", {283, 317, 74, 36}};
+  ui::Label tLevel{"tLevel", {283, 317, 74, 40}};  // as tall as its font's line
   std::array<ui::Button, 2> scrLevel{ui::Button{"scrLevel", {267, 318, 19, 36}, 0},
                                      ui::Button{"scrLevel", {356, 318, 19, 36}, 1}};
   std::array<ui::LabelButton, 2> Command{ui::LabelButton{"Command", {264, 371, 54, 15}, 0},

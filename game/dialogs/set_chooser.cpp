@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "game/sets/proofs.h"
 #include "game/shell/game.h"
 #include "game/shell/level_sets.h"
 #include "game/shell/settings.h"
@@ -20,8 +21,37 @@ constexpr px::Colour kLight = px::FromBgr(0xE0E0E0);
 constexpr px::Colour kMarked = px::FromBgr(0x8C4E24);
 constexpr px::Colour kDamaged = px::FromBgr(0x7070E0);
 constexpr const char* kCommandCaptions[2] = {NC_("a 54-pixel button", "OK"), NC_("a 54-pixel button", "Cancel")};
-// Columns of the list: title, author, levels, proofs.
-constexpr int kTitleX = 6, kAuthorX = 250, kLevelsX = 392, kProofX = 460;
+// The list's left margin, the room between its columns and its right margin.
+constexpr int kTitleX = 6, kGap = 10, kRightMargin = 4;
+
+std::string LevelsText(int levels) {
+  return Fill(text::TrN("%1 level", "%1 levels", (unsigned long)levels), {std::to_string(levels)});
+}
+
+// Where each column of the list starts: the levels and proofs columns as
+// wide as the widest text they can hold for these sets, so that no state is
+// cut, whatever the language; title and author share the rest.
+struct Columns {
+  int author, levels, proof;
+};
+
+Columns ColumnsFor(const px::Font& font, const std::vector<sets::LevelSet>& list, int width) {
+  int levelsW = 0;
+  int proofW = std::max({font.TextWidth(Tr("not checked")), font.TextWidth(Tr("being checked")),
+                         font.TextWidth(Tr("proven"))});
+  for (const sets::LevelSet& s : list) {
+    if (!s.Playable()) continue;
+    levelsW = std::max(levelsW, font.TextWidth(LevelsText(s.levels)));
+    // The widest of its states: every level not proven.
+    const std::vector<sets::Proof> none(std::size_t(s.levels), sets::Proof::NotDecided);
+    proofW = std::max(proofW, font.TextWidth(sets::ProofSummary(none)));
+  }
+  Columns c;
+  c.proof = std::max(width / 2, width - kRightMargin - proofW);
+  c.levels = std::max(width / 3, c.proof - kGap - levelsW);
+  c.author = kTitleX + (c.levels - kGap - kTitleX) * 5 / 9;
+  return c;
+}
 }  // namespace
 
 SetChooser::SetChooser(Game& g) : ui::Form(g.ui, "frmSets", 640, 480), TimerProofs(g.ui, 1000), g_(g) {
@@ -90,6 +120,7 @@ void SetChooser::DrawList() {
   const px::Font* font = g_.assets.sans.get();
   proofs_.assign(sets_.size(), std::string());
   const int rows = lstSets.rect.h / kRowHeight;
+  const Columns col = font ? ColumnsFor(*font, sets_, out.Width()) : Columns{};
   for (int i = top_; i < int(sets_.size()) && i < top_ + rows; ++i) {
     const sets::LevelSet& s = sets_[std::size_t(i)];
     const int y = (i - top_) * kRowHeight;
@@ -97,15 +128,16 @@ void SetChooser::DrawList() {
     if (!font) continue;
     const int ty = y + (kRowHeight - font->LineHeight()) / 2;
     const px::Colour colour = s.Playable() ? kLight : kDamaged;
-    font->Draw(out, kTitleX, ty, FitText(font, s.Title(), kAuthorX - kTitleX - 8), colour);
+    font->Draw(out, kTitleX, ty, FitText(font, s.Title(), col.author - kGap - kTitleX), colour);
     if (!s.Playable()) {
-      font->Draw(out, kAuthorX, ty, FitText(font, Fill(Tr("damaged: %1"), {s.problem}), out.Width() - kAuthorX - 4), colour);
+      font->Draw(out, col.author, ty,
+                 FitText(font, Fill(Tr("damaged: %1"), {s.problem}), out.Width() - col.author - kRightMargin), colour);
       continue;
     }
-    font->Draw(out, kAuthorX, ty, FitText(font, s.text.author, kLevelsX - kAuthorX - 8), colour);
-    font->Draw(out, kLevelsX, ty, Fill(text::TrN("%1 level", "%1 levels", s.levels), {std::to_string(s.levels)}), colour);
-    proofs_[std::size_t(i)] = ProofSummaryOf(g_, s);
-    font->Draw(out, kProofX, ty, FitText(font, proofs_[std::size_t(i)], out.Width() - kProofX - 4), colour);
+    font->Draw(out, col.author, ty, FitText(font, s.text.author, col.levels - kGap - col.author), colour);
+    font->Draw(out, col.levels, ty, FitText(font, LevelsText(s.levels), col.proof - kGap - col.levels), colour);
+    proofs_[std::size_t(i)] = FitText(font, ProofSummaryOf(g_, s), out.Width() - col.proof - kRightMargin);
+    font->Draw(out, col.proof, ty, proofs_[std::size_t(i)], colour);
   }
   if (!sets_.empty()) {
     const sets::LevelSet& s = sets_[std::size_t(selected_)];
@@ -114,6 +146,9 @@ void SetChooser::DrawList() {
     else {
       if (!s.text.author.empty()) d += Fill(Tr(" by %1"), {s.text.author});
       if (!s.text.license.empty()) d += Fill(Tr(", licence: %1"), {s.text.license});
+      // The row may have no room for all of it; here it is whole.
+      d += ". " + Fill(text::TrN("%1 level, %2", "%1 levels, %2", (unsigned long)s.levels),
+                       {std::to_string(s.levels), ProofSummaryOf(g_, s)});
       if (!s.text.description.empty()) d += ". " + s.text.description;
     }
     tDetails.caption = d;

@@ -30,6 +30,8 @@ class SetChooser : public ui::Form {
 
   const std::vector<sets::LevelSet>& Sets() const { return sets_; }
   int Selected() const { return selected_; }
+  // What each row shown says of its proofs, as drawn.
+  const std::vector<std::string>& ProofTexts() const { return proofs_; }
   void Select(int index);
 
   ui::Label tHeading{"tHeading", {40, 24, 560, 22}};
@@ -45,7 +47,7 @@ class SetChooser : public ui::Form {
  private:
   Game& g_;
   std::vector<sets::LevelSet> sets_;
-  std::vector<std::string> proofs_;  // what each row says of its proofs
+  std::vector<std::string> proofs_;
   int selected_ = 0;
   int top_ = 0;
 };

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "platform/files/file_io.h"
+#include "platform/text/language.h"
 
 namespace lvl {
 
@@ -76,7 +77,7 @@ ReadResult ReadLevelFile(const std::string& path, LevelRecord& out) {
   r.bytes = got;
   if (got < bytes.size()) {
     r.status = ReadStatus::Short;
-    r.reason = std::to_string(got) + " of " + std::to_string(kFileSize) + " bytes";
+    r.reason = text::Fill(text::Tr("%1 of %2 bytes"), {std::to_string(got), std::to_string(kFileSize)});
     return r;
   }
   out = Decode(bytes);
@@ -122,8 +123,8 @@ NoBrick FindNoBrick(const LevelRecord& level) {
 
 std::string NoBrickText(const NoBrick& cell) {
   // Counted from 1, as a level maker counts the columns and rows.
-  return "cell " + std::to_string(cell.column + 1) + ", " + std::to_string(cell.row + 1) + " holds code " +
-         std::to_string(cell.code) + ", which is no brick";
+  return text::Fill(text::Tr("cell %1, %2 holds code %3, which is no brick"),
+                    {std::to_string(cell.column + 1), std::to_string(cell.row + 1), std::to_string(cell.code)});
 }
 
 std::string FindFile(const std::string& folder, const std::string& name) {

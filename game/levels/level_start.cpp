@@ -18,6 +18,11 @@ namespace glinto {
 using text::Fill;
 using text::Tr;
 
+std::string StartText(const Game& g, bool pad) {
+  if (pad) return Fill(Tr("Press %1 on the pad to start"), {"A"});
+  return Fill(Tr("Press %1 to start"), {ShownKeyName(g.keys[GameCommand::Continue])});
+}
+
 bool LoadLevel(Game& g, std::int16_t level) {
   GameState& s = g.s;
   std::string name = lvl::LevelFileName(level);
@@ -148,7 +153,7 @@ void StartLevel(Game& g, std::int16_t level) {
   s.BallColour = 1;
   ShowSelector(g);
   w.iKey.visible = false;
-  w.tMessage.caption = Tr("Press <continue> to start");
+  w.tMessage.caption = StartText(g, g.ui.PadLast());
   g.ui.RefreshNow();
   const bool go = WaitForGo(g);
   w.tMessage.caption.clear();

@@ -35,6 +35,9 @@ void ShowBricks(Game& g);
 // The colour box beside "COLOUR": the colour brick of the ball's colour.
 void ShowSelector(Game& g);
 
+// The line that asks for the continue key at a level's start, naming the
+// key in force, or the pad's A when the last input came from a pad.
+std::string StartText(const Game& g, bool pad);
 // Starts an attempt at a level and returns once the player has pressed Down.
 // When the level cannot be loaded the game goes back to the menu screen
 // (see EndToMenu) and StartLevel returns at once.

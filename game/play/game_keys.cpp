@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "platform/text/language.h"
+
 namespace glinto {
 
 namespace {
@@ -37,9 +39,9 @@ const char* KeySettingName(GameCommand c) {
 }
 
 const char* CommandWords(GameCommand c) {
-  static constexpr const char* kWords[] = {"steer left", "steer right", "pause",
-                                           "continue",   "restart",     "quit"};
-  return kWords[std::size_t(c)];
+  static constexpr const char* kWords[] = {N_("steer left"), N_("steer right"), N_("pause"),
+                                           N_("continue"),   N_("restart"),     N_("quit")};
+  return text::Tr(kWords[std::size_t(c)]);
 }
 
 std::string KeyName(ui::Key k) {
@@ -48,6 +50,16 @@ std::string KeyName(ui::Key k) {
   for (const Named& n : kNamed)
     if (n.key == k) return n.name;
   return "?";
+}
+
+std::string ShownKeyName(ui::Key k) {
+  switch (k) {
+    case ui::Key::Left: return text::TrC("key", "Left");
+    case ui::Key::Right: return text::TrC("key", "Right");
+    case ui::Key::Up: return text::TrC("key", "Up");
+    case ui::Key::Down: return text::TrC("key", "Down");
+    default: return KeyName(k);
+  }
 }
 
 ui::Key KeyFromName(const std::string& name) {
@@ -70,12 +82,12 @@ GameKeys ResolveKeys(const std::vector<KeyLine>& lines, std::vector<std::string>
   std::array<int, kGameCommands> from{};
   for (const KeyLine& l : lines) {
     const ui::Key k = KeyFromName(l.value);
-    const std::string where = "line " + std::to_string(l.line);
+    const std::string line = std::to_string(l.line);
     if (k == ui::Key::None) {
-      problems.push_back(where + " names no key ('" + l.value + "')");
+      problems.push_back(text::Fill(text::Tr("line %1 names no key ('%2')"), {line, l.value}));
     } else if (KeyReserved(k)) {
-      problems.push_back(where + " gives " + KeyName(k) + " to " + CommandWords(l.command) + ", but " +
-                         KeyName(k) + " keeps its own meaning");
+      problems.push_back(text::Fill(text::Tr("line %1 gives %2 to %3, but %2 keeps its own meaning"),
+                                    {line, KeyName(k), CommandWords(l.command)}));
     } else {
       keys.key[std::size_t(l.command)] = k;
       from[std::size_t(l.command)] = l.line;
@@ -89,11 +101,14 @@ GameKeys ResolveKeys(const std::vector<KeyLine>& lines, std::vector<std::string>
       for (std::size_t b = 0; b < kGameCommands && !again; ++b) {
         if (a == b || keys.key[a] != keys.key[b] || from[b] <= from[a]) continue;
         const GameCommand other = GameCommand(a);
-        problems.push_back("line " + std::to_string(from[b]) + " gives " + KeyName(keys.key[b]) + " to " +
-                           CommandWords(GameCommand(b)) + ", but " +
-                           (from[a] == 0 ? std::string("that key is the one to ")
-                                         : "line " + std::to_string(from[a]) + " gives it to ") +
-                           CommandWords(other));
+        const std::string line = std::to_string(from[b]), key = KeyName(keys.key[b]),
+                          command = CommandWords(GameCommand(b));
+        problems.push_back(
+            from[a] == 0
+                ? text::Fill(text::Tr("line %1 gives %2 to %3, but that key is the one to %4"),
+                             {line, key, command, CommandWords(other)})
+                : text::Fill(text::Tr("line %1 gives %2 to %3, but line %4 gives it to %5"),
+                             {line, key, command, std::to_string(from[a]), CommandWords(other)}));
         keys.key[b] = defaults.key[b];
         from[b] = 0;
         again = true;

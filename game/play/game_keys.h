@@ -26,6 +26,9 @@ const char* CommandWords(GameCommand c);
 
 // A key as the player writes and reads it: "A", "7", "Left", "PageUp".
 std::string KeyName(ui::Key k);
+// A key as the player reads it in the language in force: the arrows
+// translated ("Unten"), the others as KeyName writes them.
+std::string ShownKeyName(ui::Key k);
 // The key a name stands for, in any case ("a", "LEFT", "Return"); None when
 // there is no such key.
 ui::Key KeyFromName(const std::string& name);

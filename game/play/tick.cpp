@@ -110,7 +110,16 @@ bool WaitForGo(Game& g) {
     return g.input.go;
   }
   g.host.SettleKeys();
+  bool pad = g.ui.PadLast();
   for (;;) {
+    // The start line names the key of the device the player has in hand.
+    if (g.ui.PadLast() != pad) {
+      if (g.main.tMessage.caption == StartText(g, pad)) {
+        g.main.tMessage.caption = StartText(g, !pad);
+        g.ui.Refresh();
+      }
+      pad = !pad;
+    }
     const TickInput& in = TakeInput(g);
     // A Down held through the wait starts at once even beside a held Q,
     // which the next tick then reads; Q alone leaves without a start.

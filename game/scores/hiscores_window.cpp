@@ -23,8 +23,13 @@ constexpr px::Colour kLight = px::Rgb(224, 224, 224);
 constexpr px::Colour kGrey = px::Rgb(128, 128, 128);
 
 constexpr const char* kHeading = N_("Hall of Fame");
-constexpr const char* kTypeName = N_("Type your name and press Enter");
 constexpr const char* kLastsOnlyThisRun = N_("This score lasts only until Glinto ends: %1");
+
+// What the name box asks for, with the key that ends the name on the device
+// the player has in hand.
+std::string TypeNameText(bool pad) {
+  return pad ? Tr("Pick 3 initials, then press A") : Tr("Type 3 initials and press Enter");
+}
 
 // Table columns inside iHiScores.
 constexpr int kNameCentre = 38, kLevelX = 103, kScoreX = 164;
@@ -69,7 +74,7 @@ HiScoresWindow::HiScoresWindow(Game& g)
     if (c < 0x20 || (c >= 0x7F && c < 0xA0) || (allowed && nameNote_.empty())) return allowed;
     nameNote_ = allowed ? std::string()
                         : Fill(Tr("“%1” cannot be kept in the table"), {px::EncodeUtf8(std::u32string(1, c))});
-    Label1.caption = nameHeading_ + "\n" + (allowed ? std::string(Tr(kTypeName)) : nameNote_);
+    Label1.caption = nameHeading_ + "\n" + (allowed ? TypeNameText(g_.ui.PadLast()) : nameNote_);
     return allowed;
   };
   tName.visible = false;
@@ -127,7 +132,7 @@ void HiScoresWindow::Form_Activate() {
     std::string why;
     nameHeading_ = HiScoresCanBeSaved(g_, why) || g_.player ? std::string(Tr(kHeading)) : Fill(Tr(kLastsOnlyThisRun), {why});
     nameNote_.clear();
-    Label1.caption = nameHeading_ + "\n" + Tr(kTypeName);
+    Label1.caption = nameHeading_ + "\n" + TypeNameText(g_.ui.PadLast());
     // A recording types the name the player typed.
     if (g_.player) {
       g_.player->entry = NewEntry;
@@ -183,7 +188,12 @@ void HiScoresWindow::tName_Enter() {
 }
 
 void HiScoresWindow::Form_KeyDown(ui::Key key) {
-  if ((key == ui::Key::Enter || key == ui::Key::PadA) && Command.enabled) Hide();
+  // Esc and B close it as they close the other windows, once a name is in.
+  const bool close = key == ui::Key::Enter || key == ui::Key::PadA || key == ui::Key::Escape || key == ui::Key::PadB;
+  if (close && Command.enabled) {
+    Hide();
+    return;
+  }
   if (!Command.enabled || !cmdWatch.visible) return;  // a name is being typed
   if (key == ui::Key::Up) Select(-1);
   if (key == ui::Key::Down) Select(+1);

@@ -3,6 +3,7 @@
 #include "game/levels/level_file.h"
 #include "platform/files/file_io.h"
 #include "platform/files/layout.h"
+#include "platform/text/language.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -20,6 +21,8 @@
 namespace sets {
 
 namespace fs = std::filesystem;
+using text::Fill;
+using text::Tr;
 
 namespace {
 
@@ -100,7 +103,7 @@ bool ParseSetText(const std::string& bytes, SetText& out, std::string& why) {
   if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
   text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
   if (text.size() > kMaxSetTextBytes) {
-    why = "set.txt is larger than 64 KiB";
+    why = Tr("set.txt is larger than 64 KiB");
     return false;
   }
   // Every character is judged before any line is read: one hidden control
@@ -108,9 +111,9 @@ bool ParseSetText(const std::string& bytes, SetText& out, std::string& why) {
   int line = 1;
   for (std::size_t i = 0; i < text.size();) {
     const long cp = NextCodePoint(text, i);
-    const std::string where = "set.txt: line " + std::to_string(line) + ": ";
+    const std::string where = Fill(Tr("set.txt: line %1: "), {std::to_string(line)});
     if (cp < 0) {
-      why = where + "not UTF-8 text";
+      why = where + Tr("not UTF-8 text");
       return false;
     }
     if (cp == '\n') {
@@ -118,15 +121,15 @@ bool ParseSetText(const std::string& bytes, SetText& out, std::string& why) {
       continue;
     }
     if (cp == 0) {
-      why = where + "holds a NUL character";
+      why = where + Tr("holds a NUL character");
       return false;
     }
     if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp <= 0x9F)) {
-      why = where + "holds the control character " + Hex(cp);
+      why = where + Fill(Tr("holds the control character %1"), {Hex(cp)});
       return false;
     }
     if (Bidi(cp)) {
-      why = where + "holds the bidirectional control " + Hex(cp);
+      why = where + Fill(Tr("holds the bidirectional control %1"), {Hex(cp)});
       return false;
     }
   }
@@ -145,10 +148,10 @@ bool ParseSetText(const std::string& bytes, SetText& out, std::string& why) {
       if (end == text.size()) break;
       continue;
     }
-    const std::string where = "set.txt: line " + std::to_string(line) + ": ";
+    const std::string where = Fill(Tr("set.txt: line %1: "), {std::to_string(line)});
     const std::size_t eq = l.find('=');
     if (eq == std::string::npos) {
-      why = where + "no '=' between a key and its value";
+      why = where + Tr("no '=' between a key and its value");
       return false;
     }
     const std::string key = l.substr(0, eq), value = l.substr(eq + 1);
@@ -165,12 +168,13 @@ bool ParseSetText(const std::string& bytes, SetText& out, std::string& why) {
       s.other.emplace_back(key, value);
     } else {
       if (seen.count(key)) {
-        why = where + key + " is given twice (first on line " + std::to_string(seen[key]) + ")";
+        why = where + Fill(Tr("%1 is given twice (first on line %2)"), {key, std::to_string(seen[key])});
         return false;
       }
       seen[key] = line;
       if (Characters(value) > limit) {
-        why = where + key + " is longer than " + std::to_string(limit) + " characters";
+        why = where + Fill(text::TrN("%1 is longer than %2 character", "%1 is longer than %2 characters", limit),
+                               {key, std::to_string(limit)});
         return false;
       }
       *field = value;
@@ -179,7 +183,7 @@ bool ParseSetText(const std::string& bytes, SetText& out, std::string& why) {
   }
   // A title of nothing but invisible characters would show as an empty row.
   if (!ShowsSomething(s.title)) {
-    why = "set.txt has no Title";
+    why = Tr("set.txt has no Title");
     return false;
   }
   out = std::move(s);
@@ -214,11 +218,11 @@ int LevelNumberOf(const std::string& n) {
 }
 
 std::string LevelBytesProblem(const std::uint8_t* data, std::size_t size, bool exact) {
-  if (size < 86) return "is not a level: " + std::to_string(size) + " of 86 bytes";
-  if (exact && size != 86) return "is not a level: " + std::to_string(size) + " bytes, not 86";
+  if (size < 86) return Fill(Tr("is not a level: %1 of 86 bytes"), {std::to_string(size)});
+  if (exact && size != 86) return Fill(Tr("is not a level: %1 bytes, not 86"), {std::to_string(size)});
   for (std::size_t i = 0; i < 80; ++i)
     if (data[i] > 15)
-      return "is damaged: " + lvl::NoBrickText({int(i % 8), int(i / 8), data[i], 1});
+      return Tr("is damaged: ") + lvl::NoBrickText({int(i % 8), int(i / 8), data[i], 1});
   return {};
 }
 
@@ -227,17 +231,18 @@ LevelSet ReadSet(const std::string& folder, const std::string& name) {
   set.name = name;
   set.folder = folder;
   if (!ValidName(name)) {
-    set.problem = "the folder's name is not a set name (letters, digits, '-' and '_')";
+    set.problem = Tr("the folder's name is not a set name (letters, digits, '-' and '_')");
     return set;
   }
   std::string text, why;
   struct stat st {};
   if (::lstat((folder + "/" + kSetFile).c_str(), &st) != 0 && errno == ENOENT) {
-    set.problem = "no set.txt";
+    set.problem = Tr("no set.txt");
+    set.noSetFile = true;
     return set;
   }
   if (!files::ReadSmallFile(folder + "/" + kSetFile, kMaxSetTextBytes, text, why)) {
-    set.problem = "set.txt: " + why;
+    set.problem = Fill(Tr("set.txt: %1"), {why});
     return set;
   }
   if (!ParseSetText(text, set.text, why)) {
@@ -251,15 +256,15 @@ LevelSet ReadSet(const std::string& folder, const std::string& name) {
     if (n >= 1) present[std::size_t(n)] = true;
   }
   if (!present[1]) {
-    set.problem = "no LEV01.DAT";
+    set.problem = Tr("no LEV01.DAT");
     return set;
   }
   int count = 0;
   while (count < kMaxLevels && present[std::size_t(count + 1)]) ++count;
   for (int n = count + 1; n <= kMaxLevels; ++n)
     if (present[std::size_t(n)]) {
-      set.problem = "a gap in the numbers: " + lvl::LevelFileName(count + 1) + " is missing before " +
-                    lvl::LevelFileName(n);
+      set.problem = Fill(Tr("a gap in the numbers: %1 is missing before %2"),
+                         {lvl::LevelFileName(count + 1), lvl::LevelFileName(n)});
       return set;
     }
   for (int n = 1; n <= count; ++n) {

@@ -63,6 +63,8 @@ struct LevelSet {
   int levels = 0;
   // Why it cannot be played; empty when it can.
   std::string problem;
+  // The folder holds no set.txt: most likely no set at all.
+  bool noSetFile = false;
 
   bool Playable() const { return problem.empty() && levels > 0; }
   std::string Title() const { return text.title.empty() ? name : text.title; }

@@ -4,6 +4,7 @@
 #include "platform/files/command_line.h"
 #include "platform/files/file_io.h"
 #include "platform/files/layout.h"
+#include "platform/text/language.h"
 
 #include <fcntl.h>
 #include <openssl/evp.h>
@@ -24,12 +25,12 @@ namespace sets {
 
 const char* ProofWord(Proof p) {
   switch (p) {
-    case Proof::Proven: return "proven";
-    case Proof::NotCompletable: return "not completable";
-    case Proof::NotDecided: return "not decided";
+    case Proof::Proven: return text::Tr("proven");
+    case Proof::NotCompletable: return text::Tr("not completable");
+    case Proof::NotDecided: return text::Tr("not decided");
     case Proof::Unknown: break;
   }
-  return "not checked";
+  return text::Tr("not checked");
 }
 
 std::string LevelKey(const LevelBytes& level) {
@@ -186,11 +187,12 @@ void ProofRunner::Run() {
 std::string ProofSummary(const std::vector<Proof>& levels) {
   int notProven = 0;
   for (Proof p : levels) {
-    if (p == Proof::Unknown) return "being checked";
+    if (p == Proof::Unknown) return text::Tr("being checked");
     if (p != Proof::Proven) ++notProven;
   }
-  if (notProven == 0) return "proven";
-  return std::to_string(notProven) + " of " + std::to_string(levels.size()) + " not proven";
+  if (notProven == 0) return text::Tr("proven");
+  return text::Fill(text::TrN("%1 of %2 not proven", "%1 of %2 not proven", (unsigned long)notProven),
+                    {std::to_string(notProven), std::to_string(levels.size())});
 }
 
 std::vector<LevelBytes> ReadLevels(const std::string& folder, int count) {

@@ -11,10 +11,13 @@
 
 #include "platform/files/file_io.h"
 #include "platform/files/layout.h"
+#include "platform/text/language.h"
 
 namespace sets {
 
 namespace fs = std::filesystem;
+using text::Fill;
+using text::Tr;
 
 namespace {
 
@@ -53,7 +56,7 @@ bool EditedSet::Open(const std::string& folder, const std::string& name, EditedS
   s.folder_ = folder;
   std::string bytes;
   if (!files::ReadSmallFile(folder + "/" + kSetFile, kMaxSetTextBytes, bytes, why)) {
-    why = "set.txt: " + why;
+    why = Fill(Tr("set.txt: %1"), {why});
     return false;
   }
   if (!ParseSetText(bytes, s.text_, why)) return false;
@@ -78,26 +81,26 @@ EditedSet EditedSet::Shipped(const std::string& levelsFolder) {
 bool EditedSet::Create(const std::string& setsFolder, const std::string& name, const std::string& title,
                        EditedSet& out, std::string& why) {
   if (!ValidName(name)) {
-    why = "'" + name + "' is not a set name: 1 to 40 letters, digits, '-' and '_', not starting with '-'";
+    why = Fill(Tr("'%1' is not a set name: 1 to 40 letters, digits, '-' and '_', not starting with '-'"), {name});
     return false;
   }
   if (Lower(name) == Lower(kShippedName)) {
-    why = "'" + name + "' is the shipped set's name";
+    why = Fill(Tr("'%1' is the shipped set's name"), {name});
     return false;
   }
   if (title.find_first_not_of(' ') == std::string::npos) {
-    why = "a set needs a title";
+    why = Tr("a set needs a title");
     return false;
   }
   SetText text;
   text.title = title;
   std::string bytes;
   if (!CheckedSetText(text, 0, bytes, why)) {
-    why = "the title: " + why;
+    why = Fill(Tr("the title: %1"), {why});
     return false;
   }
   if (!files::MakeFolders(setsFolder, why)) {
-    why = "cannot make " + setsFolder + ": " + why;
+    why = Fill(Tr("cannot make %1: %2"), {setsFolder, why});
     return false;
   }
   // The scan of sets finds names whatever their case: two that differ only
@@ -105,7 +108,7 @@ bool EditedSet::Create(const std::string& setsFolder, const std::string& name, c
   std::error_code ec;
   for (fs::directory_iterator it(setsFolder, ec), end; !ec && it != end; it.increment(ec))
     if (Lower(it->path().filename().string()) == Lower(name)) {
-      why = "there is a set '" + it->path().filename().string() + "' already";
+      why = Fill(Tr("there is a set '%1' already"), {it->path().filename().string()});
       return false;
     }
   WorkFolder workFolder;
@@ -117,7 +120,7 @@ bool EditedSet::Create(const std::string& setsFolder, const std::string& name, c
   const std::string folder = setsFolder + "/" + name;
   if (ok) ::chmod(work.c_str(), 0755);
   if (ok && ::renameat2(AT_FDCWD, work.c_str(), AT_FDCWD, folder.c_str(), RENAME_NOREPLACE) != 0) {
-    why = errno == EEXIST || errno == ENOTEMPTY ? "there is a set '" + name + "' already" : files::Reason(errno);
+    why = errno == EEXIST || errno == ENOTEMPTY ? Fill(Tr("there is a set '%1' already"), {name}) : files::Reason(errno);
     ok = false;
   }
   if (!ok) {
@@ -144,7 +147,7 @@ bool EditedSet::CanChange(std::string& why) const {
 int EditedSet::Add(const lvl::LevelRecord& level, const std::string& title, std::string& why) {
   if (!CanChange(why)) return 0;
   if (levels_ >= kMaxLevels) {
-    why = "a set holds at most " + std::to_string(kMaxLevels) + " levels";
+    why = Fill(Tr("a set holds at most %1 levels"), {std::to_string(kMaxLevels)});
     return 0;
   }
   const auto record = lvl::Encode(level);
@@ -163,11 +166,11 @@ int EditedSet::Add(const lvl::LevelRecord& level, const std::string& title, std:
 int EditedSet::Duplicate(int from, std::string& why) {
   if (!CanChange(why)) return 0;
   if (from < 1 || from > levels_) {
-    why = "no level " + std::to_string(from);
+    why = Fill(Tr("no level %1"), {std::to_string(from)});
     return 0;
   }
   if (levels_ >= kMaxLevels) {
-    why = "a set holds at most " + std::to_string(kMaxLevels) + " levels";
+    why = Fill(Tr("a set holds at most %1 levels"), {std::to_string(kMaxLevels)});
     return 0;
   }
   std::string bytes;
@@ -189,7 +192,7 @@ int EditedSet::Duplicate(int from, std::string& why) {
 bool EditedSet::Remove(int level, std::string& why) {
   if (!CanChange(why)) return false;
   if (level < 1 || level > levels_) {
-    why = "no level " + std::to_string(level);
+    why = Fill(Tr("no level %1"), {std::to_string(level)});
     return false;
   }
   std::vector<int> order;
@@ -207,7 +210,7 @@ bool EditedSet::Move(int level, int by, std::string& why) {
   if (!CanChange(why)) return false;
   const int other = level + by;
   if (level < 1 || level > levels_ || other < 1 || other > levels_ || (by != 1 && by != -1)) {
-    why = "no level to swap with";
+    why = Tr("no level to swap with");
     return false;
   }
   std::vector<int> order;
@@ -220,13 +223,13 @@ bool EditedSet::Move(int level, int by, std::string& why) {
 
 bool EditedSet::SaveText(std::string& why) {
   if (shipped_) {
-    why = "the shipped set's titles cannot be changed";
+    why = Tr("the shipped set's titles cannot be changed");
     return false;
   }
   std::string bytes;
   if (!CheckedSetText(text_, levels_, bytes, why)) return false;
   if (!files::ReplaceFile(folder_ + "/" + kSetFile, bytes, why)) {
-    why = "set.txt: " + why;
+    why = Fill(Tr("set.txt: %1"), {why});
     return false;
   }
   return true;
@@ -245,7 +248,7 @@ bool EditedSet::Rebuild(const std::vector<int>& order, const SetText& text, std:
     if (name == kSetFile || (n >= 1 && n <= levels_)) continue;
     std::error_code fec;
     if (!it->is_regular_file(fec) || it->is_symlink(fec)) {
-      why = "the set's folder holds '" + name + "', which is not a file: move it out first";
+      why = Fill(Tr("the set's folder holds '%1', which is not a file: move it out first"), {name});
       return false;
     }
     others.push_back(name);

@@ -17,10 +17,13 @@
 #include "game/sets/level_set.h"
 #include "platform/files/file_io.h"
 #include "platform/files/layout.h"
+#include "platform/text/language.h"
 
 namespace sets {
 
 namespace fs = std::filesystem;
+using text::Fill;
+using text::Tr;
 
 namespace {
 
@@ -45,13 +48,13 @@ std::string Lower(std::string s) {
 
 // What is wrong with an entry's name; empty when it is set.txt or a level.
 std::string NameProblem(const std::string& name) {
-  if (name.empty()) return "has no name";
-  if (name[0] == '/' || name[0] == '\\' || (name.size() > 1 && name[1] == ':')) return "is an absolute path";
+  if (name.empty()) return Tr("has no name");
+  if (name[0] == '/' || name[0] == '\\' || (name.size() > 1 && name[1] == ':')) return Tr("is an absolute path");
   if (name == ".." || name.find("../") != std::string::npos || name.find("..\\") != std::string::npos ||
       name.find("/..") != std::string::npos)
-    return "leads out of the folder ('..')";
-  if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos) return "is in a folder";
-  if (name != kSetFile && LevelNumberOf(name) == 0) return "is neither set.txt nor a level file LEV01.DAT..LEV99.DAT";
+    return Tr("leads out of the folder ('..')");
+  if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos) return Tr("is in a folder");
+  if (name != kSetFile && LevelNumberOf(name) == 0) return Tr("is neither set.txt nor a level file LEV01.DAT..LEV99.DAT");
   return {};
 }
 
@@ -70,53 +73,57 @@ std::string ReadEntries(const std::string& bytes, Entries& out) {
   zip_source_t* src = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
   if (!src) {
     zip_error_fini(&error);
-    return "cannot be read";
+    return Tr("cannot be read");
   }
   std::unique_ptr<zip_t, ZipCloser> zip(zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &error));
   if (!zip) {
     zip_source_free(src);
     const int code = zip_error_code_zip(&error);
     zip_error_fini(&error);
-    if (code == ZIP_ER_NOZIP) return "is not a zip archive";
+    if (code == ZIP_ER_NOZIP) return Tr("is not a zip archive");
     // libzip refuses an archive whose directory names one entry twice before
     // it says which (from memory, no file can be missing here).
-    if (code == ZIP_ER_EXISTS || code == ZIP_ER_NOENT) return "holds two entries of the same name";
-    return "is not a zip archive that can be read (damaged)";
+    if (code == ZIP_ER_EXISTS || code == ZIP_ER_NOENT) return Tr("holds two entries of the same name");
+    return Tr("is not a zip archive that can be read (damaged)");
   }
   zip_error_fini(&error);
 
   const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
-  if (count > kMaxEntries) return "holds " + std::to_string(count) + " entries, more than " + std::to_string(kMaxEntries);
-  if (count <= 0) return "is an empty archive";
+  if (count > kMaxEntries)
+    return Fill(Tr("holds %1 entries, more than %2"), {std::to_string(count), std::to_string(kMaxEntries)});
+  if (count <= 0) return Tr("is an empty archive");
 
   std::map<std::string, std::string> lowerNames;
   for (zip_uint64_t i = 0; i < zip_uint64_t(count); ++i) {
     const char* raw = zip_get_name(zip.get(), i, ZIP_FL_ENC_RAW);
-    if (!raw) return "entry " + std::to_string(i + 1) + " has no readable name";
+    if (!raw) return Fill(Tr("entry %1 has no readable name"), {std::to_string(i + 1)});
     const std::string name = raw;
-    const std::string shown = "entry '" + Shown(name) + "' ";
+    // The entry's name, then what is wrong with it.
+    auto shown = [&name](const std::string& what) { return Fill(Tr("entry '%1' %2"), {Shown(name), what}); };
     const std::string lower = Lower(name);
     if (lowerNames.count(lower))
-      return shown + (lowerNames[lower] == name ? "appears twice" : "differs only in case from '" + Shown(lowerNames[lower]) + "'");
+      return shown(lowerNames[lower] == name ? Tr("appears twice")
+                                             : Fill(Tr("differs only in case from '%1'"), {Shown(lowerNames[lower])}));
     lowerNames[lower] = name;
-    if (const std::string p = NameProblem(name); !p.empty()) return shown + p;
+    if (const std::string p = NameProblem(name); !p.empty()) return shown(p);
 
     zip_uint8_t opsys = 0;
     zip_uint32_t attributes = 0;
     if (zip_file_get_external_attributes(zip.get(), i, 0, &opsys, &attributes) == 0 && opsys == ZIP_OPSYS_UNIX) {
       const mode_t mode = mode_t(attributes >> 16);
-      if (S_ISLNK(mode)) return shown + "is a link";
-      if ((mode & S_IFMT) != 0 && !S_ISREG(mode)) return shown + "is not a regular file (a device, folder or pipe)";
+      if (S_ISLNK(mode)) return shown(Tr("is a link"));
+      if ((mode & S_IFMT) != 0 && !S_ISREG(mode))
+        return shown(Tr("is not a regular file (a device, folder or pipe)"));
     }
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(zip.get(), i, 0, &st) != 0) return shown + "cannot be read";
-    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) return shown + "is encrypted";
+    if (zip_stat_index(zip.get(), i, 0, &st) != 0) return shown(Tr("cannot be read"));
+    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) return shown(Tr("is encrypted"));
     if ((st.valid & ZIP_STAT_COMP_METHOD) && st.comp_method != ZIP_CM_STORE && st.comp_method != ZIP_CM_DEFLATE)
-      return shown + "is stored with a method this game does not read";
+      return shown(Tr("is stored with a method this game does not read"));
 
     std::unique_ptr<zip_file_t, FileCloser> f(zip_fopen_index(zip.get(), i, 0));
-    if (!f) return shown + "cannot be opened (" + zip_strerror(zip.get()) + ")";
+    if (!f) return shown(Fill(Tr("cannot be opened (%1)"), {zip_strerror(zip.get())}));
     // The sizes in the headers are the sender's word: count what comes out.
     std::string data;
     char buf[8192];
@@ -124,11 +131,11 @@ std::string ReadEntries(const std::string& bytes, Entries& out) {
       const zip_int64_t n = zip_fread(f.get(), buf, sizeof buf);
       if (n < 0) {
         const int code = zip_error_code_zip(zip_file_get_error(f.get()));
-        return shown + (code == ZIP_ER_CRC ? "fails its CRC check" : "cannot be unpacked (damaged)");
+        return shown(code == ZIP_ER_CRC ? Tr("fails its CRC check") : Tr("cannot be unpacked (damaged)"));
       }
       if (n == 0) break;
       data.append(buf, std::size_t(n));
-      if (data.size() > kMaxEntryBytes) return shown + "would unpack to more than 64 KiB";
+      if (data.size() > kMaxEntryBytes) return shown(Tr("would unpack to more than 64 KiB"));
     }
     out[name] = std::move(data);
   }
@@ -138,7 +145,7 @@ std::string ReadEntries(const std::string& bytes, Entries& out) {
 // Judges the entries as a set: a valid set.txt, valid levels, no gaps.
 std::string JudgeSet(const Entries& entries) {
   const auto text = entries.find(kSetFile);
-  if (text == entries.end()) return "holds no set.txt";
+  if (text == entries.end()) return Tr("holds no set.txt");
   SetText parsed;
   std::string why;
   if (!ParseSetText(text->second, parsed, why)) return why;
@@ -149,12 +156,12 @@ std::string JudgeSet(const Entries& entries) {
     last = std::max(last, n);
     const std::string p =
         LevelBytesProblem(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), true);
-    if (!p.empty()) return "entry '" + Shown(name) + "' " + p;
+    if (!p.empty()) return Fill(Tr("entry '%1' %2"), {Shown(name), p});
   }
-  if (last == 0) return "holds no level file";
+  if (last == 0) return Tr("holds no level file");
   for (int n = 1; n <= last; ++n) {
     const std::string file = lvl::LevelFileName(n);
-    if (!entries.count(file)) return "has a gap in the levels: no " + file;
+    if (!entries.count(file)) return Fill(Tr("has a gap in the levels: no %1"), {file});
   }
   return {};
 }
@@ -235,7 +242,7 @@ ImportResult ImportSet(const std::string& path, const std::string& setsFolder, c
   };
   std::error_code ec;
   // New folders private to the player, as the XDG rules ask.
-  if (!files::MakeFolders(setsFolder, why)) return Refuse(shown + ": cannot make " + setsFolder + ": " + why);
+  if (!files::MakeFolders(setsFolder, why)) return Refuse(shown + ": " + Fill(Tr("cannot make %1: %2"), {setsFolder, why}));
   RemoveLeftovers(setsFolder);
 
   std::string unpacked;
@@ -258,7 +265,7 @@ ImportResult ImportSet(const std::string& path, const std::string& setsFolder, c
     }
     if (unpacked.empty()) {
       unpacked = Unpack(setsFolder, entries, work, why);
-      if (unpacked.empty()) return Refuse(shown + ": cannot write into " + setsFolder + ": " + why);
+      if (unpacked.empty()) return Refuse(shown + ": " + Fill(Tr("cannot write into %1: %2"), {setsFolder, why}));
     }
     // Never over a folder that appeared meanwhile.
     if (::renameat2(AT_FDCWD, unpacked.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
@@ -271,11 +278,11 @@ ImportResult ImportSet(const std::string& path, const std::string& setsFolder, c
     if (errno != EEXIST && errno != ENOTEMPTY) {
       why = std::strerror(errno);
       fs::remove_all(unpacked, ec);
-      return Refuse(shown + ": cannot move the set into place: " + why);
+      return Refuse(shown + ": " + Fill(Tr("cannot move the set into place: %1"), {why}));
     }
   }
   if (!unpacked.empty()) fs::remove_all(unpacked, ec);
-  return Refuse(shown + ": no free name for " + base + " in " + setsFolder);
+  return Refuse(shown + ": " + Fill(Tr("no free name for %1 in %2"), {base, setsFolder}));
 }
 
 }  // namespace sets

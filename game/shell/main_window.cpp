@@ -57,8 +57,13 @@ MainWindow::MainWindow(Game& g) : ui::Form(g.ui, "frmMain", 640, 480), TimerBonu
   iCommands.drawWidth = 2;
   iCommands.Cls();
   chkColor.backColor = kBar;
+  // The boxes carry no caption of their own on the bar: a tip says what they do.
+  chkColor.toolTip = Tr("Colored ball");
+  chkColor.toolTipFont = a.sans;
   iCommands.Add(chkColor);
   chkMarks.backColor = kBar;
+  chkMarks.toolTip = Tr("Color marks");
+  chkMarks.toolTipFont = a.sans;
   chkMarks.Click = [&g] { ColourMarksChanged(g); };
   iCommands.Add(chkMarks);
   lblMarks.caption = Tr("Marks");

@@ -14,6 +14,7 @@
 #include "game/shell/game.h"
 #include "platform/files/command_line.h"
 #include "platform/files/file_io.h"
+#include "platform/text/language.h"
 
 namespace glinto {
 
@@ -83,7 +84,7 @@ bool ReadSettingsFile(const std::string& path, std::string& text, std::string& w
   const int err = errno;
   ::close(fd);
   if (readError) why = files::Reason(err);
-  else if (text.size() > kMaxSize) why = "the file is too large";
+  else if (text.size() > kMaxSize) why = text::Tr("the file is too large");
   else return true;
   return false;
 }
@@ -114,7 +115,7 @@ Settings ParseSettings(const std::string& text, std::vector<std::string>& proble
       s.colourMarks = value == "yes";
       continue;
     }
-    problems.push_back("line " + std::to_string(number) + " is not understood");
+    problems.push_back(text::Fill(text::Tr("line %1 is not understood"), {std::to_string(number)}));
   }
   s.keys = ResolveKeys(keyLines, problems);
   return s;
@@ -157,14 +158,16 @@ Settings ReadSettings(const files::Layout& layout, bool* read) {
   bool missing = false;
   if (!ReadSettingsFile(path, text, why, missing)) {
     if (!missing)
-      std::fprintf(stderr, "%s: cannot read %s (%s): using the default settings\n", files::ProgramName(), path.c_str(), why.c_str());
+      std::fprintf(stderr, "%s: %s\n", files::ProgramName(),
+                   text::Fill(text::Tr("cannot read %1 (%2): using the default settings"), {path, why}).c_str());
     return {};
   }
   if (read) *read = true;
   std::vector<std::string> problems;
   const Settings s = ParseSettings(text, problems);
   for (const std::string& p : problems)
-    std::fprintf(stderr, "%s: %s: %s; that line is ignored\n", files::ProgramName(), path.c_str(), p.c_str());
+    std::fprintf(stderr, "%s: %s\n", files::ProgramName(),
+                 text::Fill(text::Tr("%1: %2; that line is ignored"), {path, p}).c_str());
   return s;
 }
 
@@ -219,7 +222,8 @@ void SaveSettings(Game& g) {
   }
   if (ok || told) return;
   told = true;
-  std::fprintf(stderr, "%s: cannot save the settings in %s: %s\n", files::ProgramName(), path.c_str(), why.c_str());
+  std::fprintf(stderr, "%s: %s\n", files::ProgramName(),
+               text::Fill(text::Tr("cannot save the settings in %1: %2"), {path, why}).c_str());
 }
 
 }  // namespace glinto

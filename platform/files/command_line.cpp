@@ -166,12 +166,8 @@ Options ParseCommandLine(Program program, const std::vector<std::string>& args) 
   return o;
 }
 
-// Characters on a terminal: UTF-8 continuation bytes take no column.
-static std::size_t Columns(const std::string& s) {
-  std::size_t n = 0;
-  for (const char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return n;
-}
+// Columns on a terminal, not bytes: "ä" takes one.
+static std::size_t Columns(const std::string& s) { return text::TerminalColumns(s); }
 
 std::string UsageText(Program program, const std::string& name) {
   // TRANSLATORS: the usage lines below are indented to stand under the program's name after this word.
@@ -181,7 +177,8 @@ std::string UsageText(Program program, const std::string& name) {
     return usage + " " + name + " [--windowed | --fullscreen] [--scale N] [--data DIR]\n" +
            std::string(indent.size() + 1 + name.size(), ' ') + "[--position X,Y]\n" +
            std::string(indent.size() + 1 + name.size(), ' ') + "[--practice FILE [--level-number N] [--title TEXT]]\n" +
-           indent + name + " [options] [--set NAME | FILE.glinto]\n" +
+           // TRANSLATORS: stands in the usage lines for any of the options listed below.
+           indent + name + " " + Tr("[options]") + " [--set NAME | FILE.glinto]\n" +
            indent + name + " --import FILE.glinto\n" +
            indent + name + " [--scale N] --replay FILE.glr\n" +
            indent + name + " -h | --help | --version\n" +
@@ -260,17 +257,17 @@ std::string Entry(const std::string& label, std::size_t column, const std::vecto
   bool bare = true;  // no word on this line yet
   const auto blank = [&line] { return line.find_first_not_of(' ') == std::string::npos; };
   for (const std::string& w : words) {
-    if (!bare && line.size() + 1 + w.size() <= kWidth) {
+    if (!bare && Columns(line) + 1 + Columns(w) <= kWidth) {
       line += " " + w;
       continue;
     }
-    if (!bare || (line.size() + 1 > column && line.size() + 1 + w.size() > kWidth) ||
-        (line.size() < column && column + w.size() > kWidth && !blank())) {
+    const std::size_t used = Columns(line), wide = Columns(w);
+    if (!bare || (used + 1 > column && used + 1 + wide > kWidth) || (used < column && column + wide > kWidth && !blank())) {
       out += line + "\n";
       line.clear();
     }
-    const std::size_t indent = blank() && column + w.size() > kWidth ? 4 : column;
-    if (line.size() < indent) line.resize(indent, ' ');
+    const std::size_t indent = blank() && column + wide > kWidth ? 4 : column;
+    if (Columns(line) < indent) line.append(indent - Columns(line), ' ');
     else line += ' ';
     line += w;
     bare = false;
@@ -294,7 +291,7 @@ std::vector<std::string> Words(const std::string& text) {
 std::string Wrap(const std::string& text) {
   std::string out, line;
   for (const std::string& w : Words(text)) {
-    if (!line.empty() && line.size() + 1 + w.size() > kWidth) {
+    if (!line.empty() && Columns(line) + 1 + Columns(w) > kWidth) {
       out += line + "\n";
       line.clear();
     }
@@ -320,6 +317,14 @@ std::string Key(const std::string& name) {
   return name;
 }
 
+// The column a list's texts start at: two past its longest label, so that
+// no translation runs into its text.
+std::size_t LabelColumn(std::initializer_list<std::string> labels, std::size_t least) {
+  std::size_t column = least;
+  for (const std::string& l : labels) column = std::max(column, 2 + Columns(l) + 2);
+  return column;
+}
+
 std::string GameHelp(const std::string& name, const Layout& l, const GameKeyNames& k) {
   std::string t = UsageText(Program::Game, name);
   t += "\n";
@@ -336,42 +341,46 @@ std::string GameHelp(const std::string& name, const Layout& l, const GameKeyName
                  {n.left, n.right, n.go, n.pause, n.restart, n.quit}));
   t += "\n";
   t += Tr("Gamepad buttons:\n");
-  constexpr std::size_t kPad = 21;
-  t += Entry("A", kPad,
+  const std::size_t padColumn = LabelColumn({"A", "B", "X", "Y", Tr("Shoulder buttons"), "Start", "Back",
+                                        Tr("D-pad, left stick")},
+                                       21);
+  t += Entry("A", padColumn,
              Words(Fill(Tr("menu: Start (Enter); game: continue (%1); practice chooser and high scores: OK; "
                            "high-score name: done; About box: close"),
                         {n.go})));
-  t += Entry("B", kPad, Words(Tr("practice chooser: Cancel; About box: close")));
-  t += Entry("X", kPad, Words(Tr("menu: speed (Space)")));
-  t += Entry("Y", kPad, Words(Fill(Tr("menu: Practice (P); game: restart for a life (%1)"), {n.restart})));
-  t += Entry(Tr("Shoulder buttons"), kPad, Words(Tr("menu: Hi-Scores (H)")));
-  t += Entry("Start", kPad, Words(Fill(Tr("game: pause (%1)"), {n.pause})));
-  t += Entry("Back", kPad, Words(Fill(Tr("menu: Level set (L); game: quit the game (%1)"), {n.quit})));
-  t += Entry(Tr("D-pad, left stick"), kPad,
+  t += Entry("B", padColumn, Words(Tr("practice chooser: Cancel; high scores and About box: close")));
+  t += Entry("X", padColumn, Words(Tr("menu: speed (Space)")));
+  t += Entry("Y", padColumn, Words(Fill(Tr("menu: Practice (P); game: restart for a life (%1)"), {n.restart})));
+  t += Entry(Tr("Shoulder buttons"), padColumn, Words(Tr("menu: Hi-Scores (H)")));
+  t += Entry("Start", padColumn, Words(Fill(Tr("game: pause (%1)"), {n.pause})));
+  t += Entry("Back", padColumn, Words(Fill(Tr("menu: Level set (L); game: quit the game (%1)"), {n.quit})));
+  t += Entry(Tr("D-pad, left stick"), padColumn,
              Words(Tr("game: Left/Right steer; practice chooser: Left/Right the level; "
                       "high-score name: Up/Down the letter, Left/Right the place")));
   t += Tr("A button held when a game, a wait or a window begins counts once pressed again.\n");
   t += "\n";
   t += Tr("Files of this copy:\n");
-  constexpr std::size_t kFiles = 28;
-  t += Entry(Tr("levels, sounds, pictures"), kFiles, PathThen(l.data));
+  const std::size_t fileColumn = LabelColumn({Tr("levels, sounds, pictures"), Tr("high scores"), Tr("level sets"),
+                                          Tr("settings"), Tr("high scores, your levels"), Tr("your levels")},
+                                         28);
+  t += Entry(Tr("levels, sounds, pictures"), fileColumn, PathThen(l.data));
   if (!l.installed) {
-    t += Entry(Tr("high scores"), kFiles, PathThen(l.data + "/HiScores.DAT", Tr("(a set's: HiScores-NAME.DAT)")));
-    t += Entry(Tr("level sets"), kFiles, PathThen(l.data + "/Sets"));
-    t += Entry(Tr("settings"), kFiles, PathThen(l.data + "/Settings.txt"));
+    t += Entry(Tr("high scores"), fileColumn, PathThen(l.data + "/HiScores.DAT", Tr("(a set's: HiScores-NAME.DAT)")));
+    t += Entry(Tr("level sets"), fileColumn, PathThen(l.data + "/Sets"));
+    t += Entry(Tr("settings"), fileColumn, PathThen(l.data + "/Settings.txt"));
     t += Tr("(run in place: everything stays beside the program)\n");
     return t;
   }
   if (l.userData.empty()) {
-    t += Entry(Tr("high scores, your levels"), kFiles, Words(Tr("none: ") + l.userProblem));
+    t += Entry(Tr("high scores, your levels"), fileColumn, Words(Tr("none: ") + l.userProblem));
   } else {
-    t += Entry(Tr("high scores"), kFiles, PathThen(l.userData + "/HiScores.DAT", Tr("(a set's: HiScores-NAME.DAT)")));
-    t += Entry(Tr("level sets"), kFiles, PathThen(l.userData + "/Sets"));
-    t += Entry(Tr("your levels"), kFiles,
+    t += Entry(Tr("high scores"), fileColumn, PathThen(l.userData + "/HiScores.DAT", Tr("(a set's: HiScores-NAME.DAT)")));
+    t += Entry(Tr("level sets"), fileColumn, PathThen(l.userData + "/Sets"));
+    t += Entry(Tr("your levels"), fileColumn,
                PathThen(l.userData + "/Levels", Tr("(played in place of the shipped level of the same name; "
                                                     "delete your copy to play the shipped one again)")));
   }
-  if (!l.config.empty()) t += Entry(Tr("settings"), kFiles, PathThen(l.config + "/Settings.txt"));
+  if (!l.config.empty()) t += Entry(Tr("settings"), fileColumn, PathThen(l.config + "/Settings.txt"));
   t += Tr("Folders are made on the first save; XDG_DATA_HOME and XDG_CONFIG_HOME\n"
           "move them.\n");
   return t;
@@ -395,18 +404,21 @@ std::string EditorHelp(const std::string& name, const Layout& l) {
       "exports the set to your documents folder.\n");
   t += "\n";
   t += Tr("Files of this copy:\n");
-  constexpr std::size_t kFiles = 18;
-  t += Entry(Tr("shipped levels"), kFiles, PathThen(l.data + "/Levels"));
+  const std::size_t fileColumn =
+      LabelColumn({Tr("shipped levels"), Tr("level sets"), Tr("your levels")}, 18);
   if (!l.installed) {
-    t += Tr("(run in place: Save writes into that folder)\n");
-    t += Entry(Tr("level sets"), kFiles, PathThen(l.data + "/Sets"));
+    // Run in place, the shipped levels are the ones Save changes: said beside their folder.
+    t += Entry(Tr("shipped levels"), fileColumn,
+               PathThen(l.data + "/Levels", Tr("(run in place: Save writes into that folder)")));
+    t += Entry(Tr("level sets"), fileColumn, PathThen(l.data + "/Sets"));
     return t;
   }
-  if (!l.userData.empty()) t += Entry(Tr("level sets"), kFiles, PathThen(l.userData + "/Sets"));
+  t += Entry(Tr("shipped levels"), fileColumn, PathThen(l.data + "/Levels"));
+  if (!l.userData.empty()) t += Entry(Tr("level sets"), fileColumn, PathThen(l.userData + "/Sets"));
   if (l.userData.empty())
-    t += Entry(Tr("your levels"), kFiles, Words(Tr("none: ") + l.userProblem));
+    t += Entry(Tr("your levels"), fileColumn, Words(Tr("none: ") + l.userProblem));
   else
-    t += Entry(Tr("your levels"), kFiles,
+    t += Entry(Tr("your levels"), fileColumn,
                PathThen(l.userData + "/Levels", Tr("(Save writes only here; the game plays your copy in place of "
                                                     "the shipped level of the same name; delete it to return to "
                                                     "the shipped one)")));

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/files/layout.h"
+#include "platform/text/language.h"
 
 namespace files {
 
@@ -58,12 +59,12 @@ bool ReadSmallFile(const std::string& path, std::size_t limit, std::string& out,
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    why = "not a regular file";
+    why = text::Tr("not a regular file");
     return false;
   }
   if (std::size_t(st.st_size) > limit) {
     ::close(fd);
-    why = "larger than " + SizeText(limit);
+    why = text::Fill(text::Tr("larger than %1"), {SizeText(limit)});
     return false;
   }
   out.clear();
@@ -81,7 +82,7 @@ bool ReadSmallFile(const std::string& path, std::size_t limit, std::string& out,
     // The file may grow while it is read.
     if (out.size() > limit) {
       ::close(fd);
-      why = "larger than " + SizeText(limit);
+      why = text::Fill(text::Tr("larger than %1"), {SizeText(limit)});
       return false;
     }
   }

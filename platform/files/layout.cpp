@@ -9,6 +9,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/text/language.h"
+
 namespace files {
 
 namespace fs = std::filesystem;
@@ -95,7 +97,7 @@ Layout FindLayout(const std::string& programFolder, const std::string& dataOverr
 
 bool MakeFolders(const std::string& path, std::string& why) {
   if (path.empty()) {
-    why = "no folder";
+    why = text::Tr("no folder");
     return false;
   }
   std::string built;

@@ -34,6 +34,10 @@ class Control {
   bool enabled = true;
   const Cursor* cursor = nullptr;  // pointer shape over the control
   bool draggable = false;          // a left press starts dragging its outline
+  // Shown in a small box beside the pointer while it rests on the control,
+  // in this font; empty: none.
+  std::string toolTip;
+  px::FontPtr toolTipFont;
 
   std::function<void(const MouseArgs&)> MouseDown, MouseUp, MouseMove;
   std::function<void()> Click;  // left button pressed and released over the control

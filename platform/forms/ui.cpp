@@ -31,6 +31,7 @@ std::uint32_t Ui::NextWake(std::uint32_t until) const {
   };
   for (const Timer* t : timers_)
     if (t->enabled_) earlier(t->due_);
+  if (tip_ && !tipShown_ && tipWaiting_) earlier(tipDue_);
   const int interval = host.FrameInterval();
   if (dirty_ && interval > 0) earlier(lastPresent_ + std::uint32_t(interval));
   return wake;
@@ -47,6 +48,7 @@ void Ui::PumpUntil(std::uint32_t until) {
     }
     modalClosed_ = false;
     FireTimers();
+    ShowToolTipIfDue();
     PresentIfDue();
     if (any || Reached(host.Ticks(), until)) return;
     if (host.WaitEvent(ev, NextWake(until))) {
@@ -104,6 +106,44 @@ void Ui::FireTimers() {
   }
 }
 
+void Ui::PointAt(const Control* c) {
+  if (c == tip_) return;
+  HideToolTip();
+  tip_ = c;
+  tipWaiting_ = c != nullptr;
+  tipDue_ = host.Ticks() + kToolTipDelayMs;
+}
+
+void Ui::HideToolTip() {
+  if (tipShown_) dirty_ = true;
+  tipShown_ = false;
+  tipWaiting_ = false;
+}
+
+void Ui::ShowToolTipIfDue() {
+  if (!tip_ || tipShown_ || !tipWaiting_ || !Reached(host.Ticks(), tipDue_)) return;
+  // Only over the window that takes the input, and only while it is there.
+  if (!tip_->visible || tip_->OwnerForm() != TopForm()) {
+    tipWaiting_ = false;
+    return;
+  }
+  tipShown_ = true;
+  dirty_ = true;
+}
+
+void Ui::PaintToolTip(px::Surface& out) const {
+  if (!tipShown_ || !tip_ || !tip_->toolTipFont || tip_->OwnerForm() != TopForm()) return;
+  const px::Font& f = *tip_->toolTipFont;
+  const int w = f.TextWidth(tip_->toolTip) + 8, h = f.LineHeight() + 4;
+  // Below and right of the pointer, kept inside the window.
+  const int x = std::clamp(mouseX_ + 4, 0, std::max(0, width_ - w));
+  int y = mouseY_ + 20;
+  if (y + h > height_) y = std::max(0, mouseY_ - h - 4);
+  out.FillRect({x, y, w, h}, px::Rgb(255, 255, 225));
+  out.RectOutline(x, y, x + w - 1, y + h - 1, px::kBlack);
+  f.Draw(out, x + 4, y + 2, tip_->toolTip, px::kBlack);
+}
+
 void Ui::PresentIfDue(bool forced) {
   if (!dirty_) return;
   const int interval = host.FrameInterval();
@@ -124,6 +164,7 @@ void Ui::Compose(px::Surface& out) const {
   if (out.Width() != width_ || out.Height() != height_) out = px::Surface(width_, height_);
   out.Fill(px::kBlack);
   for (Form* f : shown_) f->Paint(out);
+  PaintToolTip(out);
   if (drag_) {
     const int w = drag_->rect.w, h = drag_->rect.h;
     for (int i = 0; i < w + h; i += 2) {  // a dotted outline
@@ -145,6 +186,11 @@ void Ui::Dispatch(const Event& ev) {
   Form* f = TopForm();
   const bool press = ev.type == Event::Type::KeyDown || ev.type == Event::Type::Text ||
                      ev.type == Event::Type::MouseDown || ev.type == Event::Type::Wheel;
+  if (ev.type == Event::Type::KeyDown && !ev.repeat) padLast_ = IsPadKey(ev.key);
+  if (ev.type == Event::Type::MouseDown) padLast_ = false;
+  // A press puts a tool tip away: the player is doing, not looking.
+  if (ev.type == Event::Type::KeyDown || ev.type == Event::Type::MouseDown || ev.type == Event::Type::FocusLost)
+    HideToolTip();
   if (modalClosed_ && press) return;
   switch (ev.type) {
     case Event::Type::Quit:
@@ -222,6 +268,11 @@ void Ui::MouseEvent(const Event& ev) {
   const int fx = ev.x - f->left, fy = ev.y - f->top;
   const bool inside = fx >= 0 && fy >= 0 && fx < f->canvas.Width() && fy < f->canvas.Height();
   Control* under = inside ? f->ControlAt(fx, fy) : nullptr;
+  if (ev.type == Event::Type::MouseMove) {
+    const Control* tipped = under;
+    while (tipped && tipped->toolTip.empty()) tipped = tipped->Parent();
+    PointAt(drag_ || capture_ ? nullptr : tipped);
+  }
 
   switch (ev.type) {
     case Event::Type::MouseMove:

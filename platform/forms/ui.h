@@ -74,6 +74,15 @@ class Ui {
   // that take repeats see one): a command acts on a fresh press alone.
   bool KeyRepeat() const { return repeat_; }
 
+  // How long the pointer rests on a control before its tool tip shows.
+  static constexpr std::uint32_t kToolTipDelayMs = 600;
+  // The control whose tool tip is shown now, or null.
+  const Control* ToolTipShown() const { return tipShown_ ? tip_ : nullptr; }
+
+  // The last key or button pressed was a gamepad's: texts that name a key
+  // name the pad's button then.
+  bool PadLast() const { return padLast_; }
+
  private:
   friend class Form;
   friend class Timer;
@@ -87,6 +96,11 @@ class Ui {
   void KeyDownEvent(Form& f, const Event& ev);
   // The form on top changed: keys held now act there only when pressed again.
   void KeysHeldGoStale() { stale_ = held_; }
+  // The pointer moved onto `c` (or off every control with a tip).
+  void PointAt(const Control* c);
+  void HideToolTip();
+  void ShowToolTipIfDue();
+  void PaintToolTip(px::Surface& out) const;
 
   int width_, height_;
   std::vector<Form*> shown_;
@@ -110,6 +124,11 @@ class Ui {
   KeySet stale_;  // held since before the top form came up
   bool repeat_ = false;
   bool dropText_ = false;  // the text of a repeat that was dropped
+  bool padLast_ = false;
+  const Control* tip_ = nullptr;  // the control with a tip under the pointer
+  std::uint32_t tipDue_ = 0;
+  bool tipShown_ = false;
+  bool tipWaiting_ = false;  // a press or a key put it away until the pointer leaves
 };
 
 }  // namespace ui

@@ -1,11 +1,14 @@
 #include "platform/text/language.h"
 
 #include <libintl.h>
+#include <locale.h>
 #include <sys/stat.h>
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 
 namespace text {
 
@@ -65,6 +68,46 @@ std::string Fill(const std::string& pattern, std::initializer_list<std::string> 
     out += c;
   }
   return out;
+}
+
+std::string Decimal(double value, int decimals) {
+  char buf[64];
+  if (decimals < 0) std::snprintf(buf, sizeof buf, "%g", value);
+  else std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+  std::string out = buf;
+  // TRANSLATORS: the decimal sign of your language, as in 1.5 s ("," in German).
+  const char* sign = TrC("decimal sign", ".");
+  // printf gives '.' in the C numeric locale this program keeps.
+  if (const std::size_t dot = out.find('.'); dot != std::string::npos) out.replace(dot, 1, sign);
+  return out;
+}
+
+std::size_t TerminalColumns(const std::string& utf8) {
+  // The program's own character locale may be "C", which knows no UTF-8:
+  // measure in C.UTF-8 on this thread only.
+  static const locale_t kUtf8 = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(nullptr));
+  std::size_t columns = 0;
+  if (!kUtf8) {  // no such locale here: a column a character
+    for (const char c : utf8) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return columns;
+  }
+  const locale_t before = ::uselocale(kUtf8);
+  std::mbstate_t state{};
+  for (std::size_t i = 0; i < utf8.size();) {
+    wchar_t wc = 0;
+    const std::size_t n = std::mbrtowc(&wc, utf8.data() + i, utf8.size() - i, &state);
+    if (n == std::size_t(-1) || n == std::size_t(-2) || n == 0) {
+      state = std::mbstate_t{};
+      ++columns;  // a stray byte: a terminal shows a replacement mark
+      ++i;
+      continue;
+    }
+    const int w = ::wcwidth(wc);
+    if (w > 0) columns += std::size_t(w);
+    i += n;
+  }
+  ::uselocale(before);
+  return columns;
 }
 
 LanguageChoice ChooseLanguage(const Environment& env, const char* messagesLocale) {

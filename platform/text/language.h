@@ -3,6 +3,7 @@
 // English is the source and the default: a text with no translation is
 // shown as written.
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -29,6 +30,15 @@ const char* TrN(const char* one, const char* other, unsigned long n);
 // The text with %1, %2, ... replaced by the values in order, so that a
 // translation may put them where its grammar wants them.
 std::string Fill(const std::string& pattern, std::initializer_list<std::string> values);
+
+// value with `decimals` digits after the language's decimal sign ("1,5"
+// in German), or as few as it needs when `decimals` is negative; the C library's own locale stays as it is, so that files
+// keep their points.
+std::string Decimal(double value, int decimals);
+
+// The columns a terminal gives UTF-8 text: wide characters take two,
+// combining marks none, a byte that is no UTF-8 one.
+std::size_t TerminalColumns(const std::string& utf8);
 
 // Reads an environment variable; null when unset.
 using Environment = std::function<const char*(const char*)>;

@@ -86,7 +86,7 @@ entry=$(hiscore_entry "$dir/HiScores.DAT" 7)
 echo "entry 7: $entry"
 [[ $entry == "ab 1 3" ]] || fail "entry 7 is '$entry', not 'ab' with its 3 points"
 
-begin_case "Q at 'Press <continue> to start' ends the game"
+begin_case "Q at 'Press Down to start' ends the game"
 start_level
 hold q 0.2
 expect_game_over_to_menu

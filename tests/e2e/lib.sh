@@ -237,8 +237,8 @@ shows_menu_screen() { colour_above 300 215 125 230 50 16122c; }
 # Yellow pixels of the message line (tMessage at 174, 61).
 message_pixels() { count_colour 174 61 292 22 ffff00; }
 # The message line holds one of the game's messages, told apart by how much
-# yellow each one draws (measured: 620, 341, 267 and 187 pixels).
-MSG_START="560 680"   # Press <continue> to start
+# yellow each one draws (measured: 473, 341, 267 and 187 pixels).
+MSG_START="430 520"   # Press Down to start
 MSG_PAUSED="310 370"  # Game paused
 MSG_OVER="240 300"    # Game Over
 MSG_BONUS="170 205"   # Bonus!

@@ -142,7 +142,7 @@ TEST(InstalledGame, WithoutAWritableFolderTheFormSaysTheScoreIsNotKept) {
     w.Show();
     EXPECT_TRUE(w.tName.visible) << "the name is still taken";
     const std::string first = *c.why ? std::string("This score lasts only until Glinto ends: ") + c.why : "Hall of Fame";
-    EXPECT_EQ(w.Label1.caption, first + "\nType your name and press Enter");
+    EXPECT_EQ(w.Label1.caption, first + "\nType 3 initials and press Enter");
     EXPECT_FALSE(fs::exists(in.t / "home/.local/share/glinto") && c.make == Make::Nothing) << "asking made a folder";
     if (c.make == Make::LockedFolder) fs::permissions(where, fs::perms::owner_write, fs::perm_options::add);
   }

@@ -63,4 +63,30 @@ TEST(LanguageFill, PlacesValuesWhereTheTranslationPutsThem) {
   for (const Case& c : cases) EXPECT_EQ(text::Fill(c.pattern, {"LEV01.DAT", "100%"}), c.want) << c.pattern;
 }
 
+// What --help pads by: the columns a terminal gives the text, not its bytes.
+TEST(LanguageColumns, CountsWhatATerminalShows) {
+  struct Case {
+    const char* text;
+    std::size_t want;
+  };
+  const Case cases[] = {
+      {"", 0},
+      {"Steuerkreuz, linker Stick", 25},
+      {"Schultertasten", 14},
+      {"\u00e4\u00e9\u00fc", 3},              // precomposed: one each
+      {"e\u0301", 1},                          // a combining accent takes none
+      {"\u6f22\u5b57", 4},                     // wide characters take two
+      {"a\xff" "b", 3},                        // a stray byte shows as one mark
+  };
+  for (const Case& c : cases) EXPECT_EQ(text::TerminalColumns(c.text), c.want) << c.text;
+}
+
+// Numbers in the catalogue's language keep the C library's own locale.
+TEST(LanguageDecimal, WritesTheDigitsAsAsked) {
+  EXPECT_EQ(text::Decimal(1.5, 1), "1.5");  // no catalogue bound: English
+  EXPECT_EQ(text::Decimal(8, -1), "8");
+  EXPECT_EQ(text::Decimal(0.02, -1), "0.02");
+  EXPECT_EQ(text::Decimal(999.94, 1), "999.9");
+}
+
 }  // namespace

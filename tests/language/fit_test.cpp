@@ -4,7 +4,11 @@
 // has room for. The help line and --help are laid out for it too.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -14,6 +18,9 @@
 #include "game/dialogs/about_box.h"
 #include "game/dialogs/level_chooser.h"
 #include "game/dialogs/set_chooser.h"
+#include "game/levels/level_file.h"
+#include "game/levels/level_start.h"
+#include "game/sets/proofs.h"
 #include "game/scores/hiscores_window.h"
 #include "game/shell/menu.h"
 #include "game/shell/shell.h"
@@ -48,7 +55,8 @@ class Translations : public ::testing::Test {
   }
 };
 
-// What does not fit in a label as it would be painted; empty when it fits.
+// What does not fit in a label as it would be painted, across or down (a
+// box lower than its font cuts the descenders off); empty when it fits.
 std::string Overflow(const ui::Label& l) {
   if (!l.font || l.caption.empty() || !l.visible) return {};
   const px::Font* f = l.font.get();
@@ -64,6 +72,8 @@ std::string Overflow(const ui::Label& l) {
   if (f->TextWidth(l.caption) > l.rect.w)
     return "'" + l.caption + "' is " + std::to_string(f->TextWidth(l.caption) - l.rect.w) + " pixels wider than " +
            l.name;
+  if (f->LineHeight() > l.rect.h)
+    return "'" + l.caption + "' is " + std::to_string(f->LineHeight() - l.rect.h) + " pixels taller than " + l.name;
   return {};
 }
 
@@ -83,6 +93,8 @@ TEST_F(Translations, TheCatalogueAskedForIsInForce) {
   if (!Language().empty()) {
     EXPECT_STRNE(Tr("Game Over"), "Game Over");
   }
+  // German, French and Spanish write a decimal comma: "1,5 s".
+  EXPECT_EQ(text::Decimal(1.5, 1), Language().empty() ? "1.5" : "1,5");
 }
 
 TEST_F(Translations, GameWindowsFitTheirTexts) {
@@ -99,10 +111,19 @@ TEST_F(Translations, GameWindowsFitTheirTexts) {
     glinto::Command_Click(g, 0);
     ExpectAllFit(g.main);
   }
-  for (const char* m : {"Bonus!", "No Bonus", "Game Over", "Game paused", "Press <continue> to start"}) {
+  for (const char* m : {"Bonus!", "No Bonus", "Game Over", "Game paused"}) {
     g.main.tMessage.caption = Tr(m);
     EXPECT_EQ(Overflow(g.main.tMessage), "");
   }
+  // The start line with the default key, a long key name and the pad's A.
+  for (const bool pad : {false, true}) {
+    g.main.tMessage.caption = glinto::StartText(g, pad);
+    EXPECT_EQ(Overflow(g.main.tMessage), "");
+  }
+  g.keys.key[std::size_t(glinto::GameCommand::Continue)] = ui::Key::Backspace;
+  g.main.tMessage.caption = glinto::StartText(g, false);
+  EXPECT_EQ(Overflow(g.main.tMessage), "");
+  g.keys = {};
   g.main.tMessage.caption = Fill(Tr("Level file missing: %1"), {"LEV45.DAT"});
   EXPECT_EQ(Overflow(g.main.tMessage), "");
   g.main.tMessage.caption = Fill(Tr("Level file damaged: %1"), {"LEV45.DAT"});
@@ -112,7 +133,8 @@ TEST_F(Translations, GameWindowsFitTheirTexts) {
   ExpectAllFit(scores);
   for (const std::string& heading :
        {std::string(Tr("Hall of Fame")), Fill(Tr("This score lasts only until Glinto ends: %1"), {"HOME is not set"})}) {
-    for (const std::string& line : {std::string(Tr("Type your name and press Enter")),
+    for (const std::string& line : {std::string(Tr("Type 3 initials and press Enter")),
+                                    std::string(Tr("Pick 3 initials, then press A")),
                                     Fill(Tr("“%1” cannot be kept in the table"), {"\u0416"})}) {
       scores.Label1.caption = heading + "\n" + line;
       EXPECT_EQ(Overflow(scores.Label1), "");
@@ -134,6 +156,41 @@ TEST_F(Translations, GameWindowsFitTheirTexts) {
   ExpectAllFit(sets);
 }
 
+// The set chooser's columns make room for the widest state a set can be
+// in, in every language: none is cut, and the details say it whole.
+TEST_F(Translations, SetChooserShowsEveryStateWhole) {
+  glinto::testing::TempFolder folder;
+  std::filesystem::create_directories(folder / "Levels");
+  std::filesystem::create_directory_symlink(std::string(GLINTO_BIN_DIR) + "/Pictures", folder / "Pictures");
+  const std::filesystem::path set = folder / "Sets/many";
+  std::filesystem::create_directories(set);
+  std::ofstream(set / "set.txt") << "Title=A set whose title is rather long\nAuthor=Someone with a long name\n";
+  for (int n = 1; n <= 99; ++n) {
+    std::string bytes(86, '\0');
+    bytes[std::size_t(n % 80)] = 1;
+    std::ofstream(set / lvl::LevelFileName(n), std::ios::binary) << bytes;
+  }
+  RealFontHost host;
+  glinto::Game g(host, folder.path());
+  host.messageAnswers.push_back(1);
+  ASSERT_TRUE(glinto::InitGame(g));
+  sets::ProofRunner runner([](const sets::LevelBytes&, const std::atomic<bool>&) { return sets::Proof::NotDecided; },
+                           folder / "verdicts.txt");
+  g.proofs = &runner;
+  glinto::SetChooser chooser(g);
+  chooser.Form_Load();
+  for (int i = 0; i < 3000 && runner.Busy(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_FALSE(runner.Busy());
+  chooser.Select(int(chooser.Sets().size()) - 1);
+  ASSERT_EQ(chooser.Sets().back().name, "many");
+  // Every level undecided: the widest state of the widest set.
+  const std::string state = Fill(text::TrN("%1 of %2 not proven", "%1 of %2 not proven", 99), {"99", "99"});
+  EXPECT_EQ(chooser.ProofTexts().back(), state);
+  for (const std::string& shown : chooser.ProofTexts()) EXPECT_EQ(shown.find("\u2026"), std::string::npos) << shown;
+  EXPECT_NE(chooser.tDetails.caption.find(state), std::string::npos) << chooser.tDetails.caption;
+  g.proofs = nullptr;
+}
+
 TEST_F(Translations, EditorFitsItsTexts) {
   glinto::testing::TempFolder folder;
   std::filesystem::create_directories(folder / "Levels");
@@ -149,9 +206,9 @@ TEST_F(Translations, EditorFitsItsTexts) {
   const px::FontPtr narrow = host.OpenFont({px::FontFace::Arial, 8.25, false});
   const int width = ed::layout::kLblMsg.rect.w;
   const std::string name = "LEV45.DAT", reason = "no space left on device";
-  char checking[120], undecided[120];
-  std::snprintf(checking, sizeof checking, Tr("Checking: %zu positions, %.1f s"), std::size_t(99999999), 999.9);
-  std::snprintf(undecided, sizeof undecided, Tr("Not decided in %g s"), 8.0);
+  const std::string checking = Fill(text::TrN("Checking: %1 position, %2 s", "Checking: %1 positions, %2 s", 99999999),
+                                    {"99999999", text::Decimal(999.9, 1)});
+  const std::string undecided = Fill(Tr("Not decided in %1 s"), {"8"});
   const std::vector<std::pair<std::string, std::string>> messages = {
       {name, Fill(Tr(" is damaged: %1"), {"12 of 86 bytes"})},
       {name, Fill(Tr(" could not be read: %1"), {reason})},
@@ -174,10 +231,14 @@ TEST_F(Translations, EditorFitsItsTexts) {
       {"", Tr("Checking...")},
       {"", checking},
       {"", undecided},
-      {"", Fill(Tr("Can be cleared: %1 ticks, pace %2"), {"999999", "12"})},
+      {"", Tr("Can be cleared: ") + ed::ClearedText(999999, 250)},
+      {"", Tr("Can be cleared: ") + ed::ClearedText(999999, 1)},
       {"", Tr("Cannot be cleared")},
-      {"", Fill(Tr("Cannot be cleared: %1"), {"yellow bricks but no yellow selector"})},
-      {"", Fill(Tr("The game refuses it as damaged: %1"), {"cell 7, 9 holds code 255, which is no brick"})},
+      {"", Fill(Tr("Cannot be cleared: %1"), {Tr("yellow bricks but no yellow selector")})},
+      {"", Fill(Tr("Cannot be cleared: %1"),
+                {Fill(Tr("the yellow brick at %1 is never reached"), {Fill(Tr("column %1, row %2"), {"8", "10"})})})},
+      {"", Fill(Tr("The game refuses it as damaged: %1"),
+                {Fill(Tr("cell %1, %2 holds code %3, which is no brick"), {"7", "9", "255"})})},
       {"", Fill(Tr("Check could not run: %1"), {"cannot make a temporary folder"})},
       {"", Tr("Check cancelled")},
   };

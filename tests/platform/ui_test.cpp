@@ -181,6 +181,52 @@ TEST(Pump, MouseGoesToTheTopmostControlWithCaptureAndClick) {
   EXPECT_TRUE(f.log.empty());
 }
 
+// A control's tool tip shows once the pointer has rested on it (or on a
+// child of it) for a while, beside the pointer, and goes when the pointer
+// leaves or a key or button is pressed.
+TEST(Pump, AToolTipShowsWhileThePointerRestsOnItsControl) {
+  Fixture f;
+  Picture bar("bar", {0, 400, 640, 40});
+  CheckBox box("box", {10, 10, 13, 14});
+  bar.Add(box);
+  f.form.Add(bar);
+  f.form.Show();
+  box.toolTip = "Colored ball";
+  box.toolTipFont = f.host.OpenFont({px::FontFace::Sans, 8.25, false});
+  auto moveTo = [&](int x, int y, std::uint32_t at) {
+    Event e;
+    e.type = Event::Type::MouseMove;
+    e.x = x;
+    e.y = y;
+    f.host.Post(e, at);
+  };
+  auto pumpTo = [&](std::uint32_t t) {
+    while (std::int32_t(f.host.now - t) < 0) f.ui.PumpUntil(t);
+  };
+  const std::uint32_t t0 = f.host.now;
+  moveTo(15, 415, t0 + 10);
+  moveTo(16, 416, t0 + 300);  // a small move on the box does not start the wait again
+  pumpTo(t0 + 10 + Ui::kToolTipDelayMs - 20);
+  EXPECT_EQ(f.ui.ToolTipShown(), nullptr) << "shown before the pointer rested";
+  pumpTo(t0 + 10 + Ui::kToolTipDelayMs + 20);
+  EXPECT_EQ(f.ui.ToolTipShown(), &box);
+  px::Surface frame(640, 480);
+  f.ui.Compose(frame);
+  EXPECT_EQ(frame.GetPixel(16 + 4 + 1, 416 + 20 + 1), std::int32_t(px::Rgb(255, 255, 225))) << "no tip beside the pointer";
+
+  f.host.PressKey(Key::C, t0 + 1000);
+  pumpTo(t0 + 2000);
+  EXPECT_EQ(f.ui.ToolTipShown(), nullptr) << "a key did not put it away";
+
+  moveTo(300, 415, t0 + 2100);  // the bar, which has no tip
+  moveTo(15, 415, t0 + 2200);
+  pumpTo(t0 + 2200 + Ui::kToolTipDelayMs + 20);
+  EXPECT_EQ(f.ui.ToolTipShown(), &box) << "back on the box, the tip comes again";
+  moveTo(300, 100, t0 + 3000);
+  pumpTo(t0 + 3100);
+  EXPECT_EQ(f.ui.ToolTipShown(), nullptr) << "the pointer left, the tip stayed";
+}
+
 TEST(Pump, DraggingAControlDropsOntoTheControlUnderThePointer) {
   Fixture f;
   Picture area("area", {0, 0, 256, 160});

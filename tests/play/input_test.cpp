@@ -87,8 +87,35 @@ TEST(BusyWait, TheLevelWaitsWithItsMessageWhileNoFreshDownComes) {
   in.restart = true;
   EXPECT_THROW(GameTick(g, in), ui::QuitRequested);
   EXPECT_EQ(f.host.now, t0 + 4000);
-  EXPECT_EQ(g.main.tMessage.caption, "Press <continue> to start");
+  EXPECT_EQ(g.main.tMessage.caption, "Press Down to start");
   EXPECT_FALSE(g.main.TimerBonus.Enabled());
+}
+
+// The start line names the continue key of the device in hand: the key
+// chosen, or the pad's A once the pad was used, and back when a key is.
+TEST(BusyWait, TheStartLineNamesTheKeyOfTheDeviceInHand) {
+  PlayFixture f;
+  Game& g = f.Play(kOneWhite);
+  f.host.SetHeld(ui::Key::Down, false);
+  g.keys.key[std::size_t(GameCommand::Continue)] = ui::Key::Space;
+  const std::uint32_t t0 = f.host.now;
+  f.host.HoldKey(ui::Key::PadLeft, t0 + 600, 50);
+  f.host.HoldKey(ui::Key::Left, t0 + 2600, 50);
+  std::vector<std::string> seen;
+  ui::Timer probe(g.ui, 100);  // looks at the line while the level waits
+  probe.Tick = [&] {
+    if (seen.empty() || seen.back() != g.main.tMessage.caption) seen.push_back(g.main.tMessage.caption);
+  };
+  probe.SetEnabled(true);
+  f.host.Quit(t0 + 4000);
+  TickInput in;
+  in.restart = true;
+  EXPECT_THROW(GameTick(g, in), ui::QuitRequested);
+  const std::vector<std::string> want{"Press Space to start", "Press A on the pad to start", "Press Space to start"};
+  std::vector<std::string> starts;
+  for (const std::string& s : seen)
+    if (s.rfind("Press", 0) == 0) starts.push_back(s);
+  EXPECT_EQ(starts, want);
 }
 
 TEST(BusyWait, RAndQTappedInTheDeathPauseCostNothingMore) {

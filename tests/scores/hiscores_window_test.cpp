@@ -66,10 +66,10 @@ TEST(HiScoresForm, ALetterTheFileCannotHoldIsSaidInOneLine) {
     const char* says;
   };
   const Case cases[] = {
-      {"\u00E9", "Type your name and press Enter"},
+      {"\u00E9", "Type 3 initials and press Enter"},
       {"\u0436", "\u201C\u0436\u201D cannot be kept in the table"},
       {"\u4E2D", "\u201C\u4E2D\u201D cannot be kept in the table"},
-      {"x", "Type your name and press Enter"},
+      {"x", "Type 3 initials and press Enter"},
   };
   GameFixture f;
   Game& g = EndOfGame(f, 1230);
@@ -159,6 +159,39 @@ TEST(HiScoresForm, ThePadNamesWithAAndClosesWithASecondA) {
   EXPECT_EQ(g.s.HiScoreTable[7], (HiScoreEntry{"A", 7, 1230}));
 }
 
+// Esc (and the pad's B) closes the table as it closes the choosers, but
+// only once the name is in: while it is typed, Esc leaves it be.
+TEST(HiScoresForm, EscClosesOnceTheNameIsIn) {
+  for (const ui::Key close : {ui::Key::Escape, ui::Key::PadB}) {
+    GameFixture f;
+    Game& g = EndOfGame(f, 1230);
+    HiScoresWindow& w = HiScoresForm(g);
+    w.Show();
+    const std::uint32_t t0 = f.host.now;
+    f.host.PressKey(close, t0 + 10);
+    f.host.TypeText("Kim", t0 + 20);
+    f.host.PressKey(ui::Key::Enter, t0 + 30);
+    PumpTo(f, t0 + 50);
+    EXPECT_TRUE(w.Visible()) << "closed while the name was wanted";
+    EXPECT_EQ(g.s.HiScoreTable[7], (HiScoreEntry{"Kim", 7, 1230}));
+    f.host.PressKey(close, t0 + 60);
+    PumpTo(f, t0 + 100);
+    EXPECT_FALSE(w.Visible());
+  }
+}
+
+// The line over the name box names the key that ends the name on the
+// device the player last used.
+TEST(HiScoresForm, TheNameLineNamesThePadsButtonAfterAPad) {
+  GameFixture f;
+  Game& g = EndOfGame(f, 1230);
+  f.host.PressKey(ui::Key::PadDown, f.host.now + 10);
+  PumpTo(f, f.host.now + 20);
+  HiScoresWindow& w = HiScoresForm(g);
+  w.Show();
+  EXPECT_NE(w.Label1.caption.find("Pick 3 initials, then press A"), std::string::npos) << w.Label1.caption;
+}
+
 TEST(HiScoresForm, TheCaretIsDrawnWhereTypingGoes) {
   GameFixture f;
   Game& g = EndOfGame(f, 1230);
@@ -197,7 +230,7 @@ TEST(HiScoresForm, EnterInTheNameBoxSavesAndLeavesTheFormOpen) {
   EXPECT_EQ(w.tName.rect.y, 226);  // entry 8's row
   EXPECT_EQ(w.Focus(), &w.tName);
   EXPECT_FALSE(w.Command.enabled);
-  EXPECT_NE(w.Label1.caption.find("Type your name"), std::string::npos);
+  EXPECT_NE(w.Label1.caption.find("Type 3 initials"), std::string::npos);
 
   const std::uint32_t t0 = f.host.now;
   f.host.TypeText("Zed", t0 + 10);

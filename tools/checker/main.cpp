@@ -39,10 +39,35 @@
 #include "tools/checker/set_proof.h"
 #include "tools/checker/stages.h"
 #include "tools/checker/verify_replay.h"
+#include "platform/text/language.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using text::Fill;
+using text::Tr;
+
+// The catalogues as found from this program: beside it, in the build tree
+// it was built in (tools/checker/ beside bin/), or installed.
+std::string LocaleFolder() {
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return text::LocaleFolder(".");
+  if (fs::is_directory(self.parent_path() / "../../bin/locale", ec))
+    return (self.parent_path() / "../../bin/locale").lexically_normal().string();
+  return text::LocaleFolder(self.parent_path().string());
+}
+
+void Say(const std::string& line) {
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+std::string Figures(std::size_t states, double seconds) {
+  return Fill(text::TrN("%1 state, %2 s", "%1 states, %2 s", (unsigned long)states),
+              {std::to_string(states), text::Decimal(seconds, 2)});
+}
 
 int Usage() {
   std::cerr << "usage: glinto_check [--replays DIR] [--pictures DIR] [--hold N|stage] [--largest-pace]\n"
@@ -84,11 +109,13 @@ int CheckSet(const std::string& dir, const std::string& pictures, double timeLim
   if (name.empty()) name = folder.parent_path().filename().string();
   const sets::LevelSet set = sets::ReadSet(folder.string(), name);
   if (!set.Playable()) {
-    std::printf("%s: not a level set: %s\n", dir.c_str(), set.problem.c_str());
+    Say(Fill(Tr("%1: not a level set: %2"), {dir, set.problem}));
     return 1;
   }
-  std::printf("%s: \"%s\", %d levels, proven at pace %d (each input held at least %d ticks)\n", name.c_str(),
-              set.Title().c_str(), set.levels, check::kSetPace, check::kSetPace);
+  Say(Fill(text::TrN("%1: \"%2\", %3 level, proven at pace %4 (each input held at least %4 ticks)",
+                     "%1: \"%2\", %3 levels, proven at pace %4 (each input held at least %4 ticks)",
+                     (unsigned long)set.levels),
+           {name, set.Title(), std::to_string(set.levels), std::to_string(check::kSetPace)}));
   std::string notProven;
   int proven = 0;
   for (int n = 1; n <= set.levels; ++n) {
@@ -101,27 +128,29 @@ int CheckSet(const std::string& dir, const std::string& pictures, double timeLim
     check::SearchResult r;
     if (read.ok()) r = check::ProveForSet(level, PicturesFor(path, pictures), timeLimit, maxStates, nullptr);
     const sets::Proof p = read.ok() ? check::ProofOf(r) : sets::Proof::NotDecided;
-    if (!read.ok()) std::printf("%s: cannot read: %s\n", shown.c_str(), read.reason.c_str());
+    if (!read.ok()) Say(Fill(Tr("%1: cannot read: %2"), {shown, read.reason}));
     else if (p == sets::Proof::Proven)
-      std::printf("%s: proven in %zu ticks (%zu states, %.2f s)\n", shown.c_str(), r.inputs.size(), r.states, r.seconds);
+      Say(Fill(text::TrN("%1: proven in %2 tick (%3)", "%1: proven in %2 ticks (%3)", (unsigned long)r.inputs.size()),
+               {shown, std::to_string(r.inputs.size()), Figures(r.states, r.seconds)}));
     else
-      std::printf("%s: %s: %s (%zu states, %.2f s)\n", shown.c_str(), sets::ProofWord(p), r.reason.c_str(), r.states,
-                  r.seconds);
-    std::fflush(stdout);
+      Say(Fill("%1: %2: %3 (%4)", {shown, sets::ProofWord(p), r.reason, Figures(r.states, r.seconds)}));
     if (p == sets::Proof::Proven) ++proven;
     else notProven += (notProven.empty() ? "" : ", ") + file;
   }
   if (notProven.empty()) {
-    std::printf("all %d levels proven\n", set.levels);
+    Say(Fill(text::TrN("%1 level proven", "all %1 levels proven", (unsigned long)set.levels),
+             {std::to_string(set.levels)}));
     return 0;
   }
-  std::printf("not proven (%d of %d): %s\n", set.levels - proven, set.levels, notProven.c_str());
+  Say(Fill(Tr("not proven (%1 of %2): %3"),
+           {std::to_string(set.levels - proven), std::to_string(set.levels), notProven}));
   return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  text::SetUpLanguage(LocaleFolder());
   if (argc >= 3 && std::string(argv[1]) == "--verify-replay") {
     if (argc == 3) return check::VerifyReplay(argv[2], "");
     if (argc == 5 && std::string(argv[3]) == "--data") return check::VerifyReplay(argv[2], argv[4]);
@@ -174,7 +203,7 @@ int main(int argc, char** argv) {
     lvl::LevelRecord level;
     const lvl::ReadResult read = lvl::ReadLevelFile(path, level);
     if (!read.ok()) {
-      std::printf("%s: cannot read: %s\n", name.c_str(), read.reason.c_str());
+      Say(Fill(Tr("%1: cannot read: %2"), {name, read.reason}));
       all = false;
       continue;
     }

@@ -1,5 +1,7 @@
 #include "tools/checker/search.h"
 
+#include "platform/text/language.h"
+
 #include <time.h>
 
 #include <algorithm>
@@ -325,11 +327,11 @@ bool Hopeless(const CellsInfo& info, const BallState& b) {
 
 const char* VerdictName(SearchResult::Verdict v) {
   switch (v) {
-    case SearchResult::Verdict::Completable: return "completable";
-    case SearchResult::Verdict::Impossible: return "impossible";
-    case SearchResult::Verdict::GaveUp: return "not proven";
-    case SearchResult::Verdict::TimedOut: return "not decided in time";
-    case SearchResult::Verdict::Cancelled: return "cancelled";
+    case SearchResult::Verdict::Completable: return text::Tr("completable");
+    case SearchResult::Verdict::Impossible: return text::Tr("impossible");
+    case SearchResult::Verdict::GaveUp: return text::Tr("not proven");
+    case SearchResult::Verdict::TimedOut: return text::Tr("not decided in time");
+    case SearchResult::Verdict::Cancelled: return text::Tr("cancelled");
   }
   return "?";
 }
@@ -337,18 +339,20 @@ const char* VerdictName(SearchResult::Verdict v) {
 std::string StaticReason(const lvl::LevelRecord& level) {
   // The game's own verdict comes first: it does not play such a file at all.
   if (const lvl::NoBrick bad = lvl::FindNoBrick(level); bad.count > 0)
-    return "the game refuses it as damaged: " + lvl::NoBrickText(bad);
+    return text::Fill(text::Tr("the game refuses it as damaged: %1"), {lvl::NoBrickText(bad)});
   bool selector[16] = {};
   int goals = 0;
   for (std::uint8_t code : level.cells) {
     if (IsSelector(code)) selector[code - 4] = true;
     if (IsColour(code) || code == lvl::kGem) ++goals;
   }
-  if (goals == 0) return "no colour brick and no gem: the level never ends";
-  static const char* const kNames[6] = {"", "white", "yellow", "green", "red", "blue"};
+  if (goals == 0) return text::Tr("no colour brick and no gem: the level never ends");
+  // Whole sentences, one a colour: a language may inflect the colour.
+  static const char* const kNoSelector[6] = {"", "", N_("yellow bricks but no yellow selector"),
+                                             N_("green bricks but no green selector"),
+                                             N_("red bricks but no red selector"), N_("blue bricks but no blue selector")};
   for (std::uint8_t code : level.cells)
-    if (IsColour(code) && code != lvl::kWhite && !selector[code])
-      return std::string(kNames[code]) + " bricks but no " + kNames[code] + " selector";
+    if (IsColour(code) && code != lvl::kWhite && !selector[code]) return text::Tr(kNoSelector[code]);
   return {};
 }
 
@@ -366,11 +370,23 @@ int ShortestHold(const std::vector<Input>& inputs) {
 
 namespace {
 
-const char* const kColourNames[6] = {"", "white", "yellow", "green", "red", "blue"};
+// Whole sentences, one a colour: a language may inflect the colour.
+const char* const kNeverTurns[6] = {"",
+                                    N_("the ball never turns white (no white selector it can reach in time)"),
+                                    N_("the ball never turns yellow (no yellow selector it can reach in time)"),
+                                    N_("the ball never turns green (no green selector it can reach in time)"),
+                                    N_("the ball never turns red (no red selector it can reach in time)"),
+                                    N_("the ball never turns blue (no blue selector it can reach in time)")};
+const char* const kNeverReached[6] = {"", N_("the white brick at %1 is never reached"),
+                                      N_("the yellow brick at %1 is never reached"),
+                                      N_("the green brick at %1 is never reached"),
+                                      N_("the red brick at %1 is never reached"),
+                                      N_("the blue brick at %1 is never reached")};
 
 // Counted from 1, as a level maker counts the columns and rows.
 std::string CellName(std::size_t i) {
-  return "column " + std::to_string(i % lvl::kColumns + 1) + ", row " + std::to_string(i / lvl::kColumns + 1);
+  return text::Fill(text::Tr("column %1, row %2"),
+                    {std::to_string(i % lvl::kColumns + 1), std::to_string(i / lvl::kColumns + 1)});
 }
 
 // Why a search that tried every moment found no clear, from what it saw:
@@ -382,16 +398,19 @@ std::string ExhaustedReason(const lvl::LevelRecord& level, std::uint8_t coloursS
     const std::uint8_t code = level.cells[i];
     if (!IsColour(code) || everRemoved[i]) continue;
     if (!(coloursSeen >> code & 1))
-      why = std::string("the ball never turns ") + kColourNames[code] + " (no " + kColourNames[code] +
-            " selector it can reach in time)";
+      why = text::Tr(kNeverTurns[code]);
     else
-      why = std::string("the ") + kColourNames[code] + " brick at " + CellName(i) + " is never reached";
+      why = text::Fill(text::Tr(kNeverReached[code]), {CellName(i)});
   }
   for (std::size_t i = 0; i < level.cells.size() && why.empty(); ++i)
     if (level.cells[i] == lvl::kGem && !everRemoved[i])
-      why = "the gem at " + CellName(i) + " is never taken (gems go only once every colour brick is gone)";
-  if (why.empty()) why = "the bricks are never all cleared in one attempt";
-  if (hold > 1) why = "holding each input at least " + std::to_string(hold) + " ticks, " + why;
+      why = text::Fill(text::Tr("the gem at %1 is never taken (gems go only once every colour brick is gone)"),
+                       {CellName(i)});
+  if (why.empty()) why = text::Tr("the bricks are never all cleared in one attempt");
+  if (hold > 1)
+    why = text::Fill(text::TrN("holding each input at least %1 tick, %2", "holding each input at least %1 ticks, %2",
+                               (unsigned long)hold),
+                     {std::to_string(hold), why});
   return why;
 }
 
@@ -497,7 +516,7 @@ SearchResult Search(const lvl::LevelRecord& level, const std::string& pictures, 
   while (!open.empty()) {
     if (seen.size() >= options.maxStates) {
       result.states = seen.size();
-      result.reason = "stopped at the limit of " + std::to_string(options.maxStates) + " states";
+      result.reason = text::Fill(text::Tr("stopped at the limit of %1 states"), {std::to_string(options.maxStates)});
       return finish(SearchResult::Verdict::GaveUp);
     }
     if ((result.expanded & 1023) == 0 && result.expanded > 0) {
@@ -505,11 +524,11 @@ SearchResult Search(const lvl::LevelRecord& level, const std::string& pictures, 
       if (options.progress) options.progress(seen.size(), spent);
       result.states = seen.size();
       if (options.cancel && options.cancel->load(std::memory_order_relaxed)) {
-        result.reason = "cancelled";
+        result.reason = text::Tr("cancelled");
         return finish(SearchResult::Verdict::Cancelled);
       }
       if (options.timeLimit > 0 && spent >= options.timeLimit) {
-        result.reason = "not decided within the time limit";
+        result.reason = text::Tr("not decided within the time limit");
         return finish(SearchResult::Verdict::TimedOut);
       }
     }
@@ -558,7 +577,7 @@ SearchResult Search(const lvl::LevelRecord& level, const std::string& pictures, 
   }
   result.states = seen.size();
   if (pruned) {
-    result.reason = "no way found; some moments were left unexplored";
+    result.reason = text::Tr("no way found; some moments were left unexplored");
     return finish(SearchResult::Verdict::GaveUp);
   }
   result.reason = ExhaustedReason(level, coloursSeen, everRemoved, hold);
