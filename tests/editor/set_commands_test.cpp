@@ -109,14 +109,15 @@ TEST_F(SetCommands, ATitleFieldTakesItsKeysAndSavesIntoSetTxt) {
   ui.Pump();
   EXPECT_EQ(BallAt(), ball);
   EXPECT_EQ(form->txtLevelTitle.text, "Zig zag");
-  EXPECT_EQ(host.title, "Glinto Level Editor 1.0 - mine - LEV01.DAT *");
+  // The title names the level in the edit area (the second New loaded LEV02).
+  EXPECT_EQ(host.title, "Glinto Level Editor 1.0 - mine - LEV02.DAT *");
   PressKey(ui::Key::Enter);
   EXPECT_EQ(form->Focus(), &form->EditScreen);
   EXPECT_EQ(Slurp(Mine("set.txt")), "Title=Mine\nLevel01=Zig zag\nColour=blue\n");
-  EXPECT_EQ(host.title, "Glinto Level Editor 1.0 - mine - LEV01.DAT");
+  EXPECT_EQ(host.title, "Glinto Level Editor 1.0 - mine - LEV02.DAT");
 
-  // A title typed and left unconfirmed is saved when another level is
-  // selected, into the level it was typed for; the list shows it.
+  // A title typed and left unconfirmed stays with the level it was typed
+  // for when another is selected, unsaved: selecting writes nothing.
   ClickField(L::kAuthor);
   host.TypeText("Ann", host.now);
   ClickField(L::kLevelTitle);
@@ -124,10 +125,16 @@ TEST_F(SetCommands, ATitleFieldTakesItsKeysAndSavesIntoSetTxt) {
   host.TypeText("First", host.now);
   ui.Pump();
   SelectEntry(1);
-  EXPECT_EQ(Slurp(Mine("set.txt")), "Title=Mine\nAuthor=Ann\nLevel01=First\nColour=blue\n");
+  EXPECT_EQ(Slurp(Mine("set.txt")), "Title=Mine\nLevel01=Zig zag\nColour=blue\n");
   EXPECT_EQ(form->lstLevels.Shown("LEV01.DAT"), "01  First");
   EXPECT_EQ(form->lstLevels.Shown("LEV02.DAT"), "02  LEV02.DAT");
   EXPECT_EQ(form->txtLevelTitle.text, "");
+  EXPECT_EQ(host.title, "Glinto Level Editor 1.0 - mine - LEV02.DAT *");
+  SelectEntry(0);
+  EXPECT_EQ(form->txtLevelTitle.text, "First");
+  ClickField(L::kLevelTitle);
+  PressKey(ui::Key::Enter);
+  EXPECT_EQ(Slurp(Mine("set.txt")), "Title=Mine\nAuthor=Ann\nLevel01=First\nColour=blue\n");
   // Ctrl combinations still reach the window from a field.
   ClickField(L::kLevelTitle);
   Ctrl(ui::Key::N);
