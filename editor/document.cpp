@@ -90,7 +90,7 @@ std::vector<Document::Entry> Document::ReadLevels(bool& ok) {
     e.name = name;
     const int n = sets::LevelNumberOf(name);
     e.saved = e.typed = n > 0 ? set_.Text().levelTitles[std::size_t(n)] : std::string();
-    e.bytes = ReadBytes(folders_.ReadPath(name));
+    e.bytes = e.seen = ReadBytes(folders_.ReadPath(name));
     out.push_back(std::move(e));
   }
   return out;
@@ -232,49 +232,65 @@ bool Document::Refresh() {
     if (!sets::EditedSet::Open(set_.Folder(), set_.Name(), fresh, why)) return false;
     const FileBytes text = ReadBytes(SetTextPath(set_));
     if (text != setText_) {
-      if (TitlesUnsaved()) {
-        // Typed titles wait for Save, which asks; until then the set keeps
-        // the text it read.
-        fresh.Text() = set_.Text();
-      } else {
-        setText_ = text;
-        const sets::SetText& t = fresh.Text();
-        setTitle_ = t.title;
-        author_ = t.author;
-        license_ = t.license;
-        changed = true;
-      }
+      // Another program's set.txt is the one on disk now; a field the maker
+      // has typed into and not saved keeps what was typed.
+      const sets::SetText& old = set_.Text();
+      const sets::SetText& t = fresh.Text();
+      if (setTitle_ == old.title) setTitle_ = t.title;
+      if (author_ == old.author) author_ = t.author;
+      if (license_ == old.license) license_ = t.license;
+      setText_ = text;
+      changed = true;
     }
     set_ = std::move(fresh);
   }
   bool ok = true;
   std::vector<Entry> now = ReadLevels(ok);
   if (!ok) return changed;
-  // Each file found keeps the identity of the level it was: the same name
-  // and bytes first, then the same bytes under another name (renumbered),
-  // then the same name (changed in place). The rest are new.
+  // Each file found keeps the identity of the level it was. With as many
+  // levels as before, the same name and bytes first (nothing moved); with
+  // fewer or more, the same bytes in the same order (levels after a deleted
+  // one move up). Then the same bytes anywhere (moved), then the same name
+  // (changed in place). The rest are new.
   std::vector<bool> taken(levels_.size(), false);
-  auto match = [&](Entry& e, auto&& same) {
-    if (e.id) return;
-    for (std::size_t i = 0; i < levels_.size(); ++i)
-      if (!taken[i] && same(levels_[i])) {
-        taken[i] = true;
-        e.id = levels_[i].id;
-        // What was typed stays with its level; the file as last read too,
-        // so that a write later still sees another program's change.
-        if (levels_[i].typed != levels_[i].saved) e.typed = levels_[i].typed;
-        e.bytes = levels_[i].bytes;
-        return;
-      }
+  auto take = [&](Entry& e, std::size_t i) {
+    taken[i] = true;
+    e.id = levels_[i].id;
+    // What was typed stays with its level; the file as last read too, so
+    // that a write later still sees another program's change.
+    if (levels_[i].typed != levels_[i].saved) e.typed = levels_[i].typed;
+    e.bytes = levels_[i].bytes;
   };
-  std::vector<FileBytes> onDisk;
-  for (const Entry& e : now) onDisk.push_back(e.bytes);
-  for (std::size_t k = 0; k < now.size(); ++k)
-    match(now[k], [&](const Entry& old) { return old.name == now[k].name && old.bytes == onDisk[k]; });
-  for (std::size_t k = 0; k < now.size(); ++k)
-    match(now[k], [&](const Entry& old) { return old.bytes && old.bytes == onDisk[k]; });
-  for (std::size_t k = 0; k < now.size(); ++k)
-    match(now[k], [&](const Entry& old) { return old.name == now[k].name; });
+  if (now.size() == levels_.size()) {
+    for (std::size_t k = 0; k < now.size(); ++k)
+      if (levels_[k].seen && levels_[k].seen == now[k].seen) take(now[k], k);
+  }
+  std::size_t from = 0;
+  for (Entry& e : now)
+    for (std::size_t i = from; i < levels_.size() && !e.id; ++i)
+      if (!taken[i] && levels_[i].seen && levels_[i].seen == e.seen) {
+        take(e, i);
+        from = i + 1;
+        break;
+      }
+  for (std::size_t k = 0; k < now.size(); ++k) {
+    Entry& e = now[k];
+    if (e.id) continue;
+    std::size_t best = levels_.size();
+    const auto distance = [k](std::size_t j) { return j > k ? j - k : k - j; };
+    for (std::size_t i = 0; i < levels_.size(); ++i)
+      if (!taken[i] && levels_[i].seen && levels_[i].seen == e.seen &&
+          (best == levels_.size() || distance(i) < distance(best)))
+        best = i;
+    if (best < levels_.size()) take(e, best);
+  }
+  for (Entry& e : now)
+    if (!e.id)
+      for (std::size_t i = 0; i < levels_.size(); ++i)
+        if (!taken[i] && levels_[i].name == e.name) {
+          take(e, i);
+          break;
+        }
   for (Entry& e : now)
     if (!e.id) e.id = nextId_++;
   auto sameList = [&] {
@@ -305,6 +321,8 @@ bool Document::Refresh() {
 }
 
 void Document::Relist(const std::vector<int>& order) {
+  // The change wrote set.txt from the text it had read.
+  setText_ = ReadBytes(SetTextPath(set_));
   std::vector<Entry> old = std::move(levels_);
   bool ok = true;
   levels_ = ReadLevels(ok);
@@ -413,7 +431,8 @@ bool Document::Load() {
     else Say("", name, Fill(Tr(" could not be read: %1"), {r.reason}));
     return false;
   }
-  levels_[std::size_t(IndexOf(selected_))].bytes = ReadBytes(path);
+  Entry& read = levels_[std::size_t(IndexOf(selected_))];
+  read.bytes = read.seen = ReadBytes(path);
   Change(StateOf(level));
   history_.MarkSaved(edit_);
   editId_ = selected_;
@@ -429,7 +448,7 @@ bool Document::WriteLevelTo(int id, const lvl::LevelRecord& level) {
   bool reload = false;
   if (!MayWrite(readPath, name, levels_[std::size_t(i)].bytes, reload)) {
     if (reload) {
-      levels_[std::size_t(i)].bytes = ReadBytes(readPath);
+      levels_[std::size_t(i)].bytes = levels_[std::size_t(i)].seen = ReadBytes(readPath);
       lvl::LevelRecord theirs;
       if (id == editId_ && lvl::ReadLevelFile(readPath, theirs).ok()) {
         // One undo brings the maker's version back.
@@ -450,7 +469,7 @@ bool Document::WriteLevelTo(int id, const lvl::LevelRecord& level) {
     Say("", name, Fill(Tr(" could not be saved: %1"), {why}));
     return false;
   }
-  levels_[std::size_t(i)].bytes = ReadBytes(folders_.ReadPath(name));
+  levels_[std::size_t(i)].bytes = levels_[std::size_t(i)].seen = ReadBytes(folders_.ReadPath(name));
   return true;
 }
 
@@ -679,7 +698,6 @@ bool Document::QuerySave() {
 }
 
 bool Document::SwitchTo(sets::EditedSet set) {
-  if (!QuerySave()) return false;
   UseSet(std::move(set));
   return true;
 }

@@ -109,7 +109,8 @@ class Document {
   // Asks about unsaved titles and level work before they would be lost;
   // writes only what the maker agrees to save. False: stay.
   bool QuerySave();
-  // Makes `set` the one edited, after QuerySave.
+  // Makes `set` the one edited; what was not saved of the one before is
+  // dropped (QuerySave first).
   bool SwitchTo(sets::EditedSet set);
   // The edit area holds its level as saved: the start-up state of a set.
   void MarkEditSaved() { history_.MarkSaved(edit_); }
@@ -123,6 +124,7 @@ class Document {
     std::string name;
     std::string saved, typed;  // the title in set.txt, and as typed
     FileBytes bytes;           // the file as last read or written
+    FileBytes seen;            // the file as last looked at, to know it again
   };
   int IndexOf(int id) const;
   const Entry* EntryOf(int id) const;
