@@ -145,13 +145,18 @@ EditorForm::EditorForm(ui::Ui& u, std::string programFolder, const EditorPicture
   SetText(lblSetName, {"", kSetName, ""}, font);
   SetText(lblSetLevels, {"", kSetLevels, ""}, font);
   for (ui::Label* l : {&LabelSet, &lblSetName, &lblSetLevels, &Label5, &Label6, &Label7, &Label8}) Add(*l);
-  const std::tuple<ui::TextBox*, std::size_t, Field> fields[] = {
-      {&txtSetTitle, sets::kMaxTitle, Field::SetTitle}, {&txtAuthor, sets::kMaxAuthor, Field::Author},
-      {&txtLicense, sets::kMaxLicense, Field::License}, {&txtLevelTitle, sets::kMaxLevelTitle, Field::LevelTitle}};
-  for (auto [t, limit, f] : fields) {
+  const std::tuple<ui::TextBox*, std::size_t, Field, const char*> fields[] = {
+      {&txtSetTitle, sets::kMaxTitle, Field::SetTitle, N_("The set title takes at most %1 characters")},
+      {&txtAuthor, sets::kMaxAuthor, Field::Author, N_("The author takes at most %1 characters")},
+      {&txtLicense, sets::kMaxLicense, Field::License, N_("The licence takes at most %1 characters")},
+      {&txtLevelTitle, sets::kMaxLevelTitle, Field::LevelTitle, N_("A level title takes at most %1 characters")}};
+  for (auto [t, limit, f, full] : fields) {
     t->font = font;
     t->maxLength = limit;
     t->Changed = [this, f = f, t = t] { Field_Changed(f, *t); };
+    t->Refused = [this, full = full, limit = limit](const std::u32string&, bool atLimit) {
+      if (atLimit) ShowMessage(Fill(Tr(full), {std::to_string(limit)}));
+    };
     Add(*t);
   }
 
@@ -358,8 +363,14 @@ lvl::ReadResult EditorForm::LoadPreview() {
 void EditorForm::Form_KeyDown(ui::Key key, int shift) {
   // A focused text field has taken its typing keys already; of the rest,
   // Ctrl+V (paste) is still its own, and Enter confirms what was typed.
-  if (dynamic_cast<ui::TextBox*>(Focus())) {
+  if (auto* box = dynamic_cast<ui::TextBox*>(Focus())) {
     if (key == ui::Key::V && shift == ui::kCtrl) return;
+    if (key == ui::Key::A && shift == ui::kCtrl) {
+      TakeKey();
+      box->SelectAll();
+      ui.Refresh();
+      return;
+    }
     if (key == ui::Key::Enter) {
       TakeKey();
       doc_->Refresh();
@@ -589,12 +600,18 @@ void EditorForm::PaintCursorCell(std::uint8_t code) {
 }
 
 void EditorForm::FocusNext(bool back) {
-  const std::array<ui::Control*, 3> order{&lstLevels, &EditScreen, &Palette};
+  // The edit area and the palette, then the set's panel from the top; a
+  // field of the shipped set, which cannot change, is passed over.
+  const std::array<ui::Control*, 7> order{&EditScreen, &Palette,   &txtSetTitle,  &txtAuthor,
+                                          &txtLicense, &lstLevels, &txtLevelTitle};
   const auto at = std::find(order.begin(), order.end(), Focus());
-  std::size_t next;
-  if (at == order.end()) next = back ? order.size() - 1 : 0;
-  else next = (std::size_t(at - order.begin()) + (back ? order.size() - 1 : 1)) % order.size();
+  std::size_t next = at == order.end() ? (back ? 0 : order.size() - 1) : std::size_t(at - order.begin());
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    next = (next + (back ? order.size() - 1 : 1)) % order.size();
+    if (order[next]->enabled && order[next]->visible) break;
+  }
   SetFocus(order[next]);
+  if (auto* box = dynamic_cast<ui::TextBox*>(order[next])) box->SelectAll();
   // The cursor shows where Space will paint as soon as the area has the keys.
   if (order[next] == &EditScreen) DrawCursor();
   ui.Refresh();

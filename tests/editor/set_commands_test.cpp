@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "tests/editor/editor_fixture.h"
+#include "editor/set_dialog.h"
 #include "game/sets/set_edit.h"
 #include "platform/files/file_io.h"
 
@@ -139,6 +140,56 @@ TEST_F(SetCommands, ATitleFieldTakesItsKeysAndSavesIntoSetTxt) {
   ClickField(L::kLevelTitle);
   Ctrl(ui::Key::N);
   EXPECT_EQ(form->SelectedLevel(), 3);
+}
+
+TEST_F(SetCommands, TabReachesEveryFieldAndCtrlASelectsItsText) {
+  StartOnMine();
+  Ctrl(ui::Key::N);
+  form->SetFocus(&form->EditScreen);
+  const std::vector<ui::Control*> order{&form->Palette,   &form->txtSetTitle,   &form->txtAuthor, &form->txtLicense,
+                                        &form->lstLevels, &form->txtLevelTitle, &form->EditScreen};
+  for (ui::Control* c : order) {
+    PressKey(ui::Key::Tab);
+    EXPECT_EQ(form->Focus(), c) << c->name;
+  }
+  for (auto it = order.rbegin() + 1; it != order.rend(); ++it) {
+    PressKey(ui::Key::Tab, ui::kShift);
+    EXPECT_EQ(form->Focus(), *it) << (*it)->name;
+  }
+  PressKey(ui::Key::Tab, ui::kShift);
+  EXPECT_EQ(form->Focus(), &form->EditScreen);
+
+  // Ctrl+A in a field: what is typed next replaces the whole text.
+  ClickField(L::kSetTitle);
+  ASSERT_EQ(form->Focus(), &form->txtSetTitle);
+  PressKey(ui::Key::End);
+  PressKey(ui::Key::A, ui::kCtrl);
+  EXPECT_TRUE(form->txtSetTitle.AllSelected());
+  host.TypeText("Other", host.now);
+  ui.Pump();
+  EXPECT_EQ(form->txtSetTitle.text, "Other");
+  EXPECT_EQ(form->Doc().FieldText(ed::Field::SetTitle), "Other");
+
+  // A title at its limit takes no more, and the line says the limit.
+  ClickField(L::kLevelTitle);
+  PressKey(ui::Key::A, ui::kCtrl);
+  host.TypeText(std::string(sets::kMaxLevelTitle + 5, 'x'), host.now);
+  ui.Pump();
+  EXPECT_EQ(form->txtLevelTitle.text, std::string(sets::kMaxLevelTitle, 'x'));
+  EXPECT_EQ(form->lblMsg.caption, "A level title takes at most 40 characters");
+}
+
+TEST_F(SetCommands, ASetNameWithCharactersANameCannotHoldIsRefusedAloud) {
+  Start();
+  ed::SetDialog dialog(ui, ui.host.OpenFont(px::FontSpec{px::FontFace::Sans, 8.25, true}));
+  dialog.txtName.TextInput("my set!");
+  // Nothing is silently shortened: the characters are named.
+  EXPECT_EQ(dialog.txtName.text, "myset");
+  EXPECT_EQ(dialog.lblWhy.caption, "A set name cannot hold ' ', '!': only letters, digits, '-' and '_'");
+  dialog.txtName.SetText(std::string(sets::kMaxName, 'a'));
+  dialog.txtName.TextInput("b");
+  EXPECT_EQ(dialog.txtName.text, std::string(sets::kMaxName, 'a'));
+  EXPECT_EQ(dialog.lblWhy.caption, "A set name takes at most 40 characters");
 }
 
 TEST_F(SetCommands, TheShippedSetSaysItCannot) {
