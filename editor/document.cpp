@@ -500,7 +500,7 @@ bool Document::SaveOrphan() {
   return true;
 }
 
-bool Document::Save() {
+bool Document::Save(bool titles) {
   StrokeEnd();
   Refresh();
   if (orphan_) return SaveOrphan();
@@ -524,7 +524,7 @@ bool Document::Save() {
   if (!WriteLevelTo(into, EditLevel())) return false;
   editId_ = into;
   history_.MarkSaved(edit_);
-  if (TitlesUnsaved() && !SaveTitles()) return false;
+  if (titles && TitlesUnsaved() && !SaveTitles()) return false;
   Say("", EntryOf(into)->name, Tr(" saved"));
   return true;
 }
@@ -674,14 +674,7 @@ bool Document::QuerySave() {
       case 0:
         if (!SaveTitles()) return false;
         break;
-      case 1: {
-        const sets::SetText& t = set_.Text();
-        setTitle_ = t.title;
-        author_ = t.author;
-        license_ = t.license;
-        for (Entry& e : levels_) e.typed = e.saved;
-        break;
-      }
+      case 1: break;  // they stay typed until the set is left or the editor ends
       default: return false;
     }
   }
@@ -691,7 +684,7 @@ bool Document::QuerySave() {
     return Ask(Tr("Save changes? No level is selected to save them in."), {Tr("No"), Tr("Cancel")}, 1, 1) == 0;
   }
   switch (Ask(Fill(Tr("Save changes to %1?"), {name}), {Tr("Yes"), Tr("No"), Tr("Cancel")}, 0, 2)) {
-    case 0: return Save();
+    case 0: return Save(false);  // the titles had their own question
     case 1: return true;
     default: return false;
   }

@@ -99,7 +99,8 @@ class Document {
   // Selects the level at `index` (-1: none).
   void Select(int index);
   bool Load();
-  bool Save();
+  // Writes the edit area, and the typed titles with `titles`.
+  bool Save(bool titles = true);
   void Clear();
   // Adds an empty level at the end; Copy adds a copy of the selected one.
   bool New();
