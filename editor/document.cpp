@@ -170,7 +170,7 @@ bool Document::MayWrite(const std::string& path, const std::string& shown, const
       Fill(now ? Tr("%1 was changed by another program since the editor read it.")
                : Tr("%1 was removed by another program since the editor read it."),
            {shown}) +
-      Tr(" Keep their version, or write yours over it?");
+      "\n" + Tr("Keep their version, or write yours over it?");
   switch (Ask(text, {Tr("Keep theirs"), Tr("Write mine"), Tr("Cancel")}, 2, 2)) {
     case 0: reload = true; return false;
     case 1: return true;
@@ -479,7 +479,7 @@ bool Document::SaveOrphan() {
     return false;
   }
   if (!BallOk()) return false;
-  if (Ask(Fill(Tr("%1 was deleted; the edit area still holds it. Save it as a new level at the end of the set?"),
+  if (Ask(Fill(Tr("%1 was deleted; the edit area still holds it.\nSave it as a new level at the end of the set?"),
                {orphanName_}),
           {Tr("Save as new level"), Tr("Cancel")}, 0, 1) != 0)
     return false;
@@ -513,7 +513,7 @@ bool Document::Save(bool titles) {
   int into = target;
   if (editId_ && selected_ && selected_ != editId_) {
     const std::string mine = EntryOf(editId_)->name, other = EntryOf(selected_)->name;
-    switch (Ask(Fill(Tr("The edit area holds %1, and %2 is selected. Save it into %1, or write it over %2?"),
+    switch (Ask(Fill(Tr("The edit area holds %1, and %2 is selected.\nSave it into %1, or write it over %2?"),
                      {mine, other}),
                 {Fill(Tr("Save into %1"), {mine}), Fill(Tr("Write over %1"), {other}), Tr("Cancel")}, 0, 2)) {
       case 0: break;

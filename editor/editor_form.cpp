@@ -610,6 +610,8 @@ void EditorForm::FocusNext(bool back) {
     next = (next + (back ? order.size() - 1 : 1)) % order.size();
     if (order[next]->enabled && order[next]->visible) break;
   }
+  // A field left keeps its text, no longer selected.
+  if (auto* left = dynamic_cast<ui::TextBox*>(Focus())) left->SetText(left->text);
   SetFocus(order[next]);
   if (auto* box = dynamic_cast<ui::TextBox*>(order[next])) box->SelectAll();
   // The cursor shows where Space will paint as soon as the area has the keys.

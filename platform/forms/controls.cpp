@@ -382,7 +382,8 @@ void TextBox::Paint(px::Surface& target, int x, int y) {
     const int tx = AlignedX(align, x + 2, rect.w - 4, tw);
     const int ty = y + (rect.h - font->LineHeight()) / 2;
     px::Surface box = Under(target, x, y, rect.w, rect.h);
-    if (allSelected_) box.FillRect({tx - x, 1, tw, rect.h - 2}, kSelectionColour);
+    const Form* owner = OwnerForm();
+    if (allSelected_ && owner && owner->Focus() == this) box.FillRect({tx - x, 1, tw, rect.h - 2}, kSelectionColour);
     font->Draw(box, tx - x, ty - y, text, foreColor);
     target.Blit(x, y, box);
     const std::u32string t = px::DecodeUtf8(text);

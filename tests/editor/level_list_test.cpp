@@ -470,8 +470,8 @@ TEST_F(EditorCommands, SaveCreatesAFileRemovedSinceTheListWasRead) {
   ClickCommand(L::kSave);
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0].text,
-            "LEV09.DAT was removed by another program since the editor read it. Keep their version, or write yours "
-            "over it?");
+            "LEV09.DAT was removed by another program since the editor read it.\nKeep their version, or write "
+            "yours over it?");
   EXPECT_EQ(host.messages[0].buttons, (std::vector<std::string>{"Keep theirs", "Write mine", "Cancel"}));
   EXPECT_FALSE(fs::exists(LevelFile("LEV09.DAT")));
   host.messageAnswers = {1};
