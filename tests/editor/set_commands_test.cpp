@@ -142,6 +142,24 @@ TEST_F(SetCommands, ATitleFieldTakesItsKeysAndSavesIntoSetTxt) {
   EXPECT_EQ(form->SelectedLevel(), 3);
 }
 
+TEST_F(SetCommands, OpeningAnotherSetWritesNoSetTxt) {
+  StartOnMine();
+  Ctrl(ui::Key::N);
+  sets::EditedSet other;
+  std::string why;
+  ASSERT_TRUE(sets::EditedSet::Create(Sets().string(), "other", "Other", other, why)) << why;
+  ASSERT_NE(other.Add(MakeLevel(120, 74, 1), "", why), 0) << why;
+  const std::string mine = Slurp(Mine("set.txt")), theirs = Slurp(Sets() / "other" / "set.txt");
+  for (const char* name : {"other", "mine", "other"}) {
+    ASSERT_TRUE(form->OpenSet(name, why)) << why;
+    EXPECT_EQ(form->txtSetTitle.text, std::string(name) == "mine" ? "Mine" : "Other");
+    SelectEntry(0);
+  }
+  EXPECT_EQ(Slurp(Mine("set.txt")), mine);
+  EXPECT_EQ(Slurp(Sets() / "other" / "set.txt"), theirs);
+  EXPECT_TRUE(host.messages.empty());
+}
+
 TEST_F(SetCommands, TabReachesEveryFieldAndCtrlASelectsItsText) {
   StartOnMine();
   Ctrl(ui::Key::N);
