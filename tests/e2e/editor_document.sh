@@ -43,15 +43,10 @@ same_files() { diff -r "$WORK/before" Sets >/dev/null; }
 
 begin_case "Sets switches without writing set.txt"
 wait_for "the editor is not on aaa: $(xdotool getwindowname "$win")" title_is "Glinto Level Editor 1.0 - aaa"
-xdotool key ctrl+o
-sleep 0.5
-xdotool key Down Return   # from aaa on to bbb
+# Keys queue up behind Ctrl+O: the set dialog takes them when it opens.
+xdotool key ctrl+o Down Return   # from aaa on to bbb
 wait_for "Sets did not open bbb: $(xdotool getwindowname "$win")" title_is "Glinto Level Editor 1.0 - bbb - LEV01.DAT"
-xdotool key ctrl+Down     # another level of bbb selected
-sleep 0.3
-xdotool key ctrl+o
-sleep 0.5
-xdotool key Up Return     # and back to aaa
+xdotool key ctrl+Down ctrl+o Up Return   # another level of bbb selected, then back to aaa
 wait_for "Sets did not open aaa: $(xdotool getwindowname "$win")" title_is "Glinto Level Editor 1.0 - aaa - LEV01.DAT"
 same_files || fail "a switch of sets wrote: $(diff -r "$WORK/before" Sets)"
 
@@ -66,7 +61,8 @@ wait_for "the title does not follow the loaded level: $(xdotool getwindowname "$
 xdotool key ctrl+s
 # Another level is selected: Save asks first; its default saves into the loaded level.
 answer_box Return "Glinto Level Editor"
-sleep 0.5
+wait_for "the title keeps its mark after Save: $(xdotool getwindowname "$win")" \
+  title_is "Glinto Level Editor 1.0 - aaa - LEV03.DAT"
 [[ $(tag_of Sets/aaa/LEV01.DAT) == 1 && $(tag_of Sets/aaa/LEV02.DAT) == 3 && $(tag_of Sets/aaa/LEV03.DAT) == 2 ]] ||
   fail "not exchanged: tags $(tag_of Sets/aaa/LEV01.DAT) $(tag_of Sets/aaa/LEV02.DAT) $(tag_of Sets/aaa/LEV03.DAT)"
 cmp -s "$WORK/before/aaa/LEV02.DAT" Sets/aaa/LEV03.DAT || fail "LEV03.DAT is not the old LEV02.DAT"
@@ -85,11 +81,16 @@ for step in 1 2 3 4; do
   xdotool mousemove --sync $((WIN_X + ex + 32 * 1 + 16 + 16 * step)) $((WIN_Y + ey + 16 * 6 + 8 + 8 * step))
   sleep 0.05
 done
-sleep 0.2
 shot "$win"
-# Drawn as it grows: the far corner's cell is green before the release.
-expect_pixel $((ex + 32 * 3 + 16)) $((ey + 16 * 8 + 8)) "$(pixel $((ex + 32 * 1 + 16)) $((ey + 16 * 6 + 8)))" \
-  "the rectangle is not drawn as it grows"
+# Drawn as it grows: before the release the far corner's cell shows the
+# brick of the first cell, and the middle of the rectangle too.
+grown() {
+  local first
+  first=$(pixel $((ex + 32 * 1 + 16)) $((ey + 16 * 6 + 8)))
+  [[ $first != 000000 && $(pixel $((ex + 32 * 3 + 16)) $((ey + 16 * 8 + 8))) == "$first" &&
+     $(pixel $((ex + 32 * 3 + 16)) $((ey + 16 * 6 + 8))) == "$first" ]]
+}
+expect_shot "the rectangle is not drawn as it grows" grown
 xdotool mouseup 1
 xdotool keyup shift
 sleep 0.2

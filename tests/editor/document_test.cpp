@@ -518,11 +518,6 @@ TEST_F(DocumentTest, RandomSequencesKeepEveryLevelWhereItBelongs) {
         shown.clear();
         for (const Model::Level& l : m.levels) shown.push_back(l.id);
       }
-      if (getenv("DOC_TRACE")) {
-        std::string tags;
-        for (const Model::Level& l : m.levels) tags += std::to_string(int(std::uint8_t(l.bytes[79]))) + (l.id == m.selected ? "*" : "") + (l.id == m.edit ? "e" : "") + " ";
-        fprintf(stderr, "op %d model %s orphan %d | doc sel %d edit %s orphan %d | %s\n", op, tags.c_str(), m.orphan, d->Selected(), d->EditName().c_str(), d->EditOrphaned(), said.c_str());
-      }
       // The disk equals the model after every command.
       int n = 1;
       for (const Model::Level& l : m.levels) {
