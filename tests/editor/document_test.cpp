@@ -1,6 +1,7 @@
 // The editor's document without a window: sequences of commands and the
 // files they must leave on disk, then long random sequences of every command,
-// with another program changing the set between some of them, against a
+// with another program changing the set between some of them and switches
+// to another set and back, against a
 // plain model of what the files must hold.
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -340,6 +341,8 @@ TEST_F(DocumentTest, RandomSequencesKeepEveryLevelWhereItBelongs) {
     fs::remove_all(Set("r"));
     const int start = 1 + int(random() % 4);
     MakeSet("r", start, "Title=R\nColour=blue\n");
+    fs::remove_all(Set("q"));
+    MakeSet("q", 1, "Title=Q\nAuthor=Quinn\n");
     Model m;
     for (int n = 1; n <= start; ++n) m.levels.push_back({m.nextId++, LevelOf(n), LevelOf(n)});
     answers.clear();
@@ -365,7 +368,7 @@ TEST_F(DocumentTest, RandomSequencesKeepEveryLevelWhereItBelongs) {
       }
     };
     for (int step = 0; step < 60; ++step) {
-      const int op = pick(12);
+      const int op = pick(13);
       history += std::to_string(op) + " ";
       SCOPED_TRACE(history);
       answers.clear();
@@ -498,6 +501,27 @@ TEST_F(DocumentTest, RandomSequencesKeepEveryLevelWhereItBelongs) {
           m.levels[std::size_t(i)].bytes = LevelOf(nextTag++ % 200 + 20);
           Spit(Set("r") / lvl::LevelFileName(i + 1), m.levels[std::size_t(i)].bytes);
           external = true;
+          break;
+        }
+        case 12: {  // to another set and back, saying No to saving
+          if (m.Unsaved()) {
+            const bool named = m.orphan || m.edit ||
+                               (m.selected && std::find(shown.begin(), shown.end(), m.selected) != shown.end());
+            answers = {named ? 1 : 0};
+          }
+          ASSERT_TRUE(d->QuerySave());
+          d->SwitchTo(OpenSet("q"));
+          d->Select(0);
+          d->SwitchTo(OpenSet("r"));
+          m.edit = m.selected = 0;
+          m.orphan = false;
+          m.savedBytes = m.editBytes;
+          for (Model::Level& l : m.levels) l.lastRead = l.bytes;
+          shown.clear();
+          for (const Model::Level& l : m.levels) shown.push_back(l.id);
+          external = false;
+          ASSERT_EQ(Slurp(Set("q") / "set.txt"), "Title=Q\nAuthor=Quinn\n");
+          ASSERT_EQ(Slurp(Set("q") / "LEV01.DAT"), LevelOf(1));
           break;
         }
         case 11: {  // another program deletes a level whose bytes are its own
