@@ -1,8 +1,7 @@
 // The editor's document without a window: sequences of commands and the
 // files they must leave on disk, then long random sequences of every command,
 // with another program changing the set between some of them and switches
-// to another set and back, against a
-// plain model of what the files must hold.
+// to another set and back, against a plain model of what the files must hold.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
