@@ -124,10 +124,9 @@ EditorForm::EditorForm(ui::Ui& u, std::string programFolder, const EditorPicture
       FocusMark("FocusMark"),
       PollTimer(u, 100),
       programFolder_(std::move(programFolder)),
-      levelFolders_(programFolder_ + "/Levels", ""),
       pictures_(pictures),
-      shippedFolders_(levelFolders_),
-      set_(sets::EditedSet::Shipped(programFolder_ + "/Levels")) {
+      shippedFolders_(programFolder_ + "/Levels", "") {
+  doc_ = std::make_unique<Document>(shippedFolders_, sets::EditedSet::Shipped(programFolder_ + "/Levels"), Talk());
   const px::FontPtr font = ui.host.OpenFont(px::FontSpec{px::FontFace::Sans, 8.25, true});
   font_ = font;
   narrowFont_ = ui.host.OpenFont(px::FontSpec{px::FontFace::Arial, 8.25, false});
@@ -153,13 +152,18 @@ EditorForm::EditorForm(ui::Ui& u, std::string programFolder, const EditorPicture
   SetText(lblSetName, {"", kSetName, ""}, font);
   SetText(lblSetLevels, {"", kSetLevels, ""}, font);
   for (ui::Label* l : {&LabelSet, &lblSetName, &lblSetLevels, &Label5, &Label6, &Label7, &Label8}) Add(*l);
-  const std::pair<ui::TextBox*, std::size_t> fields[] = {
-      {&txtSetTitle, sets::kMaxTitle}, {&txtAuthor, sets::kMaxAuthor},
-      {&txtLicense, sets::kMaxLicense}, {&txtLevelTitle, sets::kMaxLevelTitle}};
-  for (auto [t, limit] : fields) {
+  const std::tuple<ui::TextBox*, std::size_t, Field, const char*> fields[] = {
+      {&txtSetTitle, sets::kMaxTitle, Field::SetTitle, N_("The set title takes at most %1 characters")},
+      {&txtAuthor, sets::kMaxAuthor, Field::Author, N_("The author takes at most %1 characters")},
+      {&txtLicense, sets::kMaxLicense, Field::License, N_("The licence takes at most %1 characters")},
+      {&txtLevelTitle, sets::kMaxLevelTitle, Field::LevelTitle, N_("A level title takes at most %1 characters")}};
+  for (auto [t, limit, f, full] : fields) {
     t->font = font;
     t->maxLength = limit;
-    t->Changed = [this] { Field_Changed(); };
+    t->Changed = [this, f = f, t = t] { Field_Changed(f, *t); };
+    t->Refused = [this, full = full, limit = limit](const std::u32string&, bool atLimit) {
+      if (atLimit) ShowMessage(Fill(Tr(full), {std::to_string(limit)}));
+    };
     Add(*t);
   }
 
@@ -171,7 +175,9 @@ EditorForm::EditorForm(ui::Ui& u, std::string programFolder, const EditorPicture
   lstLevels.Shown = [this](const std::string& item) {
     const int n = sets::LevelNumberOf(item);
     if (n == 0) return item;
-    const std::string title = set_.Text().levelTitles[std::size_t(n)];
+    std::string title;
+    for (int i = 0; i < doc_->Levels(); ++i)
+      if (doc_->NameAt(i) == item) title = doc_->TitleAt(i);
     return item.substr(3, 2) + "  " + (title.empty() ? item : title);
   };
   Add(lstLevels);
@@ -256,7 +262,7 @@ bool EditorForm::Form_Load() {
   if (!shippedFolders_.Fill(lstLevels)) {
     // One line on stderr too, for whoever started the editor.
     std::fprintf(stderr, "%s: Folder not found: 'Levels' (%s)\n", files::ProgramName(),
-                 levelFolders_.ShippedFolder().c_str());
+                 shippedFolders_.ShippedFolder().c_str());
     ui::MessageBoxSpec box;
     box.title = Tr(kTitle);
     box.text = Tr("Folder not found: 'Levels'");
@@ -270,17 +276,36 @@ bool EditorForm::Form_Load() {
   running_ = true;
   Show();
   Brick_Click(1);
-  BallDir.picture = &pictures_.ballDown;
-  history.MarkSaved(Current());
-  UseSet(std::move(set_), -1);
+  PlaceBall();
+  doc_->MarkEditSaved();
+  Sync();
   return true;
 }
 
-std::string EditorForm::SelectedName() const {
-  const int i = lstLevels.ListIndex();
-  if (i < 0 || i >= int(lstLevels.Items().size())) return {};
-  return lstLevels.Items()[std::size_t(i)];
+void EditorForm::UseLevelFolders(LevelFolders folders) {
+  shippedFolders_ = std::move(folders);
+  doc_ = std::make_unique<Document>(shippedFolders_, sets::EditedSet::Shipped(shippedFolders_.ShippedFolder()), Talk());
 }
+
+DocumentTalk EditorForm::Talk() {
+  DocumentTalk t;
+  t.ask = [this](const Question& q) {
+    ui::MessageBoxSpec box;
+    box.title = Tr(kTitle);
+    box.icon = ui::MessageIcon::Question;
+    box.text = q.text;
+    box.buttons = q.buttons;
+    box.defaultButton = q.defaultButton;
+    box.escapeButton = q.escapeButton;
+    return ui.host.MessageBox(box);
+  };
+  t.say = [this](const std::string& before, const std::string& name, const std::string& after) {
+    ShowMessage(before, name, after);
+  };
+  return t;
+}
+
+std::string EditorForm::SelectedName() const { return doc_->SelectedName(); }
 
 void EditorForm::ShowReadProblem(const std::string& name, const lvl::ReadResult& r) {
   if (r.status == lvl::ReadStatus::Short) ShowMessage("", name, Fill(Tr(" is damaged: %1"), {r.reason}));
@@ -299,13 +324,14 @@ void EditorForm::ShowMessage(const std::string& before, const std::string& name,
 }
 
 void EditorForm::lstLevels_Click() {
-  // A title typed for the level selected before belongs to that level.
-  CommitFields();
+  if (syncing_) return;
+  EndStroke();
+  doc_->Select(lstLevels.ListIndex());
+  // A set changed on disk is shown as it is now; the selection follows its level.
+  doc_->Refresh();
+  Sync();
   const std::string name = SelectedName();
-  FillFields();
-  UpdateCaption();
   if (name.empty()) return;
-  LevelPath = levelFolders_.ReadPath(name);
   const lvl::ReadResult r = LoadPreview();
   if (r.ok()) ShowMessage("", name, Tr(" selected") + NoBrickNote(PreviewLevel));
   else ShowReadProblem(name, r);
@@ -314,7 +340,7 @@ void EditorForm::lstLevels_Click() {
 
 lvl::ReadResult EditorForm::LoadPreview() {
   lvl::LevelRecord level;
-  const lvl::ReadResult r = lvl::ReadLevelFile(LevelPath, level);
+  const lvl::ReadResult r = lvl::ReadLevelFile(LevelPath(), level);
   if (!r.ok()) {
     // Black with no arrow: the picture never shows a file other than the
     // one selected.
@@ -344,11 +370,19 @@ lvl::ReadResult EditorForm::LoadPreview() {
 void EditorForm::Form_KeyDown(ui::Key key, int shift) {
   // A focused text field has taken its typing keys already; of the rest,
   // Ctrl+V (paste) is still its own, and Enter confirms what was typed.
-  if (dynamic_cast<ui::TextBox*>(Focus())) {
+  if (auto* box = dynamic_cast<ui::TextBox*>(Focus())) {
     if (key == ui::Key::V && shift == ui::kCtrl) return;
+    if (key == ui::Key::A && shift == ui::kCtrl) {
+      TakeKey();
+      box->SelectAll();
+      ui.Refresh();
+      return;
+    }
     if (key == ui::Key::Enter) {
       TakeKey();
-      if (CommitFields()) SetFocus(&EditScreen);
+      doc_->Refresh();
+      if (doc_->SaveTitles()) SetFocus(&EditScreen);
+      Sync();
       ui.Refresh();
       return;
     }
@@ -467,7 +501,7 @@ const px::Surface& EditorForm::BrickPicture(int code) const {
 }
 
 void EditorForm::DrawCell(int column, int row) {
-  const std::uint8_t code = EditLevel.Cell(column, row);
+  const std::uint8_t code = doc_->Edit().cells[std::size_t(column + lvl::kColumns * row)];
   EditScreen.surface.Blit(32 * column, 16 * row, BrickPicture(code), 0, 0, 32, 16);
   if (code > lvl::kGem) {
     // Crossed out: the game refuses the level while this cell holds its code.
@@ -499,6 +533,7 @@ void EditorForm::EditScreen_MouseDown(const ui::MouseArgs& a) {
   if (a.x < 0 || a.x >= EditScreen.rect.w || a.y < 0 || a.y >= EditScreen.rect.h) return;
   if (a.button != ui::MouseButton::Left && a.button != ui::MouseButton::Right) return;
   stroke_ = Stroke{true, a.button, (a.shift & ui::kShift) != 0, CellAt(a.x, a.y), a.x, a.y, false, Current()};
+  doc_->StrokeBegin();
   StrokeTo(a.x, a.y);
 }
 
@@ -517,28 +552,21 @@ void EditorForm::EditScreen_MouseUp(const ui::MouseArgs& a) {
 
 void EditorForm::StrokeTo(double x, double y) {
   const std::uint8_t code = stroke_.button == ui::MouseButton::Left ? std::uint8_t(SelectedBrick) : std::uint8_t(lvl::kEmpty);
-  std::vector<Cell> cells;
+  EditState now = doc_->Edit();
+  auto set = [&now](Cell c, std::uint8_t v) { now.cells[std::size_t(c.column + lvl::kColumns * c.row)] = v; };
   if (stroke_.rect) {
     // The rectangle follows the pointer: what it no longer covers comes back.
-    cells = CellsInRect(stroke_.first, CellAt(x, y));
-    lvl::LevelRecord level = EditLevel;
-    level.cells = stroke_.before.cells;
-    for (const Cell& c : cells) level.SetCell(c.column, c.row, code);
-    for (int column = 0; column < lvl::kColumns; ++column)
-      for (int row = 0; row < lvl::kRows; ++row)
-        if (level.Cell(column, row) != EditLevel.Cell(column, row)) {
-          EditLevel.SetCell(column, row, level.Cell(column, row));
-          DrawCell(column, row);
-        }
+    now.cells = stroke_.before.cells;
+    for (const Cell& c : CellsInRect(stroke_.first, CellAt(x, y))) set(c, code);
   } else {
-    for (const Cell& c : CellsAlong(stroke_.lastX, stroke_.lastY, x, y)) {
-      EditLevel.SetCell(c.column, c.row, code);
-      DrawCell(c.column, c.row);
-    }
+    for (const Cell& c : CellsAlong(stroke_.lastX, stroke_.lastY, x, y)) set(c, code);
   }
+  const EditState before = doc_->Edit();
+  doc_->StrokeShow(now);
+  ShowEditChanges(before);
   stroke_.lastX = x;
   stroke_.lastY = y;
-  if (!stroke_.changed && EditLevel.cells != stroke_.before.cells) {
+  if (!stroke_.changed && doc_->Edit().cells != stroke_.before.cells) {
     stroke_.changed = true;
     LevelChanged();
   }
@@ -548,7 +576,8 @@ void EditorForm::StrokeTo(double x, double y) {
 void EditorForm::EndStroke() {
   if (!stroke_.active) return;
   stroke_.active = false;
-  history.Record(stroke_.before, Current());
+  doc_->StrokeEnd();
+  UpdateCaption();
 }
 
 void EditorForm::DrawCursor() {
@@ -570,21 +599,28 @@ void EditorForm::MoveCursor(int columns, int rows) {
 
 void EditorForm::PaintCursorCell(std::uint8_t code) {
   if (!InGrid(FramedCell)) return;
-  const EditState before = Current();
-  EditLevel.SetCell(FramedCell.column, FramedCell.row, code);
-  DrawCell(FramedCell.column, FramedCell.row);
-  Edited(before);
+  EditState s = Current();
+  s.cells[std::size_t(FramedCell.column + lvl::kColumns * FramedCell.row)] = code;
+  EditTo(s);
   HoverCell = FramedCell;
   DrawCursor();
 }
 
 void EditorForm::FocusNext(bool back) {
-  const std::array<ui::Control*, 3> order{&lstLevels, &EditScreen, &Palette};
+  // The edit area and the palette, then the set's panel from the top; a
+  // field of the shipped set, which cannot change, is passed over.
+  const std::array<ui::Control*, 7> order{&EditScreen, &Palette,   &txtSetTitle,  &txtAuthor,
+                                          &txtLicense, &lstLevels, &txtLevelTitle};
   const auto at = std::find(order.begin(), order.end(), Focus());
-  std::size_t next;
-  if (at == order.end()) next = back ? order.size() - 1 : 0;
-  else next = (std::size_t(at - order.begin()) + (back ? order.size() - 1 : 1)) % order.size();
+  std::size_t next = at == order.end() ? (back ? 0 : order.size() - 1) : std::size_t(at - order.begin());
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    next = (next + (back ? order.size() - 1 : 1)) % order.size();
+    if (order[next]->enabled && order[next]->visible) break;
+  }
+  // A field left keeps its text, no longer selected.
+  if (auto* left = dynamic_cast<ui::TextBox*>(Focus())) left->SetText(left->text);
   SetFocus(order[next]);
+  if (auto* box = dynamic_cast<ui::TextBox*>(order[next])) box->SelectAll();
   // The cursor shows where Space will paint as soon as the area has the keys.
   if (order[next] == &EditScreen) DrawCursor();
   ui.Refresh();
@@ -593,89 +629,84 @@ void EditorForm::FocusNext(bool back) {
 void EditorForm::DrawEditScreen() {
   for (int column = 0; column < lvl::kColumns; ++column)
     for (int row = 0; row < lvl::kRows; ++row) DrawCell(column, row);
-  PlaceBall(EditLevel.start.x, EditLevel.start.y - 2);
-  BallDir.picture = EditLevel.start.dir == 1 ? &pictures_.ballDown : &pictures_.ballUp;
+  PlaceBall();
   ui.Refresh();
+}
+
+void EditorForm::ShowEditChanges(const EditState& before) {
+  const EditState& now = Current();
+  for (int column = 0; column < lvl::kColumns; ++column)
+    for (int row = 0; row < lvl::kRows; ++row) {
+      const std::size_t i = std::size_t(column + lvl::kColumns * row);
+      if (before.cells[i] != now.cells[i]) DrawCell(column, row);
+    }
+  PlaceBall();
 }
 
 // ---- the ball ----------------------------------------------------------------
 
-void EditorForm::PlaceBall(int left, int top) {
-  // A start from a file that the editor did not write may lie outside the
-  // edit area: bring it to the nearest place inside.
-  Ball.rect.x = std::clamp(left, 0, kBallMaxLeft);
-  Ball.rect.y = std::clamp(top, 0, kBallMaxTop);
+void EditorForm::PlaceBall() {
+  const EditState& s = Current();
+  Ball.rect.x = s.ballLeft;
+  Ball.rect.y = s.ballTop;
+  BallDir.picture = s.down ? &pictures_.ballDown : &pictures_.ballUp;
   ui.Refresh();
 }
 
 void EditorForm::EditScreen_DragDrop(ui::Control&, double x, double y) {
-  const EditState before = Current();
   const Cell c = CellAt(x, y);
-  PlaceBall(32 * c.column + 8, 16 * c.row);
-  Edited(before);
+  EditState s = Current();
+  s.ballLeft = 32 * c.column + 8;
+  s.ballTop = 16 * c.row;
+  EditTo(s);
 }
 
 // Clamped rather than stepped past the edge, so that an odd start read from
 // a file cannot take the ball out of the edit area.
 void EditorForm::NudgeLeft() {
-  const EditState before = Current();
-  if (Ball.rect.x > 0) PlaceBall(Ball.rect.x - 2, Ball.rect.y);
-  Edited(before, true);
+  EditState s = Current();
+  if (s.ballLeft > 0) s.ballLeft = std::max(s.ballLeft - 2, 0);
+  EditTo(s, true);
 }
 void EditorForm::NudgeRight() {
-  const EditState before = Current();
-  if (Ball.rect.x < kBallMaxLeft) PlaceBall(Ball.rect.x + 2, Ball.rect.y);
-  Edited(before, true);
+  EditState s = Current();
+  if (s.ballLeft < kBallMaxLeft) s.ballLeft = std::min(s.ballLeft + 2, kBallMaxLeft);
+  EditTo(s, true);
 }
 void EditorForm::NudgeUp() {
-  const EditState before = Current();
-  if (Ball.rect.y > 0) PlaceBall(Ball.rect.x, Ball.rect.y - 2);
-  Edited(before, true);
+  EditState s = Current();
+  if (s.ballTop > 0) s.ballTop = std::max(s.ballTop - 2, 0);
+  EditTo(s, true);
 }
 void EditorForm::NudgeDown() {
-  const EditState before = Current();
-  if (Ball.rect.y < kBallMaxTop) PlaceBall(Ball.rect.x, Ball.rect.y + 2);
-  Edited(before, true);
+  EditState s = Current();
+  if (s.ballTop < kBallMaxTop) s.ballTop = std::min(s.ballTop + 2, kBallMaxTop);
+  EditTo(s, true);
 }
 
 void EditorForm::BallDir_Click() {
-  const EditState before = Current();
-  BallDir.picture = BallDirShowsDown() ? &pictures_.ballUp : &pictures_.ballDown;
-  Edited(before);
+  EditState s = Current();
+  s.down = !s.down;
+  EditTo(s);
   ui.Refresh();
 }
 
 bool EditorForm::CheckBallPosition() {
-  const int left = Ball.rect.x, top = Ball.rect.y;
-  const Cell corners[] = {CellAt(left, top), CellAt(left + kBallSize - 1, top),
-                          CellAt(left, top + kBallSize - 1), CellAt(left + kBallSize - 1, top + kBallSize - 1)};
-  for (const Cell& c : corners) {
-    const bool inside = c.column >= 0 && c.column < lvl::kColumns && c.row >= 0 && c.row < lvl::kRows;
-    if (!inside || EditLevel.Cell(c.column, c.row) != lvl::kEmpty) {
-      ShowMessage(Tr("Incorrect ball position"));
-      return false;
-    }
-  }
-  return true;
+  const auto at = doc_->BallBlockedAt();
+  if (!at) return true;
+  ShowMessage(Fill(Tr("Incorrect ball position: brick at column %1, row %2"),
+                   {std::to_string(at->first + 1), std::to_string(at->second + 1)}));
+  return false;
 }
 
 // ---- undo and redo ------------------------------------------------------------
 
-EditState EditorForm::Current() const {
-  return {EditLevel.cells, Ball.rect.x, Ball.rect.y, BallDirShowsDown()};
-}
-
-lvl::LevelRecord EditorForm::LevelFromWindow() const {
-  lvl::LevelRecord level = EditLevel;
-  level.start = {std::int16_t(Ball.rect.x), std::int16_t(Ball.rect.y + 2), std::int16_t(BallDirShowsDown() ? 1 : -1)};
-  return level;
-}
-
-void EditorForm::Edited(const EditState& before, bool joining) {
+void EditorForm::EditTo(const EditState& after, bool joining) {
   EndStroke();
-  const EditState now = Current();
-  if (now == before) return;
-  history.Record(before, now, joining);
+  const EditState before = Current();
+  if (after == before) return;
+  doc_->Change(after, joining);
+  ShowEditChanges(before);
   LevelChanged();
 }
 
@@ -691,30 +722,23 @@ void EditorForm::LevelChanged() {
   HideTrail();
 }
 
-void EditorForm::Apply(const EditState& st) {
-  EditLevel.cells = st.cells;
+void EditorForm::Apply(const EditState&) {
   trail_.clear();
   trailColours_.clear();
-  for (int column = 0; column < lvl::kColumns; ++column)
-    for (int row = 0; row < lvl::kRows; ++row) DrawCell(column, row);
-  PlaceBall(st.ballLeft, st.ballTop);
-  BallDir.picture = st.down ? &pictures_.ballDown : &pictures_.ballUp;
-  ui.Refresh();
+  DrawEditScreen();
 }
 
 void EditorForm::Undo() {
   EndStroke();
-  EditState st = Current();
-  if (!history.Undo(st)) return;
-  Apply(st);
+  if (!doc_->Undo()) return;
+  Apply(Current());
   LevelChanged();
 }
 
 void EditorForm::Redo() {
   EndStroke();
-  EditState st = Current();
-  if (!history.Redo(st)) return;
-  Apply(st);
+  if (!doc_->Redo()) return;
+  Apply(Current());
   LevelChanged();
 }
 
@@ -745,82 +769,49 @@ void EditorForm::Command_Click(int index) {
 
 void EditorForm::ClearCommand() {
   const EditState before = Current();
-  EditLevel.cells.fill(lvl::kEmpty);
-  EditLevel.start = {kBallStartLeft, kBallStartTop, 1};
+  doc_->Clear();
+  // Clear draws the whole area, even where nothing changed: the black of
+  // start-up becomes the empty level.
   DrawEditScreen();
-  PlaceBall(kBallStartLeft, kBallStartTop);
-  Edited(before);
+  if (Current() != before) LevelChanged();
 }
 
 void EditorForm::LoadCommand() {
-  if (LevelPath.empty()) {
-    ShowMessage(Tr("No level selected"));
-    return;
-  }
-  const std::string name = SelectedName();
-  lvl::LevelRecord level;
-  const lvl::ReadResult r = lvl::ReadLevelFile(LevelPath, level);
-  if (!r.ok()) {
-    ShowReadProblem(name, r);
-    return;
-  }
   const EditState before = Current();
-  EditLevel = level;
+  const bool loaded = doc_->Load();
+  Sync();
+  if (!loaded) return;
+  trail_.clear();
+  trailColours_.clear();
   DrawEditScreen();
-  Edited(before);
-  history.MarkSaved(Current());
-  UpdateCaption();
-  ShowMessage("", name, Tr(" loaded") + NoBrickNote(EditLevel));
+  if (Current() != before) LevelChanged();
+  ShowMessage("", doc_->EditName(), Tr(" loaded") + NoBrickNote(EditLevel()));
 }
 
 bool EditorForm::SaveCommand() {
-  if (LevelPath.empty()) {
-    ShowMessage(Tr("No level selected"));
-    return false;
+  const EditState before = Current();
+  const bool saved = doc_->Save();
+  Sync();
+  // A reload of the other program's version changes the area.
+  if (Current() != before) {
+    DrawEditScreen();
+    LevelChanged();
   }
-  if (!CheckBallPosition()) return false;
+  if (!saved) return false;
   const std::string name = SelectedName();
-  const lvl::LevelRecord level = LevelFromWindow();
-  std::string reason;
-  const std::string target = levelFolders_.SavePath(name, reason);
-  if (target.empty() || !lvl::WriteLevelFile(target, level, reason)) {
-    ShowMessage("", name, Fill(Tr(" could not be saved: %1"), {reason}));
-    return false;
-  }
-  LevelPath = target;
-  EditLevel.start = level.start;
-  history.MarkSaved(Current());
-  UpdateCaption();
+  if (name.empty()) return true;
   const lvl::ReadResult r = LoadPreview();
-  if (r.ok()) ShowMessage("", name, Tr(" saved"));
-  else ShowReadProblem(name, r);
+  if (!r.ok()) ShowReadProblem(name, r);
   return true;
 }
 
 bool EditorForm::QueryExit() {
-  // Titles are saved as they are typed in place; one still in its field goes too.
-  CommitFields();
-  if (!Unsaved()) return true;
-  ui::MessageBoxSpec box;
-  box.title = Tr(kTitle);
-  box.icon = ui::MessageIcon::Question;
-  const std::string name = SelectedName();
-  if (LevelPath.empty() || name.empty()) {
-    box.text = Tr("Save changes? No level is selected to save them in.");
-    box.buttons = {Tr("No"), Tr("Cancel")};
-    box.defaultButton = 1;
-    box.escapeButton = 1;
-    return ui.host.MessageBox(box) == 0;
-  }
-  box.text = Fill(Tr("Save changes to %1?"), {name});
-  box.buttons = {Tr("Yes"), Tr("No"), Tr("Cancel")};
-  box.defaultButton = 0;
-  box.escapeButton = 2;
-  switch (ui.host.MessageBox(box)) {
-    case 0: return SaveCommand();
-    case 1: return true;
-    default: return false;
-  }
+  EndStroke();
+  const EditState before = Current();
+  const bool go = doc_->QuerySave();
+  Sync();
+  if (Current() != before) DrawEditScreen();
+  return go;
 }
 
 void EditorForm::ExitCommand() {
@@ -855,13 +846,17 @@ std::vector<std::string> EditorForm::PlayOptions() {
   std::vector<std::string> options;
   ui::ScreenPlace place;
   if (ui.host.WindowPlace(place)) options = PlaceArguments(PlaceGame(place, 640, 480));
-  // The level's number and title (as typed, saved or not) for the game to show.
-  if (const int n = SelectedLevel(); n > 0) {
+  // The number and title (as typed, saved or not) of the level in the edit
+  // area, or of the selected one before any Load, for the game to show.
+  int i = doc_->EditIndex();
+  if (i < 0 && doc_->EditName().empty()) i = doc_->Selected();
+  if (const int n = i < 0 ? 0 : sets::LevelNumberOf(doc_->NameAt(i)); n > 0) {
     options.push_back("--level-number");
     options.push_back(std::to_string(n));
-    if (titleLevel_ == n && txtLevelTitle.text.find_first_not_of(' ') != std::string::npos) {
+    const std::string& title = doc_->TitleAt(i);
+    if (title.find_first_not_of(' ') != std::string::npos) {
       options.push_back("--title");
-      options.push_back(txtLevelTitle.text);
+      options.push_back(title);
     }
   }
   return options;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "editor/check_job.h"
+#include "editor/document.h"
 #include "editor/edit_history.h"
 #include "editor/editor_layout.h"
 #include "editor/game_place.h"
@@ -49,7 +50,7 @@ class EditorForm : public ui::Form {
   EditorForm(ui::Ui& ui, std::string programFolder, const EditorPictures& pictures);
 
   // Installed: shipped levels read-only, the player's copies in their own folder.
-  void UseLevelFolders(LevelFolders folders) { levelFolders_ = shippedFolders_ = std::move(folders); }
+  void UseLevelFolders(LevelFolders folders);
 
   // The player's sets (empty: none) and the proofs' cache Export reads.
   std::string setsFolder;
@@ -57,16 +58,15 @@ class EditorForm : public ui::Form {
   // Chooses the set to edit: the shipped one ("Glinto" or empty) or one of
   // setsFolder. False, with `why`, when there is no such set.
   bool OpenSet(const std::string& name, std::string& why);
-  const sets::EditedSet& EditedSet() const { return set_; }
+  const sets::EditedSet& EditedSet() const { return doc_->Set(); }
+  // The editor's state; the window shows it.
+  Document& Doc() { return *doc_; }
+  const Document& Doc() const { return *doc_; }
   // The number of the selected level in the set; 0 when none is selected
   // or the entry is no LEVnn.DAT.
   int SelectedLevel() const;
   // What the window's title says now.
   std::string WindowTitle() const;
-  // Writes the titles typed into the fields into set.txt; false (and why in
-  // lblMsg) when it could not.
-  bool CommitFields();
-  bool FieldsChanged() const;
   bool Exporting() const { return exportPending_; }
 
   // Start-up: fills the level list and shows the window. False when the
@@ -96,7 +96,7 @@ class EditorForm : public ui::Form {
   void BallDir_Click();
   void Command_Click(int index);
   void PollTimer_Timer();
-  void Field_Changed();
+  void Field_Changed(Field f, const ui::TextBox& box);
 
   // ---- operations --------------------------------------------------------------
   // Reads the file at LevelPath into PreviewLevel and draws the preview. On
@@ -109,14 +109,17 @@ class EditorForm : public ui::Form {
   void NudgeDown();
   // True when every cell under the ball is empty; otherwise says so in lblMsg.
   bool CheckBallPosition();
-  bool BallDirShowsDown() const { return BallDir.picture == &pictures_.ballDown; }
+  bool BallDirShowsDown() const { return doc_->Edit().down; }
   // Undo and redo of the changes to the edit area.
   void Undo();
   void Redo();
-  // The edit area as the window shows it, and the level Save would write.
-  EditState Current() const;
-  lvl::LevelRecord LevelFromWindow() const;
-  bool Unsaved() const { return history.Unsaved(Current()); }
+  // The edit area, and the level Save would write.
+  const EditState& Current() const { return doc_->Edit(); }
+  lvl::LevelRecord EditLevel() const { return doc_->EditLevel(); }
+  lvl::LevelRecord LevelFromWindow() const { return doc_->EditLevel(); }
+  bool Unsaved() const { return doc_->Unsaved(); }
+  // The file the selected level is read from; empty with none selected.
+  std::string LevelPath() const { return doc_->SelectedPath(); }
   // Shows a message in lblMsg, shortening `name` in its middle if it must.
   void ShowMessage(const std::string& before, const std::string& name = {}, const std::string& after = {});
   // The same from one translated text: `filled` holds %1 where the name goes.
@@ -145,12 +148,9 @@ class EditorForm : public ui::Form {
   ui::FocusFrame FocusMark;  // round the list, the edit area or the palette
 
   // ---- editor state ----------------------------------------------------------------
-  lvl::LevelRecord EditLevel;     // EditGrid and EditStart, in the file's order
   lvl::LevelRecord PreviewLevel;  // PreviewGrid and PreviewStart
   int SelectedBrick = 0;
-  std::string LevelPath;          // empty until a level is selected
   Cell HoverCell, FramedCell;  // FramedCell is also the keyboard's cell cursor
-  EditHistory history;
   ui::Timer PollTimer;  // follows Check and Play while they run
 
  private:
@@ -159,7 +159,7 @@ class EditorForm : public ui::Form {
   void ShowReadProblem(const std::string& name, const lvl::ReadResult& r);
   const px::Surface& BrickPicture(int code) const;
   void DrawCell(int column, int row);
-  void PlaceBall(int left, int top);
+  void PlaceBall();
   void PaintDecoration();
   void ClearCommand();
   void LoadCommand();
@@ -177,20 +177,26 @@ class EditorForm : public ui::Form {
   void DuplicateCommand();
   void DeleteCommand();
   void MoveCommand(int by);
+  void SetCommandDone(const EditState& before);
   void ExportCommand();
   void FinishExport();
-  // Makes `set` the one edited: its list, its fields, the title.
-  void UseSet(sets::EditedSet set, int select);
+  // Makes `set` the one edited and selects its first level.
+  void UseSet(sets::EditedSet set);
+  // Shows the document: the list, the fields, the set's name, the title
+  // and the preview of the selected level.
+  void Sync();
   void FillFields();
+  // The document's way to ask and to tell.
+  DocumentTalk Talk();
+  // After a command that may have changed the edit area.
+  void ShowEditChanges(const EditState& before);
   void UpdateCaption();
   // Selects level n of the set and previews it.
   void SelectLevel(int n);
-  // A command that changes the set's files needs a set of the player's own.
-  bool SetChangeable();
-  // After an action on the edit area: a step for undo, and a running check
-  // or a shown trail no longer belongs to the level.
+  // An action on the edit area: a step for undo, and a running check or a
+  // shown trail no longer belongs to the level.
   // `joining`: a nudge, which joins the nudges right before it.
-  void Edited(const EditState& before, bool joining = false);
+  void EditTo(const EditState& after, bool joining = false);
   // A drag with a mouse button held over the edit area: painted as it goes,
   // one step for undo when it ends.
   void StrokeTo(double x, double y);
@@ -210,7 +216,6 @@ class EditorForm : public ui::Form {
   void GameEnded();
 
   std::string programFolder_;
-  LevelFolders levelFolders_;
   const EditorPictures& pictures_;
   bool running_ = false;
   px::FontPtr font_, narrowFont_;
@@ -221,8 +226,8 @@ class EditorForm : public ui::Form {
   bool gameActive_ = false;
   std::vector<std::pair<int, int>> trail_;  // pixels of the shown trail
   LevelFolders shippedFolders_;
-  sets::EditedSet set_;
-  int titleLevel_ = 0;  // the level whose title txtLevelTitle holds
+  std::unique_ptr<Document> doc_;
+  bool syncing_ = false;  // the list shows the document: no selection of the maker's
   std::string caption_;
   std::unique_ptr<sets::ProofRunner> proofs_;
   bool exportPending_ = false;

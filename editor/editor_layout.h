@@ -50,7 +50,8 @@ struct TextDef {
 // The set's panel: its title, author and licence, the level list with each
 // level's number and title, and the selected level's title.
 constexpr int kPanelX = kClassicWidth + 8, kPanelW = 194;
-constexpr TextDef kLabel1{"Label1", {kPanelX, 152, 120, 13}, N_("Choose level:")};
+// Clear of the list's focus frame, which runs 3 pixels above the list.
+constexpr TextDef kLabel1{"Label1", {kPanelX, 149, 120, 13}, N_("Choose level:")};
 constexpr TextDef kLabelSetTitle{"Label5", {kPanelX, 4, 120, 13}, N_("Set title:")};
 constexpr TextDef kLabelAuthor{"Label6", {kPanelX, 37, 120, 13}, N_("Author:")};
 constexpr TextDef kLabelLicense{"Label7", {kPanelX, 117, 120, 13}, N_("License:")};

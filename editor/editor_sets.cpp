@@ -40,99 +40,68 @@ void EditorForm::ShowNamed(const std::string& filled, const std::string& name) {
 bool EditorForm::OpenSet(const std::string& name, std::string& why) {
   sets::EditedSet s;
   if (!OpenSetByName(name, setsFolder, shippedFolders_.ShippedFolder(), s, why)) return false;
-  const int first = s.Levels() > 0 ? 1 : -1;
-  if (running_) UseSet(std::move(s), first);
-  else set_ = std::move(s);
+  if (running_) UseSet(std::move(s));
+  else doc_ = std::make_unique<Document>(shippedFolders_, std::move(s), Talk());
   return true;
 }
 
-void EditorForm::UseSet(sets::EditedSet s, int select) {
-  set_ = std::move(s);
-  levelFolders_ = FoldersOf(set_, shippedFolders_);
-  if (set_.IsShipped()) {
-    shippedFolders_.Fill(lstLevels);
-  } else {
-    std::vector<std::string> names;
-    for (int n = 1; n <= set_.Levels(); ++n) names.push_back(lvl::LevelFileName(n));
-    lstLevels.SetItems(std::move(names));
-  }
-  lblSetName.caption = set_.Name();
-  lblSetLevels.caption =
-      Fill(text::TrN("%1 level", "%1 levels", (unsigned long)set_.Levels()), {std::to_string(set_.Levels())});
-  titleLevel_ = 0;
-  LevelPath.clear();
-  if (select >= 1) SelectLevel(select);
+void EditorForm::UseSet(sets::EditedSet s) {
+  doc_->SwitchTo(std::move(s));
+  if (doc_->Levels() > 0) doc_->Select(0);
+  Sync();
+  if (doc_->Selected() >= 0) LoadPreview();
+}
+
+void EditorForm::Sync() {
+  syncing_ = true;
+  std::vector<std::string> names;
+  for (int i = 0; i < doc_->Levels(); ++i) names.push_back(doc_->NameAt(i));
+  if (names != lstLevels.Items()) lstLevels.SetItems(std::move(names));
+  if (lstLevels.ListIndex() != doc_->Selected()) lstLevels.SetListIndex(doc_->Selected());
+  syncing_ = false;
+  const sets::EditedSet& set = doc_->Set();
+  lblSetName.caption = set.Name();
+  lblSetLevels.caption = Fill(text::TrN("%1 level", "%1 levels", (unsigned long)doc_->Levels()), {std::to_string(doc_->Levels())});
   FillFields();
   UpdateCaption();
   ui.Refresh();
 }
 
-void EditorForm::SelectLevel(int n) {
-  const std::string name = lvl::LevelFileName(n);
-  const auto& items = lstLevels.Items();
-  const auto it = std::find(items.begin(), items.end(), name);
-  if (it == items.end()) return;
-  const int i = int(it - items.begin());
-  // The same index after a renumbering is another level: preview it anew.
-  if (lstLevels.ListIndex() == i) lstLevels_Click();
-  else lstLevels.SetListIndex(i);
-}
-
 int EditorForm::SelectedLevel() const { return sets::LevelNumberOf(SelectedName()); }
 
 void EditorForm::FillFields() {
-  const sets::SetText& t = set_.Text();
-  txtSetTitle.SetText(t.title);
-  txtAuthor.SetText(t.author);
-  txtLicense.SetText(t.license);
-  titleLevel_ = SelectedLevel();
-  txtLevelTitle.SetText(titleLevel_ > 0 ? t.levelTitles[std::size_t(titleLevel_)] : std::string());
+  const std::pair<ui::TextBox*, Field> fields[] = {{&txtSetTitle, Field::SetTitle},
+                                                   {&txtAuthor, Field::Author},
+                                                   {&txtLicense, Field::License},
+                                                   {&txtLevelTitle, Field::LevelTitle}};
+  for (auto [box, f] : fields)
+    if (box->text != doc_->FieldText(f)) box->SetText(doc_->FieldText(f));
   // The shipped set's set.txt is not the player's to change.
-  const bool own = !set_.IsShipped();
+  const bool own = !doc_->Set().IsShipped();
   for (ui::TextBox* f : {&txtSetTitle, &txtAuthor, &txtLicense, &txtLevelTitle}) {
     f->enabled = own;
     f->backColor = own ? px::kWhite : kGrey;
   }
-  txtLevelTitle.enabled = own && titleLevel_ > 0;
+  txtLevelTitle.enabled = own && doc_->Selected() >= 0;
   if (!txtLevelTitle.enabled) txtLevelTitle.backColor = kGrey;
   if (const ui::Control* f = Focus(); f && !f->enabled) SetFocus(&EditScreen);
 }
 
-bool EditorForm::FieldsChanged() const {
-  if (set_.IsShipped()) return false;
-  const sets::SetText& t = set_.Text();
-  return txtSetTitle.text != t.title || txtAuthor.text != t.author || txtLicense.text != t.license ||
-         (titleLevel_ > 0 && txtLevelTitle.text != t.levelTitles[std::size_t(titleLevel_)]);
-}
-
-void EditorForm::Field_Changed() { UpdateCaption(); }
-
-bool EditorForm::CommitFields() {
-  if (!FieldsChanged()) return true;
-  const sets::SetText before = set_.Text();
-  sets::SetText& t = set_.Text();
-  t.title = txtSetTitle.text;
-  t.author = txtAuthor.text;
-  t.license = txtLicense.text;
-  if (titleLevel_ > 0) t.levelTitles[std::size_t(titleLevel_)] = txtLevelTitle.text;
-  std::string why;
-  if (!set_.SaveText(why)) {
-    // The fields keep what was typed, to be mended; the set keeps its text.
-    set_.Text() = before;
-    ShowMessage(Fill(Tr("The titles could not be saved: %1"), {why}));
-    UpdateCaption();
-    return false;
-  }
-  ShowMessage(Tr("Titles saved in set.txt"));
+void EditorForm::Field_Changed(Field f, const ui::TextBox& box) {
+  if (syncing_ || box.text == doc_->FieldText(f)) return;
+  doc_->Type(f, box.text);
   UpdateCaption();
-  return true;
+  ui.Refresh();
 }
 
 std::string EditorForm::WindowTitle() const {
-  std::string t = std::string(Tr(kCaption)) + " - " + set_.Name();
-  const std::string name = SelectedName();
+  std::string t = std::string(Tr(kCaption)) + " - " + doc_->Set().Name();
+  // The level the edit area holds; before any Load, the one Save would write.
+  std::string name = doc_->EditName();
+  if (doc_->EditOrphaned()) name += Tr(" (deleted)");
+  else if (name.empty()) name = SelectedName();
   if (!name.empty()) t += " - " + name;
-  if (running_ && (Unsaved() || FieldsChanged())) t += " *";
+  if (running_ && Unsaved()) t += " *";
   return t;
 }
 
@@ -142,12 +111,6 @@ void EditorForm::UpdateCaption() {
   if (t == caption_) return;
   caption_ = t;
   ui.host.SetTitle(t);
-}
-
-bool EditorForm::SetChangeable() {
-  if (!set_.IsShipped()) return CommitFields();
-  ShowMessage(Tr("Cannot: the shipped set is read only; make a set of your own (Ctrl+Shift+N)"));
-  return false;
 }
 
 // ---- sets ------------------------------------------------------------------------
@@ -167,7 +130,7 @@ void EditorForm::SetsCommand() {
     return n;
   };
   SetDialog dialog(ui, font_);
-  const std::string chosen = dialog.Choose(names, shown, set_.Name());
+  const std::string chosen = dialog.Choose(names, shown, doc_->Set().Name());
   if (chosen.empty()) return;
   std::string why;
   if (!OpenSet(chosen, why)) {
@@ -191,88 +154,45 @@ void EditorForm::NewSetCommand() {
   });
   if (!ok) return;
   const std::string name = made.Name();
-  UseSet(std::move(made), -1);
+  UseSet(std::move(made));
   ShowMessage(Tr("New set "), name, Tr(": Ctrl+N adds a level"));
 }
 
 // ---- levels ----------------------------------------------------------------------
 
-void EditorForm::NewLevelCommand() {
-  if (!SetChangeable()) return;
-  lvl::LevelRecord level;
-  level.start = {kBallStartLeft, kBallStartTop + 2, 1};
-  std::string why;
-  const int n = set_.Add(level, "", why);
-  if (n == 0) {
-    ShowMessage(Fill(Tr("No new level: %1"), {why}));
-    return;
+// After a command on the set's levels: the list as it is now, the preview
+// of the selected level, and the edit area if it took a level.
+void EditorForm::SetCommandDone(const EditState& before) {
+  Sync();
+  if (doc_->Selected() >= 0) LoadPreview();
+  if (Current() != before) {
+    DrawEditScreen();
+    LevelChanged();
   }
-  UseSet(std::move(set_), n);
-  // An edit area with nothing unsaved takes the new level at once.
-  if (!Unsaved()) LoadCommand();
-  ShowNamed(Tr("%1 added"), lvl::LevelFileName(n));
+}
+
+void EditorForm::NewLevelCommand() {
+  const EditState before = Current();
+  doc_->New();
+  SetCommandDone(before);
 }
 
 void EditorForm::DuplicateCommand() {
-  const int from = SelectedLevel();
-  if (from == 0) {
-    ShowMessage(Tr("No level selected"));
-    return;
-  }
-  if (!SetChangeable()) return;
-  std::string why;
-  const int n = set_.Duplicate(from, why);
-  if (n == 0) {
-    ShowMessage(Fill(Tr("No copy: %1"), {why}));
-    return;
-  }
-  UseSet(std::move(set_), n);
-  ShowNamed(Fill(Tr("%1 copied to %2"), {"%1", lvl::LevelFileName(n)}), lvl::LevelFileName(from));
+  const EditState before = Current();
+  doc_->Copy();
+  SetCommandDone(before);
 }
 
 void EditorForm::DeleteCommand() {
-  const int n = SelectedLevel();
-  if (n == 0) {
-    ShowMessage(Tr("No level selected"));
-    return;
-  }
-  if (!SetChangeable()) return;
-  const std::string name = lvl::LevelFileName(n);
-  const std::string title = set_.Text().levelTitles[std::size_t(n)];
-  ui::MessageBoxSpec box;
-  box.title = Tr(kTitle);
-  box.icon = ui::MessageIcon::Question;
-  box.text = Fill(Tr("Delete %1 from the set %2?"), {name + (title.empty() ? "" : " (" + title + ")"), set_.Name()}) +
-             (n < set_.Levels() ? Tr(" The levels after it move up by one.") : "");
-  box.buttons = {Tr("Delete"), Tr("Cancel")};
-  box.defaultButton = 0;
-  box.escapeButton = 1;
-  if (ui.host.MessageBox(box) != 0) return;
-  std::string why;
-  if (!set_.Remove(n, why)) {
-    ShowNamed(Fill(Tr("%1 was not deleted: %2"), {"%1", why}), name);
-    return;
-  }
-  const int next = std::min(n, set_.Levels());
-  UseSet(std::move(set_), next);
-  ShowNamed(Tr("%1 deleted"), name);
+  const EditState before = Current();
+  doc_->Delete();
+  SetCommandDone(before);
 }
 
 void EditorForm::MoveCommand(int by) {
-  const int n = SelectedLevel();
-  if (n == 0) {
-    ShowMessage(Tr("No level selected"));
-    return;
-  }
-  if (!SetChangeable()) return;
-  if (n + by < 1 || n + by > set_.Levels()) return;  // already first or last
-  std::string why;
-  if (!set_.Move(n, by, why)) {
-    ShowNamed(Fill(Tr("%1 was not moved: %2"), {"%1", why}), lvl::LevelFileName(n));
-    return;
-  }
-  UseSet(std::move(set_), n + by);
-  ShowNamed(Fill(Tr("%1 is now %2"), {"%1", lvl::LevelFileName(n + by)}), lvl::LevelFileName(n));
+  const EditState before = Current();
+  doc_->Move(by);
+  SetCommandDone(before);
 }
 
 // ---- Export ------------------------------------------------------------------------
@@ -282,8 +202,9 @@ void EditorForm::ExportCommand() {
     ShowMessage(Tr("Export is checking the levels already"));
     return;
   }
-  if (!CommitFields()) return;
-  if (set_.Levels() == 0) {
+  doc_->Refresh();
+  if (!QueryExit()) return;
+  if (doc_->Levels() == 0) {
     ShowMessage(Tr("Nothing to export: the set has no level"));
     return;
   }
@@ -305,7 +226,7 @@ void EditorForm::FinishExport() {
   // The levels as they are now: one saved meanwhile is checked too.
   std::vector<sets::LevelBytes> levels;
   std::string why;
-  if (!LevelsOf(set_, levelFolders_, levels, why)) {
+  if (!LevelsOf(doc_->Set(), doc_->Folders(), levels, why)) {
     exportPending_ = false;
     ShowMessage(Fill(Tr("Not exported: %1"), {why}));
     return;
@@ -328,7 +249,7 @@ void EditorForm::FinishExport() {
     ui::MessageBoxSpec box;
     box.title = Tr(kTitle);
     box.icon = ui::MessageIcon::Exclamation;
-    box.text = Fill(Tr("In the set %1, %2. Export it all the same?"), {set_.Name(), note});
+    box.text = Fill(Tr("In the set %1, %2. Export it all the same?"), {doc_->Set().Name(), note});
     box.buttons = {Tr("Export"), Tr("Cancel")};
     box.defaultButton = 1;
     box.escapeButton = 1;
@@ -342,7 +263,7 @@ void EditorForm::FinishExport() {
     ShowMessage(Tr("Not exported: there is no documents or home folder"));
     return;
   }
-  const std::string path = folder + "/" + set_.Name() + sets::kShareExtension;
+  const std::string path = folder + "/" + doc_->Set().Name() + sets::kShareExtension;
   struct stat st {};
   if (::lstat(path.c_str(), &st) == 0) {
     ui::MessageBoxSpec box;
@@ -357,7 +278,7 @@ void EditorForm::FinishExport() {
       return;
     }
   }
-  if (!ExportSet(set_, levelFolders_, path, why)) {
+  if (!ExportSet(doc_->Set(), doc_->Folders(), path, why)) {
     ShowMessage(Tr("Not exported to "), path, Fill(Tr(": %1"), {why}));
     return;
   }

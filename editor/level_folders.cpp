@@ -16,12 +16,12 @@ std::string Lower(std::string s) {
 }
 }  // namespace
 
-bool LevelFolders::Fill(ui::FileList& list) const {
-  if (!list.Open(shipped_, "*.dat")) return false;
-  if (user_.empty()) return true;
-  std::vector<std::string> names = list.Items();
+bool LevelFolders::Names(std::vector<std::string>& out) const {
+  ui::FileList shipped("", {});
+  if (!shipped.Open(shipped_, "*.dat")) return false;
+  std::vector<std::string> names = shipped.Items();
   ui::FileList mine("", {});
-  if (mine.Open(user_, "*.dat")) {
+  if (!user_.empty() && mine.Open(user_, "*.dat")) {
     // One entry per name; the shipped spelling wins when the case differs.
     std::set<std::string> seen;
     for (const std::string& n : names) seen.insert(Lower(n));
@@ -32,6 +32,13 @@ bool LevelFolders::Fill(ui::FileList& list) const {
       return la != lb ? la < lb : a < b;
     });
   }
+  out = std::move(names);
+  return true;
+}
+
+bool LevelFolders::Fill(ui::FileList& list) const {
+  std::vector<std::string> names;
+  if (!Names(names)) return false;
   list.SetItems(std::move(names));
   return true;
 }

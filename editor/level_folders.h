@@ -5,6 +5,7 @@
 // Save writes only the player's copy.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/forms/controls.h"
 
@@ -21,7 +22,10 @@ class LevelFolders {
   const std::string& ShippedFolder() const { return shipped_; }
   bool Separate() const { return !user_.empty() || !userProblem_.empty(); }
 
-  // Fills the list; false when the shipped folder cannot be opened.
+  // The names of the levels, each once, in the list's order; false when
+  // the shipped folder cannot be opened.
+  bool Names(std::vector<std::string>& out) const;
+  // Fills the list with them.
   bool Fill(ui::FileList& list) const;
   // The file that holds `name` now.
   std::string ReadPath(const std::string& name) const;

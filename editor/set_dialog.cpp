@@ -48,6 +48,22 @@ SetDialog::SetDialog(ui::Ui& u, const px::FontPtr& font)
   txtName.accepts = [](char32_t c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
   };
+  // Nothing typed goes missing without a word: the line names what a
+  // name cannot hold, or its length limit.
+  txtName.Refused = [this](const std::u32string& refused, bool full) {
+    if (!refused.empty()) {
+      std::string listed;
+      for (char32_t c : refused) listed += (listed.empty() ? "'" : ", '") + px::EncodeUtf8(std::u32string(1, c)) + "'";
+      lblWhy.caption = Fill(Tr("A set name cannot hold %1: only letters, digits, '-' and '_'"), {listed});
+    } else if (full) {
+      lblWhy.caption = Fill(Tr("A set name takes at most %1 characters"), {std::to_string(sets::kMaxName)});
+    }
+    ui.Refresh();
+  };
+  txtTitle.Refused = [this](const std::u32string&, bool full) {
+    if (full) lblWhy.caption = Fill(Tr("A set title takes at most %1 characters"), {std::to_string(sets::kMaxTitle)});
+    ui.Refresh();
+  };
   const char* captions[2] = {NC_("a 52-pixel button", "OK"), NC_("a 52-pixel button", "Cancel")};
   for (int i = 0; i < 2; ++i) {
     ui::LabelButton& c = Command[std::size_t(i)];

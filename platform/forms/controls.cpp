@@ -255,9 +255,14 @@ void Button::OnMouseUp(const MouseArgs& a, bool over) {
 
 // ---- TextBox --------------------------------------------------------------
 
+namespace {
+constexpr px::Colour kSelectionColour = px::Rgb(150, 190, 255);  // behind selected text
+}
+
 void TextBox::SetText(std::string utf8) {
   text = std::move(utf8);
   caret = px::DecodeUtf8(text).size();
+  allSelected_ = false;
 }
 
 bool TextBox::TakesKeyFirst(Key key, int mods) const {
@@ -268,6 +273,25 @@ void TextBox::KeyDown(Key key, int mods) {
   std::u32string t = px::DecodeUtf8(text);
   caret = std::min(caret, t.size());
   const bool pad = !padCharacters.empty();
+  if (allSelected_ && !(key == Key::V && mods == kCtrl)) {
+    allSelected_ = false;
+    switch (key) {
+      case Key::Backspace:
+      case Key::Delete: t.clear(); caret = 0; break;
+      case Key::Left:
+      case Key::Home: caret = 0; break;
+      case Key::Right:
+      case Key::End: caret = t.size(); break;
+      default: break;
+    }
+    if (key == Key::Backspace || key == Key::Delete || key == Key::Left || key == Key::Home || key == Key::Right ||
+        key == Key::End) {
+      const std::string before = text;
+      text = px::EncodeUtf8(t);
+      if (Changed && text != before) Changed();
+      return;
+    }
+  }
   switch (key) {
     case Key::Left:
     case Key::PadLeft:
@@ -324,15 +348,30 @@ void TextBox::KeyDown(Key key, int mods) {
 void TextBox::TextInput(std::string_view utf8) {
   std::u32string t = px::DecodeUtf8(text);
   caret = std::min(caret, t.size());
+  std::u32string refused;
+  bool full = false;
   for (char32_t c : px::DecodeUtf8(utf8)) {
     if (c < 32 || c == 0x7F) continue;
-    if (maxLength && t.size() >= maxLength) break;
-    if (accepts && !accepts(c)) continue;
+    if (accepts && !accepts(c)) {
+      if (refused.find(c) == std::u32string::npos) refused.push_back(c);
+      continue;
+    }
+    if (allSelected_) {
+      // What is typed replaces the selected text.
+      t.clear();
+      caret = 0;
+      allSelected_ = false;
+    }
+    if (maxLength && t.size() >= maxLength) {
+      full = true;
+      continue;
+    }
     t.insert(caret++, 1, c);
   }
   const std::string before = text;
   text = px::EncodeUtf8(t);
   if (Changed && text != before) Changed();
+  if (Refused && (full || !refused.empty())) Refused(refused, full);
 }
 
 void TextBox::Paint(px::Surface& target, int x, int y) {
@@ -343,6 +382,8 @@ void TextBox::Paint(px::Surface& target, int x, int y) {
     const int tx = AlignedX(align, x + 2, rect.w - 4, tw);
     const int ty = y + (rect.h - font->LineHeight()) / 2;
     px::Surface box = Under(target, x, y, rect.w, rect.h);
+    const Form* owner = OwnerForm();
+    if (allSelected_ && owner && owner->Focus() == this) box.FillRect({tx - x, 1, tw, rect.h - 2}, kSelectionColour);
     font->Draw(box, tx - x, ty - y, text, foreColor);
     target.Blit(x, y, box);
     const std::u32string t = px::DecodeUtf8(text);

@@ -206,8 +206,15 @@ class TextBox : public Control {
   std::u32string padCharacters;
   // Where typing goes, in characters from the start of the text.
   std::size_t caret = 0;
+  // Characters typed or pasted that did not go in: those `accepts` refused,
+  // and whether the text was already maxLength long.
+  std::function<void(const std::u32string& refused, bool full)> Refused;
   // Replaces the text and puts the caret after it.
   void SetText(std::string utf8);
+  // Selects the whole text (Ctrl+A): the next character typed replaces it,
+  // Backspace or Delete empties it, a caret key ends the selection.
+  void SelectAll() { allSelected_ = !text.empty(); }
+  bool AllSelected() const { return allSelected_; }
   bool Focusable() const override { return true; }
   bool TakesRepeats() const override { return true; }
   // All but Tab, Esc, Enter and Ctrl combinations, which stay the window's.
@@ -215,6 +222,9 @@ class TextBox : public Control {
   void KeyDown(Key key, int mods) override;
   void TextInput(std::string_view utf8) override;
   void Paint(px::Surface& target, int x, int y) override;
+
+ private:
+  bool allSelected_ = false;
 };
 
 // The files of a folder whose names match a pattern, sorted by name.

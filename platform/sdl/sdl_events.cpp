@@ -133,6 +133,9 @@ void SdlHost::Impl::Handle(const SDL_Event& e) {
       ev.type = e.type == SDL_MOUSEBUTTONDOWN ? Event::Type::MouseDown : Event::Type::MouseUp;
       ev.x = p.x;
       ev.y = p.y;
+      // The modifiers held at the press (Shift+drag), whatever keys the
+      // window saw before it had the keyboard.
+      ev.mods = ModsFromSdl(SDL_GetModState());
       break;
     }
     case SDL_MOUSEWHEEL: {

@@ -52,11 +52,12 @@ wait_for "LEV03.DAT was not saved with the brick" test "$(first_cell Sets/mine/L
 wait_for "the mark stays after Save" title_is "Glinto Level Editor 1.0 - mine - LEV03.DAT"
 
 begin_case "the second deleted"
-xdotool key ctrl+Up
-wait_for "Ctrl+Up did not select LEV02.DAT" title_is "Glinto Level Editor 1.0 - mine - LEV02.DAT"
-xdotool key ctrl+Delete
+xdotool key ctrl+Up ctrl+Delete   # LEV02.DAT selected and deleted
 answer_box Return "Glinto Level Editor"
 wait_for "LEV03.DAT is still there: $(ls Sets/mine)" test ! -e Sets/mine/LEV03.DAT
+# The title names the level in the edit area, which is LEV02.DAT now.
+wait_for "the title does not follow the loaded level: $(xdotool getwindowname "$win")" \
+  title_is "Glinto Level Editor 1.0 - mine - LEV02.DAT"
 [[ $(first_cell Sets/mine/LEV02.DAT) == 1 ]] || fail "LEV02.DAT is not the third level"
 [[ $(first_cell Sets/mine/LEV01.DAT) == 0 ]] || fail "LEV01.DAT changed"
 [[ -z $(ls -A Sets | grep -v '^mine$') ]] || fail "something was left beside the set: $(ls -A Sets)"

@@ -77,18 +77,17 @@ TEST_F(EditorEdit, MouseDownPaintsOneCellOrNothing) {
   const Bytes fileBefore = ReadFile("LEV01.DAT");
   for (const PaintCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.x << "," << c.y << " button " << int(c.button));
-    form->EditLevel.cells.fill(lvl::kGreen);
-    form->DrawEditScreen();
+    ChangeEdit([](ed::EditState& e) { e.cells.fill(lvl::kGreen); });
     form->Brick_Click(13);
     form->EditScreen_MouseDown({c.button, 0, c.x, c.y});
     for (int col = 0; col < 8; ++col)
       for (int row = 0; row < 10; ++row) {
         const int want = col == c.column && row == c.row ? c.code : lvl::kGreen;
-        ASSERT_EQ(form->EditLevel.Cell(col, row), want) << "cell " << col << "," << row;
+        ASSERT_EQ(form->EditLevel().Cell(col, row), want) << "cell " << col << "," << row;
         ASSERT_TRUE(CellIs(form->EditScreen.surface, col, row, BrickColour(want))) << col << "," << row;
       }
   }
-  EXPECT_EQ(form->EditLevel.cells[26], lvl::kGreen);
+  EXPECT_EQ(form->EditLevel().cells[26], lvl::kGreen);
   EXPECT_EQ(ReadFile("LEV01.DAT"), fileBefore);
 }
 
@@ -96,11 +95,11 @@ TEST_F(EditorEdit, ClicksThroughTheWindowPaintTheirCell) {
   Start();
   ClickBrick(13);
   ClickEdit(70, 50);  // cell (2, 3)
-  EXPECT_EQ(form->EditLevel.cells[2 + 8 * 3], 13);
+  EXPECT_EQ(form->EditLevel().cells[2 + 8 * 3], 13);
   ClickEdit(255, 159);
-  EXPECT_EQ(form->EditLevel.Cell(7, 9), 13);
+  EXPECT_EQ(form->EditLevel().Cell(7, 9), 13);
   ClickEdit(70, 50, MouseButton::Right);
-  EXPECT_EQ(form->EditLevel.cells[26], 0);
+  EXPECT_EQ(form->EditLevel().cells[26], 0);
   EXPECT_TRUE(CellIs(form->EditScreen.surface, 2, 3, px::kBlack));
   ClickEdit(5, 5, MouseButton::Middle);
   // Just outside the edit area is the border picture, which paints nothing.
@@ -108,7 +107,7 @@ TEST_F(EditorEdit, ClicksThroughTheWindowPaintTheirCell) {
   ClickEdit(20, -1);
   lvl::LevelRecord want;
   want.SetCell(7, 9, 13);
-  EXPECT_EQ(form->EditLevel.cells, want.cells);
+  EXPECT_EQ(form->EditLevel().cells, want.cells);
   EXPECT_EQ(Frame().GetPixel(L::kEditScreen.x + 255, L::kEditScreen.y + 159), std::int32_t(BrickColour(13)));
 }
 
@@ -168,16 +167,16 @@ TEST_F(EditorEdit, ADragPaintsEveryCellOnItsWayAsOneUndoStep) {
     post(ui::Event::Type::MouseUp, c.points.back(), c.button, c.mods);
     lvl::LevelRecord want = start;
     for (auto [column, row] : c.cells) want.SetCell(column, row, paint);
-    EXPECT_EQ(form->EditLevel.cells, want.cells);
+    EXPECT_EQ(form->EditLevel().cells, want.cells);
     EXPECT_EQ(form->FramedCell, (ed::Cell{c.framed.first, c.framed.second}));
     for (auto [column, row] : c.cells)
       EXPECT_EQ(EditPixel(32 * column + 16, 16 * row + 8), std::int32_t(BrickColour(paint)))
           << column << "," << row;
     PressKey(ui::Key::Z, ui::kCtrl);
-    EXPECT_EQ(form->EditLevel.cells, start.cells) << "one undo takes back the whole drag";
+    EXPECT_EQ(form->EditLevel().cells, start.cells) << "one undo takes back the whole drag";
     EXPECT_FALSE(form->Unsaved());
     PressKey(ui::Key::Y, ui::kCtrl);
-    EXPECT_EQ(form->EditLevel.cells, want.cells) << "and one redo brings it again";
+    EXPECT_EQ(form->EditLevel().cells, want.cells) << "and one redo brings it again";
   }
 }
 
@@ -236,8 +235,10 @@ TEST_F(EditorEdit, DraggedBallSnapsToTheCellUnderThePointer) {
   Start();
   for (const DropCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << "drop at " << c.toX << "," << c.toY);
-    form->Ball.rect.x = L::kBallStartLeft;
-    form->Ball.rect.y = L::kBallStartTop;
+    ChangeEdit([](ed::EditState& e) {
+      e.ballLeft = L::kBallStartLeft;
+      e.ballTop = L::kBallStartTop;
+    });
     Press(grabX, grabY);
     ASSERT_EQ(ui.Dragging(), &form->Ball);
     MoveTo(c.toX, c.toY);
@@ -251,7 +252,7 @@ TEST_F(EditorEdit, DraggedBallSnapsToTheCellUnderThePointer) {
     EXPECT_EQ(BallAt(), std::make_pair(c.left, c.top));
   }
   // A drop is not refused because of a brick: Save refuses it later.
-  form->EditLevel.SetCell(3, 3, lvl::kRed);
+  ChangeEdit([](ed::EditState& e) { SetCell(e, 3, 3, lvl::kRed); });
   Press(grabX, grabY);
   MoveTo(ex + 100, ey + 50);
   Release(ex + 100, ey + 50);
@@ -301,8 +302,10 @@ TEST_F(EditorEdit, ArrowKeysNudgeTheBallWithinTheEditArea) {
   Start();
   for (const NudgeCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.left << "," << c.top << " key " << int(c.key) << " mods " << c.mods);
-    form->Ball.rect.x = c.left;
-    form->Ball.rect.y = c.top;
+    ChangeEdit([&c](ed::EditState& e) {
+      e.ballLeft = c.left;
+      e.ballTop = c.top;
+    });
     PressKey(c.key, c.mods);
     EXPECT_EQ(BallAt(), std::make_pair(c.wantLeft, c.wantTop));
   }
@@ -331,13 +334,16 @@ TEST_F(EditorEdit, CheckBallPositionWantsEveryCellUnderTheBallEmpty) {
   for (const PositionCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << "ball " << c.left << "," << c.top << " brick " << c.column << ","
                                       << c.row);
-    form->EditLevel.cells.fill(0);
-    form->EditLevel.SetCell(c.column, c.row, lvl::kWhite);
-    form->Ball.rect.x = c.left;
-    form->Ball.rect.y = c.top;
+    ChangeEdit([&c](ed::EditState& e) {
+      e.cells.fill(0);
+      SetCell(e, c.column, c.row, lvl::kWhite);
+      e.ballLeft = c.left;
+      e.ballTop = c.top;
+    });
     form->lblMsg.caption = "before";
     EXPECT_EQ(form->CheckBallPosition(), c.ok);
-    EXPECT_EQ(form->lblMsg.caption, c.ok ? "before" : "Incorrect ball position");
+    if (c.ok) EXPECT_EQ(form->lblMsg.caption, "before");
+    else EXPECT_EQ(form->lblMsg.caption.rfind("Incorrect ball position: brick at column ", 0), 0u);
   }
 }
 
@@ -373,7 +379,7 @@ TEST_F(EditorEdit, LoadedCodesAbove15LookIndestructibleCrossedOutAndStayAsTheyAr
   EXPECT_TRUE(CellIs(form->EditScreen.surface, 3, 0, BrickColour(lvl::kGem)));
   // The preview draws them the same way, at half size.
   EXPECT_EQ(form->ScreenPreview.surface.GetPixel(6 + 16 + 3, 6 + 8 + 3), std::int32_t(BrickColour(10)));
-  EXPECT_EQ(form->EditLevel.cells[9], 200);
+  EXPECT_EQ(form->EditLevel().cells[9], 200);
 }
 
 struct StartCase {
@@ -391,11 +397,10 @@ TEST_F(EditorEdit, BallStartFromAFileIsKeptInsideTheEditArea) {
   SelectEntry(0);
   for (const StartCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << "start " << c.x << "," << c.y);
-    form->EditLevel.start = {c.x, c.y, 1};
-    form->DrawEditScreen();
+    WriteLevel("LEV01.DAT", MakeLevel(c.x, c.y, 1));
+    ClickCommand(L::kLoad);
     EXPECT_EQ(BallAt(), std::make_pair(c.left, c.top));
 
-    WriteLevel("LEV01.DAT", MakeLevel(c.x, c.y, 1));
     ASSERT_TRUE(form->LoadPreview().ok());
     const px::Surface& pv = form->ScreenPreview.surface;
     const int px0 = c.left / 2 + 6, py0 = (c.top + 2) / 2 + 5;
@@ -431,7 +436,7 @@ TEST_F(EditorEdit, TheKeyboardAloneMakesALevel) {
   EXPECT_TRUE(marked(e));
   EXPECT_EQ(EditPixel(1, 1), hover) << "the cursor shows in its first cell";
   PressKey(Key::L, ui::kCtrl);
-  ASSERT_EQ(form->EditLevel.Cell(0, 0), 5);
+  ASSERT_EQ(form->EditLevel().Cell(0, 0), 5);
 
   // Tab goes round the list, the edit area and the palette; the mark follows.
   const px::Rect palette = form->Palette.rect;
@@ -478,7 +483,7 @@ TEST_F(EditorEdit, TheKeyboardAloneMakesALevel) {
   PressKey(Key::Z, ui::kCtrl);
   EXPECT_EQ(BallAt(), std::make_pair(102, 48));
   PressKey(Key::Z, ui::kCtrl);
-  EXPECT_EQ(form->EditLevel.Cell(7, 9), 0);
+  EXPECT_EQ(form->EditLevel().Cell(7, 9), 0);
 }
 
 TEST_F(EditorEdit, DigitsAndLettersChooseThePalettesBrick) {

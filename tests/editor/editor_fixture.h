@@ -153,6 +153,17 @@ class EditorTest : public ::testing::Test {
   }
   std::int32_t EditPixel(int x, int y) const { return form->EditScreen.surface.GetPixel(x, y); }
   std::pair<int, int> BallAt() const { return {form->Ball.rect.x, form->Ball.rect.y}; }
+  // Changes the edit area as a command would, and shows it.
+  template <typename F>
+  void ChangeEdit(F&& change) {
+    ed::EditState s = form->Doc().Edit();
+    change(s);
+    form->Doc().Change(s);
+    form->DrawEditScreen();
+  }
+  static void SetCell(ed::EditState& s, int column, int row, std::uint8_t code) {
+    s.cells[std::size_t(column + lvl::kColumns * row)] = code;
+  }
 
   std::string folder;
   ui::TestHost host;

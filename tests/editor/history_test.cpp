@@ -84,7 +84,7 @@ TEST_F(EditorHistory, UndoAndRedoStepThroughEveryChangeToTheEditArea) {
     for (const Step& s : c.steps) Do(s);
     lvl::LevelRecord want;
     for (auto [offset, code] : c.cells) want.cells[std::size_t(offset)] = std::uint8_t(code);
-    EXPECT_EQ(form->EditLevel.cells, want.cells);
+    EXPECT_EQ(form->EditLevel().cells, want.cells);
     EXPECT_EQ(BallAt(), c.ball);
     EXPECT_EQ(form->BallDirShowsDown(), c.down);
     EXPECT_EQ(form->Unsaved(), c.unsaved);
@@ -138,6 +138,8 @@ TEST_F(EditorHistory, LeavingWithUnsavedChangesAsksWhetherToSaveThem) {
         fs::create_directory(LevelFile("LEV01.DAT"));
       }
       if (c.answer >= 0) host.messageAnswers.push_back(c.answer);
+      // The file is no longer what was read: Save asks, and is told to write.
+      if (c.readOnly) host.messageAnswers.push_back(1);
 
       bool ends = false;
       switch (how) {
@@ -160,7 +162,7 @@ TEST_F(EditorHistory, LeavingWithUnsavedChangesAsksWhetherToSaveThem) {
       if (c.answer < 0) {
         EXPECT_TRUE(host.messages.empty());
       } else {
-        ASSERT_EQ(host.messages.size(), 1u);
+        ASSERT_EQ(host.messages.size(), c.readOnly ? 2u : 1u);
         const ui::MessageBoxSpec& box = host.messages[0];
         EXPECT_EQ(box.title, "Glinto Level Editor");
         EXPECT_EQ(box.buttons, c.buttons);
@@ -198,8 +200,8 @@ TEST_F(EditorHistory, HeldArrowsGoOnNudgingAndSteppingButACommandActsOnce) {
     while (host.Pending()) ui.PumpUntil(host.now + 1000);
   };
   hold(Key::Z, ui::kCtrl, 5);
-  EXPECT_EQ(form->EditLevel.cells[0], 1) << "Ctrl+Z held undoes one step";
-  EXPECT_EQ(form->EditLevel.cells[1], 0);
+  EXPECT_EQ(form->EditLevel().cells[0], 1) << "Ctrl+Z held undoes one step";
+  EXPECT_EQ(form->EditLevel().cells[1], 0);
   hold(Key::Right, ui::kShift, 5);
   EXPECT_EQ(BallAt(), std::make_pair(120 + 2 * 6, 72)) << "a nudge for the press and each repeat";
   hold(Key::Down, ui::kCtrl, 3);

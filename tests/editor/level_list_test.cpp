@@ -56,8 +56,9 @@ TEST_F(EditorStart, OpensTheWindowWithEverythingInItsStartState) {
   EXPECT_TRUE(form->BallDirShowsDown());
   EXPECT_EQ(BallAt(), std::make_pair(120, 72));
   EXPECT_EQ(form->lblMsg.caption, "");
-  EXPECT_EQ(form->LevelPath, "");
-  EXPECT_EQ(form->EditLevel, lvl::LevelRecord{});
+  EXPECT_EQ(form->LevelPath(), "");
+  // The empty area with the ball at its start-up place, as Save would write it.
+  EXPECT_EQ(form->EditLevel(), MakeLevel(120, 74, 1));
   EXPECT_EQ(form->EditScreen.surface, px::Surface(256, 160, px::kBlack));
   EXPECT_EQ(form->BallDirPreview.picture, nullptr);
 
@@ -91,14 +92,14 @@ TEST_F(EditorList, ClickingAnEntryPreviewsItAndLeavesThePaintingAlone) {
   WriteLevel("LEV02.DAT", MakeLevel(8, 2, 1, {{7, lvl::kKey}}));
   Start();
   form->EditScreen_MouseDown({MouseButton::Left, 0, 40, 20});
-  const lvl::LevelRecord painted = form->EditLevel;
+  const lvl::LevelRecord painted = form->EditLevel();
   const px::Surface paintedScreen = form->EditScreen.surface;
 
   const px::Rect& list = L::kLevelList;
   const int row = form->lstLevels.RowHeight();
   Click(list.x + 10, list.y + 2 + row / 2);  // the first entry
   EXPECT_EQ(form->lstLevels.ListIndex(), 0);
-  EXPECT_EQ(form->LevelPath, folder + "/Levels/LEV01.DAT");
+  EXPECT_EQ(form->LevelPath(), folder + "/Levels/LEV01.DAT");
   EXPECT_EQ(form->lblMsg.caption, "LEV01.DAT selected");
   EXPECT_EQ(form->Focus(), &form->EditScreen);
   EXPECT_EQ(form->PreviewLevel, MakeLevel(120, 74, 0, {{0, lvl::kRed}, {79, lvl::kGem}}));
@@ -126,7 +127,7 @@ TEST_F(EditorList, ClickingAnEntryPreviewsItAndLeavesThePaintingAlone) {
   EXPECT_EQ(pv.GetPixel(6 + 4 + 3, 6 + 3), std::int32_t(kBallWhite));
   EXPECT_EQ(pv.GetPixel(6 + 16 * 7 + 8, 6 + 4), std::int32_t(BrickColour(lvl::kKey)));
 
-  EXPECT_EQ(form->EditLevel, painted);
+  EXPECT_EQ(form->EditLevel(), painted);
   EXPECT_EQ(form->EditScreen.surface, paintedScreen);
 }
 
@@ -160,7 +161,7 @@ TEST_F(EditorList, CtrlUpAndDownStepThroughTheListButNotPastItsEnds) {
     if (c.want != c.from) {
       // A step runs the whole selection: path, preview, message, focus.
       const std::string name = lvl::LevelFileName(c.want + 1);
-      EXPECT_EQ(form->LevelPath, folder + "/Levels/" + name);
+      EXPECT_EQ(form->LevelPath(), folder + "/Levels/" + name);
       EXPECT_EQ(form->lblMsg.caption, name + " selected");
       EXPECT_EQ(form->PreviewLevel.cells[0], c.want + 1);
       EXPECT_EQ(form->Focus(), &form->EditScreen);
@@ -257,23 +258,25 @@ TEST_F(EditorCommands, LoadAndSaveWithNoLevelSelectedSaySoFirst) {
   WriteLevel("LEV01.DAT", MakeLevel(8, 2, 1, {{0, lvl::kRed}}));
   Start();
   // The ball on a brick: Save still answers about the selection first.
-  form->EditLevel.SetCell(3, 4, lvl::kWhite);
-  form->DrawEditScreen();
-  form->Ball.rect.x = 120;
-  form->Ball.rect.y = 72;
-  const lvl::LevelRecord edit = form->EditLevel;
+  ChangeEdit([](ed::EditState& e) {
+    SetCell(e, 3, 4, lvl::kWhite);
+    e.ballLeft = 120;
+    e.ballTop = 72;
+  });
+  const lvl::LevelRecord edit = form->EditLevel();
   for (int command : {L::kSave, L::kLoad}) {
     form->lblMsg.caption.clear();
     ClickCommand(command);
     EXPECT_EQ(form->lblMsg.caption, "No level selected");
-    EXPECT_EQ(form->EditLevel, edit);
+    EXPECT_EQ(form->EditLevel(), edit);
   }
   EXPECT_EQ(ReadFile("LEV01.DAT"), LevelBytes(MakeLevel(8, 2, 1, {{0, lvl::kRed}})));
 
   // Once selected, the same Save is refused for the ball and writes nothing.
   SelectEntry(0);
   ClickCommand(L::kSave);
-  EXPECT_EQ(form->lblMsg.caption, "Incorrect ball position");
+  // The brick in the way is named, and that nothing was written.
+  EXPECT_EQ(form->lblMsg.caption, "Incorrect ball position: brick at column 4, row 5; nothing saved");
   EXPECT_EQ(ReadFile("LEV01.DAT"), LevelBytes(MakeLevel(8, 2, 1, {{0, lvl::kRed}})));
 }
 
@@ -297,7 +300,7 @@ TEST_F(EditorCommands, SaveAfterClearWritesAnEmptyLevelWithTheDefaultBall) {
   Bytes want(80, 0);
   for (std::uint8_t b : {120, 0, 74, 0, 1, 0}) want.push_back(b);
   EXPECT_EQ(ReadFile("LEV07.DAT"), want);
-  EXPECT_EQ(form->EditLevel.start, (lvl::BallStart{120, 74, 1}));
+  EXPECT_EQ(form->EditLevel().start, (lvl::BallStart{120, 74, 1}));
 }
 
 TEST_F(EditorCommands, SaveThenLoadGivesBackTheSameLevel) {
@@ -328,16 +331,16 @@ TEST_F(EditorCommands, SaveThenLoadGivesBackTheSameLevel) {
     want[std::size_t(at)] = std::uint8_t(b);
   EXPECT_EQ(ReadFile("LEV03.DAT"), want);
   // The preview was read back from the file.
-  EXPECT_EQ(form->PreviewLevel, form->EditLevel);
+  EXPECT_EQ(form->PreviewLevel, form->EditLevel());
   EXPECT_EQ(form->BallDirPreview.picture, &pictures.ballUp);
   EXPECT_EQ(form->ScreenPreview.surface.GetPixel(133, 85), std::int32_t(BrickColour(lvl::kSelectBlue)));
 
-  const lvl::LevelRecord saved = form->EditLevel;
+  const lvl::LevelRecord saved = form->EditLevel();
   const px::Surface screen = form->EditScreen.surface;
   ClickCommand(L::kClear);
   ClickCommand(L::kLoad);
   EXPECT_EQ(form->lblMsg.caption, "LEV03.DAT loaded");
-  EXPECT_EQ(form->EditLevel, saved);
+  EXPECT_EQ(form->EditLevel(), saved);
   EXPECT_EQ(BallAt(), std::make_pair(168, 112));
   EXPECT_FALSE(form->BallDirShowsDown());
   // Load draws the whole area afresh, so the hover frame is gone from it.
@@ -355,7 +358,8 @@ TEST_F(EditorCommands, LoadReplacesUnsavedPainting) {
   form->EditScreen_MouseDown({MouseButton::Left, 0, 0, 0});
   ClickCommand(L::kLoad);
   EXPECT_EQ(form->lblMsg.caption, "LEV07.DAT loaded");
-  EXPECT_EQ(form->EditLevel, MakeLevel(8, 2, 0, {{10, lvl::kBlue}}));
+  // Any direction but down is up, as Save will write it.
+  EXPECT_EQ(form->EditLevel(), MakeLevel(8, 2, -1, {{10, lvl::kBlue}}));
   EXPECT_EQ(BallAt(), std::make_pair(8, 0));
   EXPECT_FALSE(form->BallDirShowsDown());
   EXPECT_EQ(EditPixel(0, 0), std::int32_t(px::kBlack));
@@ -419,17 +423,20 @@ TEST_F(EditorCommands, AFileThatCannotBeUsedIsNamedWithTheReasonAndChangesNothin
     if (c.damage == Damage::Short) WriteFile("LEV07.DAT", Bytes(40, lvl::kGem));
     if (c.damage == Damage::Directory) fs::create_directory(LevelFile("LEV07.DAT"));
 
-    const lvl::LevelRecord edit = form->EditLevel;
+    const lvl::LevelRecord edit = form->EditLevel();
     const px::Surface screen = form->EditScreen.surface;
     const auto ball = BallAt();
     const lvl::LevelRecord preview = form->PreviewLevel;
     const px::Surface previewPicture = form->ScreenPreview.surface;
     const px::Surface* previewDir = form->BallDirPreview.picture;
 
+    // The edit area holds LEV06: Save asks before it writes over LEV07, and
+    // again on finding that file gone; the maker writes all the same.
+    if (c.command == L::kSave) host.messageAnswers = {1, 1};
     if (c.command >= 0) ClickCommand(c.command);
     else SelectEntry(1);
     EXPECT_EQ(form->lblMsg.caption, c.message);
-    EXPECT_EQ(form->EditLevel, edit);
+    EXPECT_EQ(form->EditLevel(), edit);
     EXPECT_EQ(form->EditScreen.surface, screen);
     EXPECT_EQ(BallAt(), ball);
     if (c.command < 0) {
@@ -458,6 +465,16 @@ TEST_F(EditorCommands, SaveCreatesAFileRemovedSinceTheListWasRead) {
   SelectEntry(0);
   fs::remove(LevelFile("LEV09.DAT"));
   ClickCommand(L::kClear);
+  // Another program removed it: Save asks before it writes; Cancel writes nothing.
+  host.messageAnswers = {2};
+  ClickCommand(L::kSave);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].text,
+            "LEV09.DAT was removed by another program since the editor read it.\nKeep their version, or write "
+            "yours over it?");
+  EXPECT_EQ(host.messages[0].buttons, (std::vector<std::string>{"Keep theirs", "Write mine", "Cancel"}));
+  EXPECT_FALSE(fs::exists(LevelFile("LEV09.DAT")));
+  host.messageAnswers = {1};
   ClickCommand(L::kSave);
   EXPECT_EQ(form->lblMsg.caption, "LEV09.DAT saved");
   EXPECT_EQ(ReadFile("LEV09.DAT"), LevelBytes(MakeLevel(120, 74, 1)));

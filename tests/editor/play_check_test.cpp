@@ -233,7 +233,7 @@ TEST_F(EditorRuns, CheckAndPlayRefuseABallOnABrickAsSaveDoes) {
   for (int command : {L::kCheck, L::kPlay}) {
     form->lblMsg.caption.clear();
     ClickCommand(command);
-    EXPECT_EQ(form->lblMsg.caption, "Incorrect ball position");
+    EXPECT_EQ(form->lblMsg.caption, "Incorrect ball position: brick at column 4, row 4");
     EXPECT_FALSE(form->Checking());
     EXPECT_FALSE(form->Playing());
   }

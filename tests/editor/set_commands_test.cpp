@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "tests/editor/editor_fixture.h"
+#include "editor/set_dialog.h"
 #include "game/sets/set_edit.h"
 #include "platform/files/file_io.h"
 
@@ -109,14 +110,15 @@ TEST_F(SetCommands, ATitleFieldTakesItsKeysAndSavesIntoSetTxt) {
   ui.Pump();
   EXPECT_EQ(BallAt(), ball);
   EXPECT_EQ(form->txtLevelTitle.text, "Zig zag");
-  EXPECT_EQ(host.title, "Glinto Level Editor 1.0 - mine - LEV01.DAT *");
+  // The title names the level in the edit area (the second New loaded LEV02).
+  EXPECT_EQ(host.title, "Glinto Level Editor 1.0 - mine - LEV02.DAT *");
   PressKey(ui::Key::Enter);
   EXPECT_EQ(form->Focus(), &form->EditScreen);
   EXPECT_EQ(Slurp(Mine("set.txt")), "Title=Mine\nLevel01=Zig zag\nColour=blue\n");
-  EXPECT_EQ(host.title, "Glinto Level Editor 1.0 - mine - LEV01.DAT");
+  EXPECT_EQ(host.title, "Glinto Level Editor 1.0 - mine - LEV02.DAT");
 
-  // A title typed and left unconfirmed is saved when another level is
-  // selected, into the level it was typed for; the list shows it.
+  // A title typed and left unconfirmed stays with the level it was typed
+  // for when another is selected, unsaved: selecting writes nothing.
   ClickField(L::kAuthor);
   host.TypeText("Ann", host.now);
   ClickField(L::kLevelTitle);
@@ -124,14 +126,88 @@ TEST_F(SetCommands, ATitleFieldTakesItsKeysAndSavesIntoSetTxt) {
   host.TypeText("First", host.now);
   ui.Pump();
   SelectEntry(1);
-  EXPECT_EQ(Slurp(Mine("set.txt")), "Title=Mine\nAuthor=Ann\nLevel01=First\nColour=blue\n");
+  EXPECT_EQ(Slurp(Mine("set.txt")), "Title=Mine\nLevel01=Zig zag\nColour=blue\n");
   EXPECT_EQ(form->lstLevels.Shown("LEV01.DAT"), "01  First");
   EXPECT_EQ(form->lstLevels.Shown("LEV02.DAT"), "02  LEV02.DAT");
   EXPECT_EQ(form->txtLevelTitle.text, "");
+  EXPECT_EQ(host.title, "Glinto Level Editor 1.0 - mine - LEV02.DAT *");
+  SelectEntry(0);
+  EXPECT_EQ(form->txtLevelTitle.text, "First");
+  ClickField(L::kLevelTitle);
+  PressKey(ui::Key::Enter);
+  EXPECT_EQ(Slurp(Mine("set.txt")), "Title=Mine\nAuthor=Ann\nLevel01=First\nColour=blue\n");
   // Ctrl combinations still reach the window from a field.
   ClickField(L::kLevelTitle);
   Ctrl(ui::Key::N);
   EXPECT_EQ(form->SelectedLevel(), 3);
+}
+
+TEST_F(SetCommands, OpeningAnotherSetWritesNoSetTxt) {
+  StartOnMine();
+  Ctrl(ui::Key::N);
+  sets::EditedSet other;
+  std::string why;
+  ASSERT_TRUE(sets::EditedSet::Create(Sets().string(), "other", "Other", other, why)) << why;
+  ASSERT_NE(other.Add(MakeLevel(120, 74, 1), "", why), 0) << why;
+  const std::string mine = Slurp(Mine("set.txt")), theirs = Slurp(Sets() / "other" / "set.txt");
+  for (const char* name : {"other", "mine", "other"}) {
+    ASSERT_TRUE(form->OpenSet(name, why)) << why;
+    EXPECT_EQ(form->txtSetTitle.text, std::string(name) == "mine" ? "Mine" : "Other");
+    SelectEntry(0);
+  }
+  EXPECT_EQ(Slurp(Mine("set.txt")), mine);
+  EXPECT_EQ(Slurp(Sets() / "other" / "set.txt"), theirs);
+  EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(SetCommands, TabReachesEveryFieldAndCtrlASelectsItsText) {
+  StartOnMine();
+  Ctrl(ui::Key::N);
+  form->SetFocus(&form->EditScreen);
+  const std::vector<ui::Control*> order{&form->Palette,   &form->txtSetTitle,   &form->txtAuthor, &form->txtLicense,
+                                        &form->lstLevels, &form->txtLevelTitle, &form->EditScreen};
+  for (ui::Control* c : order) {
+    PressKey(ui::Key::Tab);
+    EXPECT_EQ(form->Focus(), c) << c->name;
+  }
+  for (auto it = order.rbegin() + 1; it != order.rend(); ++it) {
+    PressKey(ui::Key::Tab, ui::kShift);
+    EXPECT_EQ(form->Focus(), *it) << (*it)->name;
+  }
+  PressKey(ui::Key::Tab, ui::kShift);
+  EXPECT_EQ(form->Focus(), &form->EditScreen);
+
+  // Ctrl+A in a field: what is typed next replaces the whole text.
+  ClickField(L::kSetTitle);
+  ASSERT_EQ(form->Focus(), &form->txtSetTitle);
+  PressKey(ui::Key::End);
+  PressKey(ui::Key::A, ui::kCtrl);
+  EXPECT_TRUE(form->txtSetTitle.AllSelected());
+  host.TypeText("Other", host.now);
+  ui.Pump();
+  EXPECT_EQ(form->txtSetTitle.text, "Other");
+  EXPECT_EQ(form->Doc().FieldText(ed::Field::SetTitle), "Other");
+
+  // A title at its limit takes no more, and the line says the limit.
+  ClickField(L::kLevelTitle);
+  PressKey(ui::Key::A, ui::kCtrl);
+  host.TypeText(std::string(sets::kMaxLevelTitle + 5, 'x'), host.now);
+  ui.Pump();
+  EXPECT_EQ(form->txtLevelTitle.text, std::string(sets::kMaxLevelTitle, 'x'));
+  EXPECT_EQ(form->lblMsg.caption, "A level title takes at most 40 characters");
+}
+
+TEST_F(SetCommands, ASetNameWithCharactersANameCannotHoldIsRefusedAloud) {
+  Start();
+  ed::SetDialog dialog(ui, ui.host.OpenFont(px::FontSpec{px::FontFace::Sans, 8.25, true}));
+  dialog.txtName.TextInput("my set!");
+  // Nothing is silently shortened: the characters are named.
+  EXPECT_EQ(dialog.txtName.text, "myset");
+  EXPECT_EQ(dialog.lblWhy.caption, "A set name cannot hold ' ', '!': only letters, digits, '-' and '_'");
+  dialog.txtName.SetText(std::string(sets::kMaxName, 'a'));
+  dialog.txtName.TextInput("b");
+  EXPECT_EQ(dialog.txtName.text, std::string(sets::kMaxName, 'a'));
+  EXPECT_EQ(dialog.lblWhy.caption, "A set name takes at most 40 characters");
 }
 
 TEST_F(SetCommands, TheShippedSetSaysItCannot) {

@@ -33,10 +33,10 @@ TEST_F(EditorUserLevels, TheListShowsEachNameOnceAndReadsThePlayersCopy) {
   StartInstalled(User().string());
   EXPECT_EQ(form->lstLevels.Items(), (std::vector<std::string>{"LEV01.DAT", "LEV02.DAT", "MINE.DAT"}));
   Select("LEV02.DAT");
-  EXPECT_EQ(form->LevelPath, (User() / "LEV02.DAT").string());
+  EXPECT_EQ(form->LevelPath(), (User() / "LEV02.DAT").string());
   EXPECT_EQ(form->PreviewLevel, MakeLevel(100, 60, 0, {{5, lvl::kGem}}));
   Select("LEV01.DAT");  // the player's copy, whatever the case of its name
-  EXPECT_EQ(form->LevelPath, (User() / "lev01.dat").string());
+  EXPECT_EQ(form->LevelPath(), (User() / "lev01.dat").string());
 }
 
 TEST_F(EditorUserLevels, SaveWritesOnlyThePlayersFolderAndMakesItFirst) {
@@ -45,17 +45,17 @@ TEST_F(EditorUserLevels, SaveWritesOnlyThePlayersFolderAndMakesItFirst) {
   StartInstalled(User().string());
   EXPECT_FALSE(fs::exists(User()));
   Select("LEV01.DAT");
-  EXPECT_EQ(form->LevelPath, LevelFile("LEV01.DAT").string());
+  EXPECT_EQ(form->LevelPath(), LevelFile("LEV01.DAT").string());
   form->Command_Click(1);  // Load
   form->EditScreen_MouseDown({ui::MouseButton::Left, 0, 40, 20});
   form->Command_Click(2);  // Save
   EXPECT_EQ(form->lblMsg.caption, "LEV01.DAT saved");
   EXPECT_EQ(ReadFile("LEV01.DAT"), shipped);
   ASSERT_TRUE(fs::is_regular_file(User() / "LEV01.DAT"));
-  EXPECT_EQ(form->LevelPath, (User() / "LEV01.DAT").string());
+  EXPECT_EQ(form->LevelPath(), (User() / "LEV01.DAT").string());
   lvl::LevelRecord saved;
   ASSERT_TRUE(lvl::ReadLevelFile((User() / "LEV01.DAT").string(), saved).ok());
-  EXPECT_EQ(saved, form->EditLevel);
+  EXPECT_EQ(saved, form->EditLevel());
   EXPECT_NE(saved.cells, lvl::Decode([&] {
               std::array<std::uint8_t, lvl::kFileSize> a{};
               std::copy(shipped.begin(), shipped.end(), a.begin());

@@ -65,7 +65,9 @@ TEST_P(EditorSave, SaysWhatHappenedAndTheFileAgrees) {
   ASSERT_EQ(form->lblMsg.caption, "LEV01.DAT loaded");
   // Paint a brick the file does not have, early in the record, so that a
   // save cut short would show.
-  form->EditLevel.SetCell(1, 0, lvl::kGem);
+  ed::EditState painted = form->Doc().Edit();
+  painted.cells[1] = lvl::kGem;
+  form->Doc().Change(painted);
   const lvl::LevelRecord preview = form->PreviewLevel;
 
   std::unique_ptr<faults::Unwritable> locked;
@@ -84,6 +86,8 @@ TEST_P(EditorSave, SaysWhatHappenedAndTheFileAgrees) {
     case Failure::FullDiskFileGone:
       fs::remove(File());
       faults::FillDisk(Levels());
+      // Save asks about the file gone since it was read: write it anew.
+      host.messageAnswers.push_back(1);
       break;
     case Failure::SizeLimit:
       limit = std::make_unique<faults::FileSizeLimit>(40);
@@ -103,9 +107,9 @@ TEST_P(EditorSave, SaysWhatHappenedAndTheFileAgrees) {
     ASSERT_EQ(now.size(), before.size());
     lvl::LevelRecord back;
     ASSERT_TRUE(lvl::ReadLevelFile(File(), back).ok());
-    EXPECT_EQ(back.cells, form->EditLevel.cells);
+    EXPECT_EQ(back.cells, form->EditLevel().cells);
     EXPECT_EQ(now.substr(86), "fourteen bytes");
-    EXPECT_EQ(form->PreviewLevel, form->EditLevel);
+    EXPECT_EQ(form->PreviewLevel, form->EditLevel());
     std::printf("%s: the save succeeded\n", c.name);
   } else {
     EXPECT_EQ(said.rfind("LEV01.DAT could not be saved: ", 0), 0u) << said;

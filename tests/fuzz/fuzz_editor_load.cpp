@@ -51,10 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::uint8_t> after = fuzz::ReadBytes(file);
   if (form.lblMsg.caption == "LEV01.DAT saved") {
     fuzz::Require(after.size() == std::max<std::size_t>(size, 86), "a save keeps the file's length or makes it 86");
-    fuzz::Require(std::memcmp(after.data(), form.EditLevel.cells.data(), 80) == 0, "the saved cells are the shown ones");
+    fuzz::Require(std::memcmp(after.data(), form.EditLevel().cells.data(), 80) == 0, "the saved cells are the shown ones");
     fuzz::Require(size <= 86 || std::memcmp(after.data() + 86, data + 86, size - 86) == 0,
                   "the bytes after the record stay");
-    fuzz::Require(form.PreviewLevel == form.EditLevel, "the preview shows what was saved");
+    fuzz::Require(form.PreviewLevel == form.EditLevel(), "the preview shows what was saved");
   } else {
     fuzz::Require(after.size() == size && (size == 0 || std::memcmp(after.data(), data, size) == 0),
                   "a refused save changes nothing");

@@ -1,0 +1,698 @@
+#include "editor/document.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "editor/editor_layout.h"
+#include "editor/set_share.h"
+#include "platform/text/language.h"
+
+namespace ed {
+
+using text::Fill;
+using text::Tr;
+
+namespace {
+
+EditState StateOf(const lvl::LevelRecord& level) {
+  EditState s;
+  s.cells = level.cells;
+  // A start from a file that the editor did not write may lie outside the
+  // edit area: the ball comes to the nearest place inside.
+  s.ballLeft = std::clamp<int>(level.start.x, 0, layout::kBallMaxLeft);
+  s.ballTop = std::clamp<int>(level.start.y - 2, 0, layout::kBallMaxTop);
+  s.down = level.start.dir == 1;
+  return s;
+}
+
+std::string SetTextPath(const sets::EditedSet& s) { return s.Folder() + "/" + sets::kSetFile; }
+
+}  // namespace
+
+FileBytes ReadBytes(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+  std::ifstream f(path, std::ios::binary);
+  if (!f) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+Document::Document(LevelFolders shipped, sets::EditedSet set, DocumentTalk talk)
+    : shipped_(std::move(shipped)), talk_(std::move(talk)) {
+  edit_.ballLeft = layout::kBallStartLeft;
+  edit_.ballTop = layout::kBallStartTop;
+  history_.MarkSaved(edit_);
+  UseSet(std::move(set));
+}
+
+void Document::Say(const std::string& before, const std::string& name, const std::string& after) const {
+  if (talk_.say) talk_.say(before, name, after);
+}
+
+int Document::Ask(const std::string& text, std::vector<std::string> buttons, int def, int esc) const {
+  if (!talk_.ask) return esc;
+  return talk_.ask(Question{text, std::move(buttons), def, esc});
+}
+
+// ---- the set ----------------------------------------------------------------------
+
+void Document::UseSet(sets::EditedSet set) {
+  set_ = std::move(set);
+  folders_ = FoldersOf(set_, shipped_);
+  setText_ = set_.IsShipped() ? FileBytes() : ReadBytes(SetTextPath(set_));
+  const sets::SetText& t = set_.Text();
+  setTitle_ = t.title;
+  author_ = t.author;
+  license_ = t.license;
+  bool ok = true;
+  levels_ = ReadLevels(ok);
+  for (Entry& e : levels_) e.id = nextId_++;
+  selected_ = 0;
+  // The area's content stays in sight, but it is no level of this set.
+  editId_ = 0;
+  orphan_ = false;
+  history_.MarkSaved(edit_);
+}
+
+std::vector<Document::Entry> Document::ReadLevels(bool& ok) {
+  std::vector<std::string> names;
+  ok = true;
+  if (set_.IsShipped()) {
+    ok = folders_.Names(names);
+  } else {
+    for (int n = 1; n <= set_.Levels(); ++n) names.push_back(lvl::LevelFileName(n));
+  }
+  std::vector<Entry> out;
+  for (const std::string& name : names) {
+    Entry e;
+    e.name = name;
+    const int n = sets::LevelNumberOf(name);
+    e.saved = e.typed = n > 0 ? set_.Text().levelTitles[std::size_t(n)] : std::string();
+    e.bytes = e.seen = ReadBytes(folders_.ReadPath(name));
+    out.push_back(std::move(e));
+  }
+  return out;
+}
+
+int Document::IndexOf(int id) const {
+  if (id == 0) return -1;
+  for (std::size_t i = 0; i < levels_.size(); ++i)
+    if (levels_[i].id == id) return int(i);
+  return -1;
+}
+
+const Document::Entry* Document::EntryOf(int id) const {
+  const int i = IndexOf(id);
+  return i < 0 ? nullptr : &levels_[std::size_t(i)];
+}
+
+std::string Document::SelectedName() const {
+  const Entry* e = EntryOf(selected_);
+  return e ? e->name : std::string();
+}
+
+std::string Document::SelectedPath() const {
+  const Entry* e = EntryOf(selected_);
+  return e ? folders_.ReadPath(e->name) : std::string();
+}
+
+std::string Document::EditName() const {
+  if (orphan_) return orphanName_;
+  const Entry* e = EntryOf(editId_);
+  return e ? e->name : std::string();
+}
+
+const std::string& Document::FieldText(Field f) const {
+  static const std::string none;
+  switch (f) {
+    case Field::SetTitle: return setTitle_;
+    case Field::Author: return author_;
+    case Field::License: return license_;
+    case Field::LevelTitle: {
+      const Entry* e = EntryOf(selected_);
+      return e ? e->typed : none;
+    }
+  }
+  return none;
+}
+
+bool Document::Type(Field f, const std::string& text) {
+  if (set_.IsShipped()) return false;
+  switch (f) {
+    case Field::SetTitle: setTitle_ = text; return true;
+    case Field::Author: author_ = text; return true;
+    case Field::License: license_ = text; return true;
+    case Field::LevelTitle: {
+      const int i = IndexOf(selected_);
+      if (i < 0) return false;
+      levels_[std::size_t(i)].typed = text;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Document::TitlesUnsaved() const {
+  if (set_.IsShipped()) return false;
+  const sets::SetText& t = set_.Text();
+  if (setTitle_ != t.title || author_ != t.author || license_ != t.license) return true;
+  return std::any_of(levels_.begin(), levels_.end(), [](const Entry& e) { return e.typed != e.saved; });
+}
+
+bool Document::MayWrite(const std::string& path, const std::string& shown, const FileBytes& last,
+                        bool& reload) const {
+  reload = false;
+  const FileBytes now = ReadBytes(path);
+  if (now == last) return true;
+  const std::string text =
+      Fill(now ? Tr("%1 was changed by another program since the editor read it.")
+               : Tr("%1 was removed by another program since the editor read it."),
+           {shown}) +
+      "\n" + Tr("Keep their version, or write yours over it?");
+  switch (Ask(text, {Tr("Keep theirs"), Tr("Write mine"), Tr("Cancel")}, 2, 2)) {
+    case 0: reload = true; return false;
+    case 1: return true;
+    default: return false;
+  }
+}
+
+bool Document::SaveTitles() {
+  if (set_.IsShipped() || !TitlesUnsaved()) return true;
+  bool reload = false;
+  if (!MayWrite(SetTextPath(set_), sets::kSetFile, setText_, reload)) {
+    if (reload) {
+      // Their set.txt wins: the fields show it.
+      for (Entry& e : levels_) e.typed = e.saved;
+      setText_ = FileBytes();  // read anew below
+      Refresh();
+      Say(Tr("The titles were reloaded from set.txt"));
+    } else {
+      Say(Tr("The titles were not saved"));
+    }
+    return false;
+  }
+  const sets::SetText before = set_.Text();
+  sets::SetText& t = set_.Text();
+  // Written over theirs: what the maker did not type (unknown keys, the
+  // description) comes from the file as it is now.
+  if (const FileBytes now = ReadBytes(SetTextPath(set_)); now && now != setText_) {
+    sets::SetText theirs;
+    std::string ignored;
+    if (sets::ParseSetText(*now, theirs, ignored)) t = theirs;
+  }
+  t.title = setTitle_;
+  t.author = author_;
+  t.license = license_;
+  for (const Entry& e : levels_)
+    if (const int n = sets::LevelNumberOf(e.name); n > 0) t.levelTitles[std::size_t(n)] = e.typed;
+  std::string why;
+  if (!set_.SaveText(why)) {
+    set_.Text() = before;
+    Say(Fill(Tr("The titles could not be saved: %1"), {why}));
+    return false;
+  }
+  setText_ = ReadBytes(SetTextPath(set_));
+  for (Entry& e : levels_) e.saved = e.typed;
+  Say(Tr("Titles saved in set.txt"));
+  return true;
+}
+
+// ---- noticing changes on disk --------------------------------------------------------
+
+bool Document::Refresh() {
+  // The shipped levels are a folder of files by any name; what a write
+  // finds there is still compared with what was read.
+  if (set_.IsShipped()) return false;
+  bool changed = false;
+  {
+    sets::EditedSet fresh;
+    std::string why;
+    if (!sets::EditedSet::Open(set_.Folder(), set_.Name(), fresh, why)) return false;
+    const FileBytes text = ReadBytes(SetTextPath(set_));
+    if (text != setText_) {
+      // Another program's set.txt is the one on disk now; a field the maker
+      // has typed into and not saved keeps what was typed.
+      const sets::SetText& old = set_.Text();
+      const sets::SetText& t = fresh.Text();
+      if (setTitle_ == old.title) setTitle_ = t.title;
+      if (author_ == old.author) author_ = t.author;
+      if (license_ == old.license) license_ = t.license;
+      setText_ = text;
+      changed = true;
+    }
+    set_ = std::move(fresh);
+  }
+  bool ok = true;
+  std::vector<Entry> now = ReadLevels(ok);
+  if (!ok) return changed;
+  // Each file found keeps the identity of the level it was. With as many
+  // levels as before, the same name and bytes first (nothing moved); with
+  // fewer or more, the same bytes in the same order (levels after a deleted
+  // one move up). Then the same bytes anywhere (moved), then the same name
+  // (changed in place). The rest are new.
+  std::vector<bool> taken(levels_.size(), false);
+  auto take = [&](Entry& e, std::size_t i) {
+    taken[i] = true;
+    e.id = levels_[i].id;
+    // What was typed stays with its level; the file as last read too, so
+    // that a write later still sees another program's change.
+    if (levels_[i].typed != levels_[i].saved) e.typed = levels_[i].typed;
+    e.bytes = levels_[i].bytes;
+  };
+  if (now.size() == levels_.size()) {
+    for (std::size_t k = 0; k < now.size(); ++k)
+      if (levels_[k].seen && levels_[k].seen == now[k].seen) take(now[k], k);
+  }
+  std::size_t from = 0;
+  for (Entry& e : now)
+    for (std::size_t i = from; i < levels_.size() && !e.id; ++i)
+      if (!taken[i] && levels_[i].seen && levels_[i].seen == e.seen) {
+        take(e, i);
+        from = i + 1;
+        break;
+      }
+  for (std::size_t k = 0; k < now.size(); ++k) {
+    Entry& e = now[k];
+    if (e.id) continue;
+    std::size_t best = levels_.size();
+    const auto distance = [k](std::size_t j) { return j > k ? j - k : k - j; };
+    for (std::size_t i = 0; i < levels_.size(); ++i)
+      if (!taken[i] && levels_[i].seen && levels_[i].seen == e.seen &&
+          (best == levels_.size() || distance(i) < distance(best)))
+        best = i;
+    if (best < levels_.size()) take(e, best);
+  }
+  for (Entry& e : now)
+    if (!e.id)
+      for (std::size_t i = 0; i < levels_.size(); ++i)
+        if (!taken[i] && levels_[i].name == e.name) {
+          take(e, i);
+          break;
+        }
+  for (Entry& e : now)
+    if (!e.id) e.id = nextId_++;
+  auto sameList = [&] {
+    if (now.size() != levels_.size()) return false;
+    for (std::size_t i = 0; i < now.size(); ++i)
+      if (now[i].id != levels_[i].id || now[i].name != levels_[i].name || now[i].saved != levels_[i].saved)
+        return false;
+    return true;
+  };
+  if (sameList()) {
+    levels_ = std::move(now);
+    return changed;
+  }
+  const int selectedAt = Selected();
+  const std::string editName = EditName();
+  levels_ = std::move(now);
+  if (editId_ && IndexOf(editId_) < 0) {
+    orphan_ = true;
+    orphanName_ = editName;
+    editId_ = 0;
+    Say("", editName, Tr(" was removed by another program; the edit area keeps it as unsaved work"));
+  } else if (!orphan_) {
+    Say(Tr("The set changed on disk: it is shown as it is now"));
+  }
+  if (selected_ && IndexOf(selected_) < 0)
+    selected_ = levels_.empty() ? 0 : levels_[std::size_t(std::min(selectedAt, Levels() - 1))].id;
+  return true;
+}
+
+void Document::Relist(const std::vector<int>& order) {
+  // The change wrote set.txt from the text it had read.
+  setText_ = ReadBytes(SetTextPath(set_));
+  std::vector<Entry> old = std::move(levels_);
+  bool ok = true;
+  levels_ = ReadLevels(ok);
+  for (std::size_t i = 0; i < levels_.size(); ++i) {
+    Entry& e = levels_[i];
+    const int id = i < order.size() ? order[i] : 0;
+    const auto was = std::find_if(old.begin(), old.end(), [id](const Entry& o) { return o.id == id; });
+    if (id && was != old.end()) {
+      e.id = id;
+      e.typed = was->typed;
+      // The bytes are the same; the file as last read stays what a later
+      // write compares with.
+      e.bytes = was->bytes;
+    } else {
+      e.id = nextId_++;
+    }
+  }
+}
+
+// ---- the edit area ---------------------------------------------------------------------
+
+lvl::LevelRecord Document::EditLevel() const {
+  lvl::LevelRecord level;
+  level.cells = edit_.cells;
+  level.start = {std::int16_t(edit_.ballLeft), std::int16_t(edit_.ballTop + 2), std::int16_t(edit_.down ? 1 : -1)};
+  return level;
+}
+
+void Document::Change(const EditState& after, bool joining) {
+  StrokeEnd();
+  history_.Record(edit_, after, joining);
+  edit_ = after;
+}
+
+void Document::StrokeBegin() {
+  StrokeEnd();
+  stroking_ = true;
+  strokeBefore_ = edit_;
+}
+
+void Document::StrokeShow(const EditState& now) {
+  if (!stroking_) StrokeBegin();
+  edit_ = now;
+}
+
+void Document::StrokeEnd() {
+  if (!stroking_) return;
+  stroking_ = false;
+  history_.Record(strokeBefore_, edit_);
+}
+
+bool Document::Undo() {
+  StrokeEnd();
+  return history_.Undo(edit_);
+}
+
+bool Document::Redo() {
+  StrokeEnd();
+  return history_.Redo(edit_);
+}
+
+std::optional<std::pair<int, int>> Document::BallBlockedAt() const {
+  const int left = edit_.ballLeft, top = edit_.ballTop, far = layout::kBallSize - 1;
+  const std::pair<int, int> corners[] = {{left, top}, {left + far, top}, {left, top + far}, {left + far, top + far}};
+  for (auto [x, y] : corners) {
+    const int c = x / 32, r = y / 16;
+    if (c < 0 || c >= lvl::kColumns || r < 0 || r >= lvl::kRows) return std::make_pair(c, r);
+    if (edit_.cells[std::size_t(c + lvl::kColumns * r)] != lvl::kEmpty) return std::make_pair(c, r);
+  }
+  return std::nullopt;
+}
+
+bool Document::BallOk() {
+  const auto at = BallBlockedAt();
+  if (!at) return true;
+  Say(Fill(Tr("Incorrect ball position: brick at column %1, row %2; nothing saved"),
+           {std::to_string(at->first + 1), std::to_string(at->second + 1)}));
+  return false;
+}
+
+// ---- commands ---------------------------------------------------------------------------
+
+void Document::Select(int index) {
+  StrokeEnd();
+  selected_ = index >= 0 && index < Levels() ? levels_[std::size_t(index)].id : 0;
+}
+
+bool Document::Load() {
+  StrokeEnd();
+  Refresh();
+  const Entry* e = EntryOf(selected_);
+  if (!e) {
+    Say(Tr("No level selected"));
+    return false;
+  }
+  if (orphan_ && Ask(Fill(Tr("The edit area holds %1, which was deleted. Drop it and load %2?"),
+                          {orphanName_, e->name}),
+                     {Tr("Drop"), Tr("Cancel")}, 1, 1) != 0)
+    return false;
+  const std::string name = e->name;
+  lvl::LevelRecord level;
+  const std::string path = folders_.ReadPath(name);
+  const lvl::ReadResult r = lvl::ReadLevelFile(path, level);
+  if (!r.ok()) {
+    if (r.status == lvl::ReadStatus::Short) Say("", name, Fill(Tr(" is damaged: %1"), {r.reason}));
+    else Say("", name, Fill(Tr(" could not be read: %1"), {r.reason}));
+    return false;
+  }
+  Entry& read = levels_[std::size_t(IndexOf(selected_))];
+  read.bytes = read.seen = ReadBytes(path);
+  Change(StateOf(level));
+  history_.MarkSaved(edit_);
+  editId_ = selected_;
+  orphan_ = false;
+  return true;
+}
+
+bool Document::WriteLevelTo(int id, const lvl::LevelRecord& level) {
+  const int i = IndexOf(id);
+  if (i < 0) return false;
+  const std::string name = levels_[std::size_t(i)].name;
+  const std::string readPath = folders_.ReadPath(name);
+  bool reload = false;
+  if (!MayWrite(readPath, name, levels_[std::size_t(i)].bytes, reload)) {
+    if (reload) {
+      levels_[std::size_t(i)].bytes = levels_[std::size_t(i)].seen = ReadBytes(readPath);
+      lvl::LevelRecord theirs;
+      if (id == editId_ && lvl::ReadLevelFile(readPath, theirs).ok()) {
+        // One undo brings the maker's version back.
+        Change(StateOf(theirs));
+        history_.MarkSaved(edit_);
+        Say("", name, Tr(" reloaded as the other program left it; Ctrl+Z brings yours back"));
+      } else {
+        Say("", name, Tr(" kept as the other program left it; nothing saved"));
+      }
+    } else {
+      Say("", name, Tr(" not saved"));
+    }
+    return false;
+  }
+  std::string why;
+  const std::string target = folders_.SavePath(name, why);
+  if (target.empty() || !lvl::WriteLevelFile(target, level, why)) {
+    Say("", name, Fill(Tr(" could not be saved: %1"), {why}));
+    return false;
+  }
+  levels_[std::size_t(i)].bytes = levels_[std::size_t(i)].seen = ReadBytes(folders_.ReadPath(name));
+  return true;
+}
+
+bool Document::SaveOrphan() {
+  if (set_.IsShipped()) {
+    Say("", orphanName_, Tr(" was deleted; the shipped set takes no new level"));
+    return false;
+  }
+  if (!BallOk()) return false;
+  if (Ask(Fill(Tr("%1 was deleted; the edit area still holds it.\nSave it as a new level at the end of the set?"),
+               {orphanName_}),
+          {Tr("Save as new level"), Tr("Cancel")}, 0, 1) != 0)
+    return false;
+  std::string why;
+  std::vector<int> order;
+  for (const Entry& e : levels_) order.push_back(e.id);
+  const int n = set_.Add(EditLevel(), "", why);
+  if (n == 0) {
+    Say(Fill(Tr("No new level: %1"), {why}));
+    return false;
+  }
+  Relist(order);
+  editId_ = levels_.back().id;
+  selected_ = editId_;
+  orphan_ = false;
+  history_.MarkSaved(edit_);
+  Say("", levels_.back().name, Tr(" saved"));
+  return true;
+}
+
+bool Document::Save(bool titles) {
+  StrokeEnd();
+  Refresh();
+  if (orphan_) return SaveOrphan();
+  const int target = editId_ ? editId_ : selected_;
+  if (!EntryOf(target)) {
+    Say(Tr("No level selected"));
+    return false;
+  }
+  if (!BallOk()) return false;
+  int into = target;
+  if (editId_ && selected_ && selected_ != editId_) {
+    const std::string mine = EntryOf(editId_)->name, other = EntryOf(selected_)->name;
+    switch (Ask(Fill(Tr("The edit area holds %1, and %2 is selected.\nSave it into %1, or write it over %2?"),
+                     {mine, other}),
+                {Fill(Tr("Save into %1"), {mine}), Fill(Tr("Write over %1"), {other}), Tr("Cancel")}, 0, 2)) {
+      case 0: break;
+      case 1: into = selected_; break;
+      default: return false;
+    }
+  }
+  if (!WriteLevelTo(into, EditLevel())) return false;
+  editId_ = into;
+  history_.MarkSaved(edit_);
+  if (titles && TitlesUnsaved() && !SaveTitles()) return false;
+  Say("", EntryOf(into)->name, Tr(" saved"));
+  return true;
+}
+
+void Document::Clear() {
+  EditState s;
+  s.ballLeft = layout::kBallStartLeft;
+  s.ballTop = layout::kBallStartTop;
+  s.down = true;
+  Change(s);
+}
+
+namespace {
+const char* kShippedNoChange = N_("Cannot: the shipped set is read only; make a set of your own (Ctrl+Shift+N)");
+}
+
+bool Document::New() {
+  StrokeEnd();
+  Refresh();
+  if (set_.IsShipped()) {
+    Say(Tr(kShippedNoChange));
+    return false;
+  }
+  std::vector<int> order;
+  for (const Entry& e : levels_) order.push_back(e.id);
+  lvl::LevelRecord level;
+  level.start = {layout::kBallStartLeft, layout::kBallStartTop + 2, 1};
+  std::string why;
+  const int n = set_.Add(level, "", why);
+  if (n == 0) {
+    Say(Fill(Tr("No new level: %1"), {why}));
+    return false;
+  }
+  Relist(order);
+  selected_ = levels_.back().id;
+  const std::string name = levels_.back().name;
+  // An edit area with nothing unsaved takes the new level at once.
+  if (!LevelUnsaved()) Load();
+  Say("", name, Tr(" added"));
+  return true;
+}
+
+bool Document::Copy() {
+  StrokeEnd();
+  Refresh();
+  const int i = IndexOf(selected_);
+  const int from = i < 0 ? 0 : sets::LevelNumberOf(levels_[std::size_t(i)].name);
+  if (from == 0) {
+    Say(Tr("No level selected"));
+    return false;
+  }
+  if (set_.IsShipped()) {
+    Say(Tr(kShippedNoChange));
+    return false;
+  }
+  std::vector<int> order;
+  for (const Entry& e : levels_) order.push_back(e.id);
+  std::string why;
+  const int n = set_.Duplicate(from, why);
+  if (n == 0) {
+    Say(Fill(Tr("No copy: %1"), {why}));
+    return false;
+  }
+  Relist(order);
+  selected_ = levels_.back().id;
+  Say("", lvl::LevelFileName(from), Fill(Tr(" copied to %1"), {lvl::LevelFileName(n)}));
+  return true;
+}
+
+bool Document::Delete() {
+  StrokeEnd();
+  Refresh();
+  const int i = IndexOf(selected_);
+  if (i < 0) {
+    Say(Tr("No level selected"));
+    return false;
+  }
+  if (set_.IsShipped()) {
+    Say(Tr(kShippedNoChange));
+    return false;
+  }
+  const Entry e = levels_[std::size_t(i)];
+  const int n = sets::LevelNumberOf(e.name);
+  if (Levels() == 1) {
+    Say("", e.name, Tr(" not deleted: a set keeps at least one level"));
+    return false;
+  }
+  const std::string shownTitle = e.typed.empty() ? e.saved : e.typed;
+  const std::string text =
+      Fill(Tr("Delete %1 from the set %2?"), {e.name + (shownTitle.empty() ? "" : " (" + shownTitle + ")"), set_.Name()}) +
+      (n < Levels() ? Tr(" The levels after it move up by one.") : "") +
+      (e.id == editId_ && LevelUnsaved() ? Tr(" The edit area keeps its content as unsaved work.") : "");
+  if (Ask(text, {Tr("Delete"), Tr("Cancel")}, 0, 1) != 0) return false;
+  std::string why;
+  if (!set_.Remove(n, why)) {
+    Say("", e.name, Fill(Tr(" was not deleted: %1"), {why}));
+    return false;
+  }
+  std::vector<int> order;
+  for (const Entry& o : levels_)
+    if (o.id != e.id) order.push_back(o.id);
+  Relist(order);
+  selected_ = levels_[std::size_t(std::min(i, Levels() - 1))].id;
+  if (e.id == editId_) {
+    editId_ = 0;
+    orphan_ = true;
+    orphanName_ = e.name;
+    Say("", e.name, Tr(" deleted; the edit area keeps it as unsaved work (Save adds it anew)"));
+  } else {
+    Say("", e.name, Tr(" deleted"));
+  }
+  return true;
+}
+
+bool Document::Move(int by) {
+  StrokeEnd();
+  Refresh();
+  const int i = IndexOf(selected_);
+  if (i < 0) {
+    Say(Tr("No level selected"));
+    return false;
+  }
+  if (set_.IsShipped()) {
+    Say(Tr(kShippedNoChange));
+    return false;
+  }
+  const int n = sets::LevelNumberOf(levels_[std::size_t(i)].name);
+  if (n + by < 1 || n + by > Levels()) return false;  // already first or last
+  std::string why;
+  if (!set_.Move(n, by, why)) {
+    Say("", lvl::LevelFileName(n), Fill(Tr(" was not moved: %1"), {why}));
+    return false;
+  }
+  std::vector<int> order;
+  for (const Entry& e : levels_) order.push_back(e.id);
+  std::swap(order[std::size_t(i)], order[std::size_t(i + by)]);
+  Relist(order);
+  Say("", lvl::LevelFileName(n), Fill(Tr(" is now %1"), {lvl::LevelFileName(n + by)}));
+  return true;
+}
+
+bool Document::QuerySave() {
+  StrokeEnd();
+  if (TitlesUnsaved()) {
+    switch (Ask(Fill(Tr("Save the titles typed for the set %1?"), {set_.Name()}), {Tr("Yes"), Tr("No"), Tr("Cancel")},
+                0, 2)) {
+      case 0:
+        if (!SaveTitles()) return false;
+        break;
+      case 1: break;  // they stay typed until the set is left or the editor ends
+      default: return false;
+    }
+  }
+  if (!LevelUnsaved()) return true;
+  const std::string name = orphan_ ? orphanName_ : editId_ ? EditName() : SelectedName();
+  if (name.empty()) {
+    return Ask(Tr("Save changes? No level is selected to save them in."), {Tr("No"), Tr("Cancel")}, 1, 1) == 0;
+  }
+  switch (Ask(Fill(Tr("Save changes to %1?"), {name}), {Tr("Yes"), Tr("No"), Tr("Cancel")}, 0, 2)) {
+    case 0: return Save(false);  // the titles had their own question
+    case 1: return true;
+    default: return false;
+  }
+}
+
+bool Document::SwitchTo(sets::EditedSet set) {
+  UseSet(std::move(set));
+  return true;
+}
+
+}  // namespace ed
