@@ -3,8 +3,9 @@
 # xdotool cannot press the close box, so the test sends SIGTERM, which the
 # host turns into the same quit request as the close box and the desktop's
 # quit. Each time the program must end through its own shutdown (exit status
-# 0, not death by the signal), with HiScores.DAT as it was; the time it took
-# is printed.
+# 0, not death by the signal), with HiScores.DAT as it was (but for an entry
+# being named, which is kept with the name as far as it was typed); the time
+# it took is printed.
 source "$(dirname "$0")/../e2e/lib.sh"
 start_x
 
@@ -60,8 +61,23 @@ play_level() {
   expect_shot "Down did not start the level" shows_message none
 }
 
-# Sends the quit and checks how the program ended.
+# The table holds an entry named $1 (as typed so far) besides the old one.
+table_has_entry() {
+  python3 - "$dir/HiScores.DAT" "$1" <<'PY'
+import struct, sys
+data, want, names, at = open(sys.argv[1], 'rb').read(), sys.argv[2].encode(), [], 0
+while at + 2 <= len(data):
+    (n,) = struct.unpack_from('<H', data, at)
+    names.append(data[at + 2:at + 2 + n])
+    at += 2 + n + 6
+sys.exit(0 if b'NOR' in names and any(x.upper() == want.upper() for x in names) else 1)
+PY
+}
+
+# Sends the quit and checks how the program ended. With a name, the table
+# must hold a new entry of that name; without, it must be as it was.
 close_now() {
+  local named=${1:-}
   local t0 t1 status
   kill -0 "$APP_PID" 2>/dev/null || fail "the game had already ended"
   t0=$(date +%s%N)
@@ -79,7 +95,11 @@ close_now() {
   local ms=$(((t1 - t0) / 1000000))
   echo "ended in $ms ms, status $status"
   [[ $status -eq 0 ]] || fail "status $status (killed by the signal, not shut down)"
-  cmp -s "$WORK/table-before" "$dir/HiScores.DAT" || fail "HiScores.DAT changed"
+  if [[ -n $named ]]; then
+    table_has_entry "$named" || fail "HiScores.DAT does not keep the entry named '$named'"
+  else
+    cmp -s "$WORK/table-before" "$dir/HiScores.DAT" || fail "HiScores.DAT changed"
+  fi
   [[ $(ls "$dir") == *tmp* ]] && fail "a temporary file was left"
   rm -rf "$dir"
 }
@@ -140,7 +160,7 @@ expect_shot "no high-score table after Q" shows_table
 xdotool type ab
 shot "$main"
 expect_shot "the menu is shown, not the high-score table" pixel_is_not 150 474 404040
-close_now
+close_now ab
 
 begin_case "the practice level chooser"
 start_game row
