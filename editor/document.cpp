@@ -567,19 +567,25 @@ bool Document::New() {
   return true;
 }
 
-bool Document::Copy() {
+int Document::ChangeableSelection() {
   StrokeEnd();
   Refresh();
   const int i = IndexOf(selected_);
-  const int from = i < 0 ? 0 : sets::LevelNumberOf(levels_[std::size_t(i)].name);
-  if (from == 0) {
+  if (i < 0) {
     Say(Tr("No level selected"));
-    return false;
+    return -1;
   }
   if (set_.IsShipped()) {
     Say(Tr(kShippedNoChange));
-    return false;
+    return -1;
   }
+  return i;
+}
+
+bool Document::Copy() {
+  const int i = ChangeableSelection();
+  if (i < 0) return false;
+  const int from = sets::LevelNumberOf(levels_[std::size_t(i)].name);
   std::vector<int> order;
   for (const Entry& e : levels_) order.push_back(e.id);
   std::string why;
@@ -595,17 +601,8 @@ bool Document::Copy() {
 }
 
 bool Document::Delete() {
-  StrokeEnd();
-  Refresh();
-  const int i = IndexOf(selected_);
-  if (i < 0) {
-    Say(Tr("No level selected"));
-    return false;
-  }
-  if (set_.IsShipped()) {
-    Say(Tr(kShippedNoChange));
-    return false;
-  }
+  const int i = ChangeableSelection();
+  if (i < 0) return false;
   const Entry e = levels_[std::size_t(i)];
   const int n = sets::LevelNumberOf(e.name);
   if (Levels() == 1) {
@@ -640,17 +637,8 @@ bool Document::Delete() {
 }
 
 bool Document::Move(int by) {
-  StrokeEnd();
-  Refresh();
-  const int i = IndexOf(selected_);
-  if (i < 0) {
-    Say(Tr("No level selected"));
-    return false;
-  }
-  if (set_.IsShipped()) {
-    Say(Tr(kShippedNoChange));
-    return false;
-  }
+  const int i = ChangeableSelection();
+  if (i < 0) return false;
   const int n = sets::LevelNumberOf(levels_[std::size_t(i)].name);
   if (n + by < 1 || n + by > Levels()) return false;  // already first or last
   std::string why;

@@ -128,6 +128,8 @@ class Document {
     FileBytes seen;            // the file as last looked at, to know it again
   };
   int IndexOf(int id) const;
+  // The selected level's index when the set may change, else -1 (the line says why).
+  int ChangeableSelection();
   const Entry* EntryOf(int id) const;
   std::vector<Entry> ReadLevels(bool& ok);
   void Say(const std::string& before, const std::string& name = {}, const std::string& after = {}) const;

@@ -80,7 +80,8 @@ class Reader {
       at_ = n_;
       return false;
     }
-    std::memcpy(out, p_ + at_, n);
+    // An empty field's buffer may be null, which memcpy must never see.
+    if (n != 0) std::memcpy(out, p_ + at_, n);
     at_ += n;
     return true;
   }
