@@ -398,7 +398,7 @@ void EditorForm::Form_KeyDown(ui::Key key, int shift) {
   // With the edit area focused the bare arrows move the cell cursor, and
   // Shift+arrows nudge the ball; elsewhere the arrows nudge it.
   const bool cursor = Focus() == &EditScreen && shift == 0;
-  const int i = lstLevels.ListIndex();
+  const int i = doc_->Selected();
   // The palette's keys: 1 to 9, then A to F, as the codes count in hex.
   if (shift == 0 && key >= ui::Key::Num1 && key <= ui::Key::Num9) {
     Brick_Click(1 + int(key) - int(ui::Key::Num1));
@@ -432,7 +432,7 @@ void EditorForm::Form_KeyDown(ui::Key key, int shift) {
     case ui::Key::Down:
       if (cursor) MoveCursor(0, 1);
       else if (!ctrlAlone) NudgeDown();
-      else if (i >= 0 && i < int(lstLevels.Items().size()) - 1) lstLevels.SetListIndex(i + 1);
+      else if (i >= 0 && i < doc_->Levels() - 1) lstLevels.SetListIndex(i + 1);
       break;
     case ui::Key::Z:
       if (ctrlAlone) Undo();
