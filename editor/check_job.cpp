@@ -1,15 +1,19 @@
 #include "editor/check_job.h"
 
+#include "proof/sheet_mask.h"
+
 #include <algorithm>
 #include <exception>
 
-#include "tools/checker/level_player.h"
-#include "tools/checker/search.h"
+#include "proof/level_player.h"
+#include "proof/search.h"
 
 namespace ed {
 
 CheckVerdict CheckJob::Run(const lvl::LevelRecord& level, const std::string& pictures, double timeLimit,
                            const std::atomic<bool>* cancel, const std::function<void(std::size_t, double)>& progress) {
+  // The collision pixels of the brick sheet the game plays with.
+  const rules::CollisionMask mask = check::SheetMask(pictures);
   CheckVerdict v;
   // The game's own verdict: it will not play the file at all.
   if (const lvl::NoBrick bad = lvl::FindNoBrick(level); bad.count > 0) {
@@ -35,7 +39,7 @@ CheckVerdict CheckJob::Run(const lvl::LevelRecord& level, const std::string& pic
       seen = std::max(seen, states);
       if (progress) progress(countedBefore + seen, before + seconds);
     };
-    const check::SearchResult r = check::Search(level, pictures, o);
+    const check::SearchResult r = check::Search(level, mask, o);
     spent += r.seconds;
     counted += std::max(seen, r.states);
     v.seconds = spent;
@@ -45,7 +49,7 @@ CheckVerdict CheckJob::Run(const lvl::LevelRecord& level, const std::string& pic
         v.kind = CheckVerdict::Kind::Clearable;
         v.ticks = int(r.inputs.size());
         v.pace = pace;
-        check::LevelPlayer player(level, pictures);
+        check::LevelPlayer player(level, mask);
         auto centre = [&] {
           const check::BallState b = player.Ball();
           return std::pair<int, int>(b.x + 5, b.y + 5);

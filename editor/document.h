@@ -15,7 +15,7 @@
 
 #include "editor/edit_history.h"
 #include "editor/level_folders.h"
-#include "game/levels/level_file.h"
+#include "rules/level_file.h"
 #include "game/sets/set_edit.h"
 
 namespace ed {

@@ -15,7 +15,7 @@
 #include "editor/editor_pictures.h"
 #include "editor/level_folders.h"
 #include "editor/painting.h"
-#include "game/levels/level_file.h"
+#include "rules/level_file.h"
 #include "game/sets/proofs.h"
 #include "game/sets/set_edit.h"
 #include "platform/forms/controls.h"

@@ -8,7 +8,8 @@
 #include "editor/set_dialog.h"
 #include "editor/set_share.h"
 #include "game/sets/set_import.h"
-#include "tools/checker/set_proof.h"
+#include "proof/set_proof.h"
+#include "proof/sheet_mask.h"
 #include "platform/text/language.h"
 
 namespace ed {
@@ -209,10 +210,9 @@ void EditorForm::ExportCommand() {
     return;
   }
   if (!proofs_) {
-    const std::string pictures = picturesFolder;
     proofs_ = std::make_unique<sets::ProofRunner>(
-        [pictures](const sets::LevelBytes& bytes, const std::atomic<bool>& cancel) {
-          return check::ProofOf(check::ProveForSet(lvl::Decode(bytes), pictures, check::kSetTimeLimit,
+        [mask = check::SheetMask(picturesFolder)](const sets::LevelBytes& bytes, const std::atomic<bool>& cancel) {
+          return sets::ProofOf(check::ProveForSet(lvl::Decode(bytes), mask, check::kSetTimeLimit,
                                                    check::kSetMaxStates, &cancel));
         },
         proofsPath);

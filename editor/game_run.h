@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "game/levels/level_file.h"
+#include "rules/level_file.h"
 
 namespace ed {
 

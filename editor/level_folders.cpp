@@ -4,7 +4,7 @@
 #include <cctype>
 #include <set>
 
-#include "game/levels/level_file.h"
+#include "rules/level_file.h"
 #include "platform/files/layout.h"
 
 namespace ed {

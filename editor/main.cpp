@@ -11,8 +11,9 @@
 #include "editor/editor_form.h"
 #include "editor/editor_pictures.h"
 #include "editor/set_share.h"
-#include "game/levels/level_file.h"
-#include "tools/checker/set_proof.h"
+#include "rules/level_file.h"
+#include "proof/set_proof.h"
+#include "proof/sheet_mask.h"
 #include "platform/files/command_line.h"
 #include "platform/files/layout.h"
 #include "platform/forms/ui.h"
@@ -68,11 +69,12 @@ int ExportFromShell(const std::string& name, const std::string& file, bool force
   sets::ProofCache cache(proofsPath);
   if (!proofsPath.empty()) cache.Load();
   std::vector<sets::Proof> verdicts;
+  const rules::CollisionMask mask = check::SheetMask(pictures);
   for (const sets::LevelBytes& b : levels) {
     const std::string key = sets::LevelKey(b);
     sets::Proof p = cache.Find(key);
     if (p == sets::Proof::Unknown) {
-      p = check::ProofOf(check::ProveForSet(lvl::Decode(b), pictures, check::kSetTimeLimit, check::kSetMaxStates,
+      p = sets::ProofOf(check::ProveForSet(lvl::Decode(b), mask, check::kSetTimeLimit, check::kSetMaxStates,
                                             nullptr));
       if (!proofsPath.empty()) cache.Store(key, p);
     }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/levels/level_file.h"
+#include "rules/level_file.h"
 
 namespace ed {
 

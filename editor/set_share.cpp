@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "game/levels/level_file.h"
+#include "rules/level_file.h"
 #include "platform/text/language.h"
 
 extern char** environ;

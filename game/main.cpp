@@ -16,7 +16,7 @@
 #include "platform/files/command_line.h"
 #include "platform/files/layout.h"
 #include "platform/sdl/sdl_host.h"
-#include "tools/checker/set_proof.h"
+#include "proof/set_proof.h"
 #include "platform/text/language.h"
 
 using text::Fill;
@@ -129,12 +129,12 @@ int main(int argc, char** argv) {
   game.requestedSet = requestedSet;
   game.startMessage = startMessage;
   // The proofs of the sets' levels run while the game is played, and end with it.
-  const std::string pictures = layout.data + "/Pictures";
+  // They play with the collision pixels of the brick sheet the game plays with.
   std::unique_ptr<sets::ProofRunner> proofs;
   if (!layout.userData.empty()) {
     proofs = std::make_unique<sets::ProofRunner>(
-        [pictures](const sets::LevelBytes& bytes, const std::atomic<bool>& cancel) {
-          return check::ProofOf(check::ProveForSet(lvl::Decode(bytes), pictures, check::kSetTimeLimit,
+        [mask = game.mask](const sets::LevelBytes& bytes, const std::atomic<bool>& cancel) {
+          return sets::ProofOf(check::ProveForSet(lvl::Decode(bytes), mask, check::kSetTimeLimit,
                                                    check::kSetMaxStates, &cancel));
         },
         layout.userData + "/" + sets::kProofsFile);

@@ -20,10 +20,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "tools/checker/random_levels.h"
-#include "tools/checker/search.h"
-#include "tools/checker/set_proof.h"
-#include "tools/checker/stages.h"
+#include "proof/random_levels.h"
+#include "proof/search.h"
+#include "proof/set_proof.h"
+#include "proof/stages.h"
 
 namespace {
 

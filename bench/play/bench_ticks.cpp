@@ -21,7 +21,7 @@
 #include <random>
 #include <string>
 
-#include "game/levels/level_file.h"
+#include "rules/level_file.h"
 #include "game/levels/level_start.h"
 #include "game/play/play.h"
 #include "game/shell/game.h"
@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
 
     bool left = false, right = false;
     long steerFor = 0, onLevel = 0;
-    std::int16_t level = s.Level;
+    std::int16_t level = s.play.Level;
     const auto t0 = std::chrono::steady_clock::now();
     const std::clock_t c0 = std::clock();
     for (long i = 0; i < ticks; ++i) {
@@ -122,29 +122,29 @@ int main(int argc, char** argv) {
       if (s.Mode != 2) {  // a level that could not start sent the game to the menu
         ++restarts;
         Command_Click(g, 1);
-        level = s.Level;
+        level = s.play.Level;
       }
-      if (s.Lives <= 1) s.Lives = 5;
-      const std::int16_t livesBefore = s.Lives;
+      if (s.play.Lives <= 1) s.play.Lives = 5;
+      const std::int16_t livesBefore = s.play.Lives;
 
       host.now += std::uint32_t(s.SpeedDelay);
       s.LastTick = host.Ticks();
       GameTick(g, TakeTickInput(g));
       g.ui.Pump();  // the bonus timer
 
-      if (s.Lives < livesBefore) ++livesLost;
-      if (s.Level != level) {
+      if (s.play.Lives < livesBefore) ++livesLost;
+      if (s.play.Level != level) {
         ++cleared;
-        level = s.Level;
+        level = s.play.Level;
         onLevel = 0;
       } else if (++onLevel > 20'000) {
         ++skipped;
-        s.Level = std::int16_t(s.Level % 45 + 1);
-        level = s.Level;
+        s.play.Level = std::int16_t(s.play.Level % 45 + 1);
+        level = s.play.Level;
         onLevel = 0;
-        StartLevel(g, s.Level);
+        StartLevel(g, s.play.Level);
       }
-      if (s.BallX < 0 || s.BallX > 246 || s.BallY < 0 || s.BallY > 150) ++outside;
+      if (s.play.BallX < 0 || s.play.BallX > 246 || s.play.BallY < 0 || s.play.BallY > 150) ++outside;
     }
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     cpuSeconds = double(std::clock() - c0) / CLOCKS_PER_SEC;

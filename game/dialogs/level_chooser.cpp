@@ -93,7 +93,8 @@ void LevelChooser::DrawPreview(std::int16_t level) {
   std::string& message = g_.main.tMessage.caption;
   tTitle.caption = FitText(tTitle.font.get(), g_.set.LevelTitle(level), tTitle.rect.w);
   iScreen.Cls();
-  if (!LoadLevel(g_, level)) {
+  lvl::LevelRecord rec;
+  if (!LoadLevel(g_, level, rec)) {
     // The message line is hidden under this window: say it on the preview.
     previewMessage_ = message;
     const px::Font* font = g_.assets.mono.get();
@@ -107,8 +108,9 @@ void LevelChooser::DrawPreview(std::int16_t level) {
   // A level that loads makes the complaint about an earlier one stale.
   if (!previewMessage_.empty() && message == previewMessage_) message.clear();
   previewMessage_.clear();
-  for (int x = 0; x < 8; ++x)
-    for (int y = 0; y < 10; ++y) DrawShownBrick(g_, iScreen.surface, 32 * x, 16 * y, g_.s.Grid(x, y));
+  for (int x = 0; x < lvl::kColumns; ++x)
+    for (int y = 0; y < lvl::kRows; ++y)
+      DrawShownBrick(g_, iScreen.surface, rules::kCellWidth * x, rules::kCellHeight * y, rec.Cell(x, y));
   g_.ui.Refresh();
 }
 
@@ -149,13 +151,13 @@ void LevelChooser::Command_Click(int index) {
   GameState& s = g_.s;
   switch (index) {
     case 0:
-      s.PracticeMode = -1;
-      s.Level = LevelNumber();
+      s.play.PracticeMode = -1;
+      s.play.Level = LevelNumber();
       Hide();
       break;
     case 1:
-      s.PracticeMode = 0;
-      s.Level = 0;
+      s.play.PracticeMode = 0;
+      s.play.Level = 0;
       Hide();
       break;
     default:

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "game/levels/level_file.h"
+#include "rules/level_file.h"
 #include "game/play/play.h"
 #include "game/scores/hiscores.h"
 #include "game/shell/game.h"
@@ -23,8 +23,7 @@ std::string StartText(const Game& g, bool pad) {
   return Fill(Tr("Press %1 to start"), {ShownKeyName(g.keys[GameCommand::Continue])});
 }
 
-bool LoadLevel(Game& g, std::int16_t level) {
-  GameState& s = g.s;
+bool LoadLevel(Game& g, std::int16_t level, lvl::LevelRecord& rec) {
   std::string name = lvl::LevelFileName(level);
   std::string path;
   if (!g.practiceFile.empty()) {
@@ -39,11 +38,10 @@ bool LoadLevel(Game& g, std::int16_t level) {
       path = lvl::FindFile(g.UserPath("Levels"), name);
     if (path.empty()) path = lvl::FindFile(g.Path("Levels"), name);
   }
-  lvl::LevelRecord rec;
   lvl::ReadResult r;
   if (g.player) {
     // Played back from the bytes the recording carries, whatever the files hold now.
-    if (!g.player->Load(g, level, rec)) r = {lvl::ReadStatus::Unreadable, 0, "it could not be loaded when recorded"};
+    if (!g.player->Load(g.s.play, level, rec)) r = {lvl::ReadStatus::Unreadable, 0, "it could not be loaded when recorded"};
   } else {
     r = path.empty() ? lvl::ReadResult{lvl::ReadStatus::Missing, 0, "no such file"} : lvl::ReadLevelFile(path, rec);
     if (g.recorder) g.recorder->Load(level, r.ok() ? &rec : nullptr);
@@ -57,10 +55,6 @@ bool LoadLevel(Game& g, std::int16_t level) {
     g.ui.Refresh();
     return false;
   }
-  s.LevelBytes = rec.cells;
-  s.BallStart = rec.start;
-  for (int col = 0; col < lvl::kColumns; ++col)
-    for (int row = 0; row < lvl::kRows; ++row) s.SetGrid(col, row, rec.Cell(col, row));
   return true;
 }
 
@@ -93,8 +87,20 @@ void DrawShownBrick(const Game& g, px::Surface& target, int x, int y, std::uint8
   target.Blit(x, y, ShownBricks(g), 0, 16 * sprite, 32, 16);
 }
 
+void SyncBackBuffer(Game& g) {
+  const rules::Playfield& p = g.s.play;
+  for (int col = 0; col < lvl::kColumns; ++col)
+    for (int row = 0; row < lvl::kRows; ++row) {
+      const std::size_t i = std::size_t(col + lvl::kColumns * row);
+      if (g.backBufferCells[i] == p.Drawn[i]) continue;
+      DrawBrick(g, g.main.iTemp, rules::kCellWidth * col, rules::kCellHeight * row, p.Drawn[i]);
+      g.backBufferCells[i] = p.Drawn[i];
+    }
+}
+
 void ShowBricks(Game& g) {
   MainWindow& w = g.main;
+  SyncBackBuffer(g);
   // The back buffer and the playfield are both 256 x 160: the frame starts
   // as a whole copy, which is most of a tick's work.
   w.iScreen.surface = w.iTemp;
@@ -103,84 +109,16 @@ void ShowBricks(Game& g) {
   // the grid, so its marked sprite goes over the same cell.
   for (int col = 0; col < lvl::kColumns; ++col)
     for (int row = 0; row < lvl::kRows; ++row) {
-      const std::uint8_t code = g.s.Grid(col, row);
+      const std::uint8_t code = g.s.play.Grid(col, row);
       if (code >= lvl::kWhite && code <= lvl::kSelectBlue)
         w.iScreen.surface.Blit(32 * col, 16 * row, g.assets.markedBricks, 0, 16 * code, 32, 16);
     }
 }
 
 void ShowSelector(Game& g) {
-  g.main.iSelector.surface.Blit(0, 0, ShownBricks(g), 0, 16 * g.s.BallColour, 32, 16);
+  g.main.iSelector.surface.Blit(0, 0, ShownBricks(g), 0, 16 * g.s.play.BallColour, 32, 16);
 }
 
-namespace {
-// The top and bottom edges are met by equality, so the ball must start on
-// even pixels one step inside 0..150, or its first step away from an edge
-// would take it out of the playfield for good; 0..246 across likewise, so
-// that a start never begins with a throw from a wall.
-std::int16_t EvenInside(std::int16_t v, std::int16_t high) {
-  const std::int16_t c = std::clamp<std::int16_t>(v, 2, std::int16_t(high - 2));
-  return std::int16_t(c - (c & 1));
-}
-}  // namespace
-
-void StartLevel(Game& g, std::int16_t level) {
-  GameState& s = g.s;
-  MainWindow& w = g.main;
-  if (!LoadLevel(g, level)) {
-    EndToMenu(g);
-    return;
-  }
-  s.BricksLeft = 0;
-  s.FinalBricksLeft = 0;
-  for (int col = 0; col < lvl::kColumns; ++col)
-    for (int row = 0; row < lvl::kRows; ++row) {
-      const std::uint8_t code = s.Grid(col, row);
-      DrawBrick(g, w.iTemp, 32 * col, 16 * row, code);
-      if (code >= lvl::kWhite && code <= lvl::kBlue) ++s.BricksLeft;
-      else if (code == lvl::kGem) ++s.FinalBricksLeft;
-    }
-  ShowBricks(g);
-  s.BallX = EvenInside(s.BallStart.x, 246);
-  s.BallY = EvenInside(s.BallStart.y, 150);
-  s.BallDY = s.BallStart.dir == 1 ? 2 : -2;
-  s.BallStepX = 2;
-  s.PushTicks = 0;
-  w.tLevel.caption = std::string(1, char('0' + (level / 10) % 10)) + char('0' + level % 10);
-  w.SetBonusWidth(122);
-  w.iBonusBar.visible = true;
-  w.TimerBonus.SetEnabled(false);
-  s.BallColour = 1;
-  ShowSelector(g);
-  w.iKey.visible = false;
-  w.tMessage.caption = StartText(g, g.ui.PadLast());
-  g.ui.RefreshNow();
-  const bool go = WaitForGo(g);
-  w.tMessage.caption.clear();
-  if (!go) {
-    GameOver(g);
-    return;
-  }
-  w.TimerBonus.SetEnabled(true);
-  g.ui.Refresh();
-}
-
-void EndToMenu(Game& g) {
-  GameState& s = g.s;
-  MainWindow& w = g.main;
-  w.TimerBonus.SetEnabled(false);
-  w.iCommands.visible = true;
-  w.iScreen.drawWidth = 1;
-  // A normal game cut short by its level file still earns its place.
-  replay::NoteGameEnd(g);
-  if (!s.PracticeMode && s.Score > 0) ShowHiScores(g);
-  SaveRecording(g, false);
-  s.Score = 0;
-  s.HelpScrollX = 300;
-  if (s.PracticeMode) s.PracticeMode = 0;
-  ShowBestOfSpeed(g);
-  s.Mode = 1;
-  g.ui.Refresh();
-}
+void StartLevel(Game& g, std::int16_t level) { g.flow.StartLevel(level); }
 
 }  // namespace glinto

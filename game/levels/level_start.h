@@ -4,15 +4,16 @@
 #include <string>
 
 #include "platform/pixels/surface.h"
+#include "rules/level_file.h"
 
 namespace glinto {
 
 class Game;
 
-// Reads level `level` into LevelBytes, BallStart and the grid. A missing or
-// short file changes nothing, shows "Level file missing: LEV07.DAT" or
+// Reads the record of level `level` (from the recording when one is played,
+// else from the set's file). A missing or short file changes nothing, shows "Level file missing: LEV07.DAT" or
 // "Level file damaged: LEV07.DAT" in the message line and returns false.
-bool LoadLevel(Game& g, std::int16_t level);
+bool LoadLevel(Game& g, std::int16_t level, lvl::LevelRecord& out);
 
 // Why the file at `path` cannot be played with --practice (missing,
 // unreadable, short, or holding a cell code that is no brick); empty when it
@@ -29,6 +30,9 @@ void DrawBrick(const Game& g, px::Surface& target, int x, int y, std::uint8_t co
 const px::Surface& ShownBricks(const Game& g);
 // A brick as the player sees it (the practice preview).
 void DrawShownBrick(const Game& g, px::Surface& target, int x, int y, std::uint8_t code);
+// Redraws the cells of the back buffer whose sprite the playfield no longer
+// shows (a brick taken, a level drawn anew).
+void SyncBackBuffer(Game& g);
 // The playfield as the back buffer holds it, with the colour marks over
 // the colour bricks and selectors when they are on.
 void ShowBricks(Game& g);
@@ -40,11 +44,7 @@ void ShowSelector(Game& g);
 std::string StartText(const Game& g, bool pad);
 // Starts an attempt at a level and returns once the player has pressed Down.
 // When the level cannot be loaded the game goes back to the menu screen
-// (see EndToMenu) and StartLevel returns at once.
+// and StartLevel returns at once.
 void StartLevel(Game& g, std::int16_t level);
-
-// Ends the running game without the closing wipe or the high-score table,
-// keeping the message line: the way back when a level file is unusable.
-void EndToMenu(Game& g);
 
 }  // namespace glinto

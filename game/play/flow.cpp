@@ -1,5 +1,8 @@
-// The game around the ball: points and extra lives, losing a life, the
-// time bonus, the end of a level and the end of a game.
+// The window's side of the game flow: the flow of the rules core asks, the
+// game answers with its clock, its keys, its level files, its pictures,
+// labels and sounds.
+#include <algorithm>
+
 #include "game/levels/level_start.h"
 #include "game/play/play.h"
 #include "game/scores/hiscores.h"
@@ -11,13 +14,24 @@
 
 namespace glinto {
 
-using text::Fill;
 using text::Tr;
 
 namespace {
-constexpr std::int32_t kPointsPerLife = 5000;
-constexpr int kEmptyBar = 2;
 constexpr px::Colour kWipeColour = px::Rgb(255, 255, 0);
+
+// The labels and pictures of the panel from the playfield's state.
+void ShowPanel(Game& g) {
+  const rules::Playfield& p = g.s.play;
+  MainWindow& w = g.main;
+  ShowNumber(w.tScore, p.Score);
+  // A practice game shows "-" for these.
+  if (p.PracticeMode == 0) {
+    ShowNumber(w.tHiScore, p.HiScore);
+    ShowNumber(w.tLives, p.Lives);
+  }
+  w.SetBonusWidth(p.Bonus);
+  w.iKey.visible = p.Key;
+}
 }  // namespace
 
 void Delay(Game& g, std::int32_t ms) {
@@ -30,145 +44,133 @@ void Delay(Game& g, std::int32_t ms) {
 }
 
 void AddScore(Game& g, std::int32_t points) {
-  GameState& s = g.s;
-  MainWindow& w = g.main;
-  // Wraps like the 32-bit sum rather than overflowing.
-  s.Score = std::int32_t(std::int64_t(s.Score) + points);
-  ShowNumber(w.tScore, s.Score);
-  if (s.Score > s.HiScore && s.PracticeMode == 0) {
-    s.HiScore = s.Score;
-    ShowNumber(w.tHiScore, s.HiScore);
-  }
-  g.ui.Refresh();
-  // One life per call at most: a jump over two multiples pays the second
-  // one on the next call.
-  if (s.Score / kPointsPerLife > s.ExtraLives) {
-    ++s.ExtraLives;
-    s.SoundBusy = 0;
-    PlayEffect(g, kNewLiveSound);
-    ChangeLives(g, +1);
-  }
-}
-
-void ChangeLives(Game& g, std::int16_t delta) {
-  GameState& s = g.s;
-  if (s.PracticeMode != 0) {
-    AddScore(g, -s.Score);
-  } else {
-    s.Lives = std::int16_t(s.Lives + delta);
-    ShowNumber(g.main.tLives, s.Lives);
-    g.ui.Refresh();
-  }
-  if (delta == -1) {
-    Delay(g, 500);
-    if (s.Lives != 0 || s.PracticeMode != 0) {
-      StartLevel(g, s.Level);
-      // A level that could not be loaded has already gone back to the menu
-      // (clearing PracticeMode): it is not also a lost game.
-      if (s.Mode != 2) return;
-    }
-  }
-  if (s.Lives == 0 && s.PracticeMode == 0) GameOver(g);
+  rules::Events ev;
+  rules::AddScore(g.s.play, points, ev);
+  g.table.Show(g.s.play, ev);
 }
 
 void BonusTimerFires(Game& g) {
   // A recording steps the bar where the game did, not by the clock.
   if (g.player) return;
   if (g.recorder) g.recorder->Timer();
-  TimerBonus_Timer(g);
+  rules::TimerBonus_Timer(g.s.play);
+  if (!g.s.play.BonusRunning) g.main.TimerBonus.SetEnabled(false);
+  g.main.SetBonusWidth(g.s.play.Bonus);
+  g.ui.Refresh();
 }
 
-void TimerBonus_Timer(Game& g) {
-  MainWindow& w = g.main;
-  if (w.BonusWidth() > kEmptyBar) {
-    w.SetBonusWidth(w.BonusWidth() - 2);
-    g.ui.Refresh();
-  } else {
-    w.TimerBonus.SetEnabled(false);
+// ---- what the flow asks ---------------------------------------------------------
+
+void GameTable::Show(const rules::Playfield& p, const rules::Events& ev) {
+  if (ev.empty()) return;
+  for (const rules::Event& e : ev) {
+    if (e.what != rules::What::Sound) continue;
+    if (const char* file = EffectFile(e.value)) g_.host.PlayEffect(g_.Path(file));
   }
+  ShowPanel(g_);
+  if (ev.Has(rules::What::ColourChanged)) ShowSelector(g_);
+  (void)p;
+  g_.ui.Refresh();
 }
 
-void LevelEnd(Game& g) {
-  GameState& s = g.s;
-  MainWindow& w = g.main;
+void GameTable::Say(rules::Line line) {
+  MainWindow& w = g_.main;
+  switch (line) {
+    case rules::Line::None: w.tMessage.caption.clear(); return;
+    case rules::Line::StartKey: w.tMessage.caption = StartText(g_, g_.ui.PadLast()); return;
+    case rules::Line::Paused:
+      w.tMessage.caption = Tr("Game paused");
+      g_.ui.Refresh();
+      return;
+    case rules::Line::Bonus: w.tMessage.caption = Tr("Bonus!"); return;
+    case rules::Line::NoBonus: w.tMessage.caption = Tr("No Bonus"); break;
+    case rules::Line::GameOver: w.tMessage.caption = Tr("Game Over"); break;
+  }
+  g_.ui.RefreshNow();
+}
 
+void GameTable::Delay(std::int32_t ms) {
+  // The flow's waits are busy: what it has changed shows before.
+  g_.ui.RefreshNow();
+  glinto::Delay(g_, ms);
+}
+
+TickInput GameTable::WaitForGo(rules::WaitFor) {
+  glinto::WaitForGo(g_);
+  return g_.input;
+}
+
+void GameTable::BonusTimer(bool on) {
+  g_.main.TimerBonus.SetEnabled(on);
+  if (on) g_.ui.Refresh();
+}
+
+bool GameTable::LoadLevel(std::int16_t level, lvl::LevelRecord& out) { return glinto::LoadLevel(g_, level, out); }
+
+std::int16_t GameTable::LastLevel() const { return std::int16_t(glinto::LastLevel(g_)); }
+
+void GameTable::LevelStarted() {
+  const rules::Playfield& p = g_.s.play;
+  MainWindow& w = g_.main;
+  ShowBricks(g_);
+  w.tLevel.caption = std::string(1, char('0' + (p.Level / 10) % 10)) + char('0' + p.Level % 10);
+  w.iBonusBar.visible = true;
+  ShowPanel(g_);
+  ShowSelector(g_);
+  g_.ui.RefreshNow();
+}
+
+void GameTable::LevelEnding() {
   // The ball leaves the picture while the bonus is counted.
-  ShowBricks(g);
-  g.ui.RefreshNow();
-  w.TimerBonus.SetEnabled(false);
-  Delay(g, 250);
-
-  const int bar = w.BonusWidth();
-  if (bar > kEmptyBar) {
-    w.tMessage.caption = Tr("Bonus!");
-    for (int width = bar - 2; width >= kEmptyBar; width -= 2) {
-      s.SoundBusy = 0;
-      PlayEffect(g, kBonusSound);
-      w.SetBonusWidth(width);
-      AddScore(g, 10);
-      g.ui.RefreshNow();  // the bar and the score count down visibly
-      Delay(g, 20);
-    }
-    g.ui.RefreshNow();
-  } else {
-    w.tMessage.caption = Tr("No Bonus");
-    g.ui.RefreshNow();
-  }
-
-  s.SoundBusy = 0;
-  PlayEffect(g, kEndLevelSound);
-  Delay(g, 1500);
-
-  // Practice: the same level again, from nothing, keeping its number (the
-  // editor's Play may number a level past the current set's last).
-  if (s.PracticeMode != 0) {
-    AddScore(g, -s.Score);
-  } else {
-    s.Level = std::int16_t(s.Level + 1);
-    if (s.Level > LastLevel(g)) s.Level = 1;
-  }
-  StartLevel(g, s.Level);
+  ShowBricks(g_);
+  g_.ui.RefreshNow();
 }
 
-void GameOver(Game& g) {
-  GameState& s = g.s;
-  MainWindow& w = g.main;
+void GameTable::GameEnding() {
+  replay::NoteGameEnd(g_);
+  g_.main.iCommands.visible = true;
+}
 
-  replay::NoteGameEnd(g);
-  w.tMessage.caption = Tr("Game Over");
-  g.ui.RefreshNow();
-  w.TimerBonus.SetEnabled(false);
-  w.iCommands.visible = true;
-
+void GameTable::WipeStep(int i) {
   // A yellow frame closes in on the centre, leaving black behind it: the
   // pen is 2 wide, so frames 2 apart meet.
+  MainWindow& w = g_.main;
   px::Surface& screen = w.iScreen.surface;
   const int pen = w.iScreen.drawWidth;
-  for (int i = 0; i <= 80; i += 2) {
-    Delay(g, 10);
-    screen.RectOutline(i, i, 256 - i, 160 - i, kWipeColour, pen);
-    g.ui.RefreshNow();
-    screen.RectOutline(i, i, 256 - i, 160 - i, px::kBlack, pen);
-  }
-  g.ui.RefreshNow();
+  const int right = rules::kFieldWidth - i, bottom = rules::kFieldHeight - i;
+  screen.RectOutline(i, i, right, bottom, kWipeColour, pen);
+  g_.ui.RefreshNow();
+  screen.RectOutline(i, i, right, bottom, px::kBlack, pen);
+}
 
-  s.SoundBusy = 0;
-  PlayEffect(g, kEndGameSound);
-  Delay(g, 750);
-
-  if (s.PracticeMode != 0) {
-    s.PracticeMode = 0;
-    ShowBestOfSpeed(g);
-  } else {
-    ShowHiScores(g);
-  }
-  SaveRecording(g, false);
-
-  s.Score = 0;
+void GameTable::GameEnded(bool practice) {
+  GameState& s = g_.s;
+  MainWindow& w = g_.main;
+  if (practice) ShowBestOfSpeed(g_);
+  else ShowHiScores(g_);
+  SaveRecording(g_, false);
+  s.play.Score = 0;
   s.HelpScrollX = 300;
   w.iScreen.drawWidth = 1;
   s.Mode = 1;
-  g.ui.Refresh();
+  g_.ui.Refresh();
+}
+
+void GameTable::LoadFailed() {
+  GameState& s = g_.s;
+  MainWindow& w = g_.main;
+  w.iCommands.visible = true;
+  w.iScreen.drawWidth = 1;
+  // A normal game cut short by its level file still earns its place.
+  replay::NoteGameEnd(g_);
+  if (!s.play.PracticeMode && s.play.Score > 0) ShowHiScores(g_);
+  SaveRecording(g_, false);
+  s.play.Score = 0;
+  s.HelpScrollX = 300;
+  s.play.PracticeMode = 0;
+  ShowBestOfSpeed(g_);
+  s.Mode = 1;
+  g_.ui.Refresh();
 }
 
 }  // namespace glinto

@@ -16,9 +16,9 @@ const char* EffectFile(std::int32_t n) {
 }
 
 void PlayEffect(Game& g, std::int32_t n) {
-  if (n != kDeathSound && g.s.SoundBusy != 0) return;
-  if (const char* file = EffectFile(n)) g.host.PlayEffect(g.Path(file));
-  g.s.SoundBusy = -1;
+  rules::Events ev;
+  rules::Sound(g.s.play, rules::Effect(n), ev);
+  g.table.Show(g.s.play, ev);
 }
 
 void StartMusic(Game& g) { g.host.PlayMusic(g.Path("Wavs/Theme.mid")); }

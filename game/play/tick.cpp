@@ -1,6 +1,5 @@
-// One game tick: keys, ball motion, the frame, then the collision pass.
-#include <span>
-
+// The tick as the game runs it: the input sample, the waits for a key, the
+// rules' tick and the frame.
 #include "game/levels/level_start.h"
 #include "game/play/play.h"
 #include "game/shell/game.h"
@@ -8,71 +7,7 @@
 
 namespace glinto {
 
-using text::Fill;
 using text::Tr;
-
-namespace {
-
-constexpr std::int16_t kRightWall = 246;
-constexpr std::int16_t kFloor = 150;
-constexpr std::int16_t kPushTicks = 3;
-
-// A game that ended (or fell back to the menu) inside a nested call leaves
-// nothing for the rest of the tick to do.
-bool GameRuns(const Game& g) { return g.s.Mode == 2; }
-
-std::int16_t Add16(std::int16_t a, int b) { return std::int16_t(a + b); }
-
-// One probe of the collision pass: the pixel (or, on the grid, the cell of
-// the pixel) at (X + dx, Y + dy).
-struct Probe {
-  bool onGrid;
-  int dx, dy;
-  std::int16_t ballDY;
-  std::int16_t pushDX;  // 0: no push
-  // Beside the ball the vertical direction changes only when the brick does
-  // not go on at the other probe height; kAlways elsewhere.
-  int otherDy;
-};
-constexpr int kAlways = 1000;
-
-constexpr Probe kAboveAndBelow[] = {
-    {true, 4, -2, 2, 0, kAlways},   {true, 4, 10, -2, 0, kAlways},
-    {false, 2, -2, 2, 2, kAlways},  {false, 6, -2, 2, -2, kAlways},
-    {false, 2, 10, -2, 2, kAlways}, {false, 6, 10, -2, -2, kAlways},
-};
-constexpr Probe kCorners[] = {
-    {false, 0, 0, 2, 2, kAlways},  {false, 8, 0, 2, -2, kAlways},
-    {false, 0, 8, -2, 2, kAlways}, {false, 8, 8, -2, -2, kAlways},
-};
-constexpr Probe kSides[] = {
-    {false, -2, 2, 2, 2, 6},  {false, -2, 6, -2, 2, 2},
-    {false, 10, 2, 2, -2, 6}, {false, 10, 6, -2, -2, 2},
-};
-
-bool Filled(const Game& g, int x, int y) { return g.s.Grid(x / 32, y / 16) != 0; }
-
-// Runs one group: the first probe that hits sets the direction and the push,
-// then hands its cell to HitBrick.
-void ProbeGroup(Game& g, std::span<const Probe> group) {
-  GameState& s = g.s;
-  // Read afresh: an earlier group may have started a level and moved the ball.
-  const int X = s.BallX, Y = s.BallY;
-  for (const Probe& p : group) {
-    const int x = X + p.dx, y = Y + p.dy;
-    const bool hit = p.onGrid ? Filled(g, x, y) : g.main.iTemp.GetPixel(x, y) > 0;
-    if (!hit) continue;
-    if (p.otherDy == kAlways || !Filled(g, x, Y + p.otherDy)) s.BallDY = p.ballDY;
-    if (p.pushDX != 0) {
-      s.PushDX = p.pushDX;
-      s.PushTicks = kPushTicks;
-    }
-    HitBrick(g, std::int16_t(x / 32), std::int16_t(y / 16));
-    return;
-  }
-}
-
-}  // namespace
 
 TickInput InputFromKeys(const ui::KeySample& k, const GameKeys& keys) {
   using ui::Key;
@@ -95,7 +30,7 @@ const TickInput& TakeInput(Game& g) {
 
 const TickInput& TakeTickInput(Game& g) {
   if (g.player) {
-    g.input = g.player->Tick(g);
+    g.input = g.player->Tick(g.s.play);
     return g.input;
   }
   TakeInput(g);
@@ -105,8 +40,8 @@ const TickInput& TakeTickInput(Game& g) {
 
 bool WaitForGo(Game& g) {
   if (g.player) {
-    if (g.player->onWait) g.player->onWait(g);
-    g.input = g.player->WaitEnd(g);
+    if (g.player->onWait) g.player->onWait();
+    g.input = g.player->WaitEnd(g.s.play);
     return g.input.go;
   }
   g.host.SettleKeys();
@@ -132,80 +67,23 @@ bool WaitForGo(Game& g) {
 }
 
 void GameTick(Game& g, const TickInput& in) {
-  GameState& s = g.s;
-  MainWindow& w = g.main;
-  g.input = in;
-
-  if (g.input.restart) {
-    PlayEffect(g, kDeathSound);
-    ChangeLives(g, -1);
-    if (!GameRuns(g)) return;
-  } else if (g.input.quit) {
-    GameOver(g);
-    return;
-  }
-
-  // Another window in front holds the game as Up does, until Down.
-  if (g.input.pause || g.input.focusLost) {
-    w.tMessage.caption = Tr("Game paused");
-    w.TimerBonus.SetEnabled(false);
-    g.ui.Refresh();
-    const bool go = WaitForGo(g);
-    w.tMessage.caption.clear();
-    if (!go) {
-      GameOver(g);
-      return;
-    }
-    w.TimerBonus.SetEnabled(true);
-  }
-
-  if (s.PushTicks != 0) {
-    --s.PushTicks;
-    s.BallX = Add16(s.BallX, s.PushDX);
-  } else {
-    if (g.input.left) s.BallX = Add16(s.BallX, -s.BallStepX);
-    if (g.input.right) s.BallX = Add16(s.BallX, s.BallStepX);
-    // A push may have carried the ball onto or past a wall untested: the
-    // wall takes it back to its edge and throws it, wherever it stands.
-    if (s.BallX <= 0) {
-      s.BallX = 0;
-      PlayEffect(g, kBounce);
-      s.PushDX = 2;
-      s.PushTicks = kPushTicks;
-    } else if (s.BallX >= kRightWall) {
-      s.BallX = kRightWall;
-      PlayEffect(g, kBounce);
-      s.PushDX = -2;
-      s.PushTicks = kPushTicks;
-    }
-  }
-
-  s.BallY = Add16(s.BallY, s.BallDY);
-  if (s.BallY == 0 || s.BallY == kFloor) {
-    s.BallDY = std::int16_t(-s.BallDY);
-    PlayEffect(g, kBounce);
-  }
-
-  // Frames nobody sees (the level checker's) are not drawn.
-  if (g.drawFrames) {
-    ShowBricks(g);
-    const int sheetRow = (s.BallColour - 1) * (w.chkColor.value ? 1 : 0) * 10;
-    // The mark tells the ball's colour, so it shows only when the colour does.
-    const px::Surface& balls = w.chkColor.value && w.chkMarks.value ? g.assets.markedBall : g.assets.ball;
-    w.iScreen.surface.Blit(s.BallX, s.BallY, balls, 0, sheetRow, 10, 10, px::BlitOp::Or);
-    g.ui.Refresh();
-  }
-
-  s.SoundBusy = 0;
-  CheckCollisions(g);
+  g.flow.Tick(in);
+  g.input = g.flow.Input();
+  // A game that ended inside the tick has left its own picture.
+  if (g.s.Mode == 2) DrawFrame(g);
 }
 
-void CheckCollisions(Game& g) {
-  ProbeGroup(g, kAboveAndBelow);
-  if (!GameRuns(g)) return;
-  ProbeGroup(g, kCorners);
-  if (!GameRuns(g)) return;
-  ProbeGroup(g, kSides);
+void DrawFrame(Game& g) {
+  // Frames nobody sees are not drawn.
+  if (!g.drawFrames) return;
+  const rules::Playfield& p = g.s.play;
+  MainWindow& w = g.main;
+  ShowBricks(g);
+  const int sheetRow = (p.BallColour - 1) * (w.chkColor.value ? 1 : 0) * 10;
+  // The mark tells the ball's colour, so it shows only when the colour does.
+  const px::Surface& balls = w.chkColor.value && w.chkMarks.value ? g.assets.markedBall : g.assets.ball;
+  w.iScreen.surface.Blit(p.BallX, p.BallY, balls, 0, sheetRow, rules::kBallSize, rules::kBallSize, px::BlitOp::Or);
+  g.ui.Refresh();
 }
 
 }  // namespace glinto

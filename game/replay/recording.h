@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "game/levels/level_file.h"
-#include "game/shell/game_state.h"
+#include "rules/level_file.h"
+#include "game/scores/hiscore_table.h"
 
 namespace glinto::replay {
 

@@ -328,19 +328,7 @@ bool SaveHiScores(Game& g) {
 }
 
 std::int16_t InsertHiScore(Game& g, std::int32_t score) {
-  HiScoreTable& t = g.s.HiScoreTable;
-  const int a = FirstEntryOfSpeed(g.s.SpeedDelay);
-  int pos = 0;
-  // From the group's last entry up to its first: each lower score moves the
-  // entries from it down one place, so the score lands above the best of them.
-  for (int i = a + 2; i >= a; --i) {
-    if (t[i].score < score) {
-      for (int j = a + 2; j > i; --j) t[j] = t[j - 1];
-      pos = i;
-    }
-  }
-  if (pos != 0) t[pos] = HiScoreEntry{"", g.s.Level, score};
-  return std::int16_t(pos);
+  return InsertHiScore(g.s.HiScoreTable, g.s.SpeedDelay, g.s.play.Level, score);
 }
 
 }  // namespace glinto

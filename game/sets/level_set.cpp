@@ -1,6 +1,6 @@
 #include "game/sets/level_set.h"
 
-#include "game/levels/level_file.h"
+#include "rules/level_file.h"
 #include "platform/files/file_io.h"
 #include "platform/files/layout.h"
 #include "platform/text/language.h"

@@ -1,6 +1,6 @@
 #include "game/sets/proofs.h"
 
-#include "game/levels/level_file.h"
+#include "rules/level_file.h"
 #include "platform/files/command_line.h"
 #include "platform/files/file_io.h"
 #include "platform/files/layout.h"
@@ -206,6 +206,20 @@ std::vector<LevelBytes> ReadLevels(const std::string& folder, int count) {
     out.push_back(b);
   }
   return out;
+}
+
+Proof ProofOf(const check::SearchResult& r) {
+  using V = check::SearchResult::Verdict;
+  switch (r.verdict) {
+    case V::Completable: return Proof::Proven;
+    // No way at this pace: the level is not proven, whatever a faster
+    // hand might do.
+    case V::Impossible: return Proof::NotCompletable;
+    case V::GaveUp:
+    case V::TimedOut: return Proof::NotDecided;
+    case V::Cancelled: break;
+  }
+  return Proof::Unknown;
 }
 
 }  // namespace sets

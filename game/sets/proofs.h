@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "proof/search.h"
+
 namespace sets {
 
 // Raise it whenever a change of the game's rules can change what a level
@@ -85,5 +87,8 @@ std::string ProofSummary(const std::vector<Proof>& levels);
 
 // The 86 bytes of each level of the set in `folder` (levels 1..count).
 std::vector<LevelBytes> ReadLevels(const std::string& folder, int count);
+
+// The verdict the cache keeps for a search's result (Unknown when cancelled).
+Proof ProofOf(const check::SearchResult& r);
 
 }  // namespace sets

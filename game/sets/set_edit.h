@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/levels/level_file.h"
+#include "rules/level_file.h"
 #include "game/sets/level_set.h"
 
 namespace sets {

@@ -13,7 +13,7 @@
 #include <map>
 #include <memory>
 
-#include "game/levels/level_file.h"
+#include "rules/level_file.h"
 #include "game/sets/level_set.h"
 #include "platform/files/file_io.h"
 #include "platform/files/layout.h"

@@ -25,6 +25,10 @@ Assets LoadAssets(ui::Host& host, const std::string& folder) {
   return a;
 }
 
+rules::CollisionMask MaskOf(const px::Surface& bricks) {
+  return rules::CollisionMask::FromSheet([&bricks](int x, int y) { return bricks.GetPixel(x, y); });
+}
+
 files::Layout InPlace(const std::string& folder) {
   files::Layout l;
   l.programFolder = l.data = l.userData = l.config = Absolute(folder);
@@ -36,7 +40,7 @@ Game::Game(ui::Host& h, std::string f) : Game(h, InPlace(f)) {}
 
 Game::Game(ui::Host& h, files::Layout l)
     : host(h), layout(std::move(l)), folder(layout.data), ui(h, 640, 480), assets(LoadAssets(h, folder)),
-      main(*this), set(sets::ShippedSet(folder + "/Levels")) {
+      main(*this), mask(MaskOf(assets.bricks)), set(sets::ShippedSet(folder + "/Levels")) {
   if (const char* log = std::getenv("GLINTO_TICK_LOG"); log && *log) tickLog = std::fopen(log, "w");
 }
 

@@ -1,5 +1,6 @@
 // The running game program: its state, its windows and the machine under it.
 #pragma once
+#include <array>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -39,6 +40,13 @@ class Game {
   GameKeys keys;
   Assets assets;
   MainWindow main;
+  // What the collision pass feels: the solid pixels of the brick sheet.
+  rules::CollisionMask mask;
+  // The flow of a game, asking the window for what is not a rule.
+  GameTable table{*this};
+  rules::Flow flow{s.play, table, mask};
+  // The sprite of each cell the back buffer holds now.
+  std::array<std::uint8_t, lvl::kCellCount> backBufferCells{};
 
   // Secondary windows, made on first use and kept until the program ends.
   std::unique_ptr<ui::Form> frmHiScores, frmLevel, frmAbout, frmSets;

@@ -2,15 +2,6 @@
 
 namespace glinto {
 
-int FirstEntryOfSpeed(int speedDelay) {
-  switch (speedDelay) {
-    case 5: return 1;
-    case 9: return 4;
-    case 17: return 10;
-    default: return 7;
-  }
-}
-
 double Random::Next() {
   // splitmix64: small, fast and well spread.
   std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);

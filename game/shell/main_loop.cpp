@@ -119,22 +119,22 @@ void ChooseStartSet(Game& g, const std::string& remembered) {
 
 void StartPracticeFile(Game& g) {
   GameState& s = g.s;
-  s.PracticeMode = -1;
+  s.play.PracticeMode = -1;
   // The level number shown is the one the editor passes, else the file's
   // own when it is named like a shipped level (LEV07.DAT), otherwise 1.
   const std::string name = std::filesystem::path(g.practiceFile).filename().string();
-  s.Level = std::int16_t(g.practiceNumber > 0 ? g.practiceNumber : 1);
+  s.play.Level = std::int16_t(g.practiceNumber > 0 ? g.practiceNumber : 1);
   if (g.practiceNumber == 0 && name.size() == 9 && (name[0] == 'L' || name[0] == 'l') && std::isdigit((unsigned char)name[3]) &&
       std::isdigit((unsigned char)name[4])) {
     const int n = (name[3] - '0') * 10 + (name[4] - '0');
-    if (n >= 1 && n <= 45) s.Level = std::int16_t(n);
+    if (n >= 1 && n <= 45) s.play.Level = std::int16_t(n);
   }
   Command_Click(g, 1);
 }
 
 void ShowBestOfSpeed(Game& g) {
-  ShowNumber(g.main.tHiScore, g.s.HiScoreTable[FirstEntryOfSpeed(g.s.SpeedDelay)].score);
-  g.s.HiScore = std::stoi(g.main.tHiScore.caption);
+  g.s.play.HiScore = g.s.HiScoreTable[FirstEntryOfSpeed(g.s.SpeedDelay)].score;
+  ShowNumber(g.main.tHiScore, g.s.play.HiScore);
 }
 
 void MainLoop(Game& g) {
@@ -230,34 +230,28 @@ void Command_Click(Game& g, int index) {
       for (const SpeedStep& step : kSpeedCycle) {
         if (step.from != s.SpeedDelay) continue;
         s.SpeedDelay = step.to;
-        ShowNumber(w.tHiScore, s.HiScoreTable[FirstEntryOfSpeed(s.SpeedDelay)].score);
         w.Command[0].caption = Tr(step.caption);
         break;
       }
-      s.HiScore = std::stoi(w.tHiScore.caption);
+      ShowBestOfSpeed(g);
       break;
     case 1:
       w.iCommands.visible = false;
       w.iScreen.drawWidth = 2;
-      if (s.PracticeMode) {
+      if (s.play.PracticeMode) {
         w.tLives.caption = "-";
         w.tHiScore.caption = "-";
-      } else {
-        s.Lives = 5;
-        ShowNumber(w.tLives, s.Lives);
-        s.ExtraLives = 0;
-        s.Level = 1;
-        // A finished game leaves nothing behind in the next one.
-        s.Score = 0;
       }
+      rules::BeginGame(s.play);
+      if (!s.play.PracticeMode) ShowNumber(w.tLives, s.play.Lives);
       w.tScore.caption = "0";
       s.Mode = 2;
       if (g.recorder) g.recorder->Begin(g);
-      StartLevel(g, s.Level);
+      g.flow.StartLevel(s.play.Level);
       break;
     case 2:
       ShowLevelChooser(g);
-      if (s.PracticeMode) Command_Click(g, 1);
+      if (s.play.PracticeMode) Command_Click(g, 1);
       break;
     case 3:
       ShowHiScores(g);

@@ -5,6 +5,7 @@
 #include "game/shell/assets.h"
 #include "platform/forms/form.h"
 #include "platform/forms/ui.h"
+#include "rules/field.h"
 
 namespace glinto {
 
@@ -38,12 +39,11 @@ class MainWindow : public ui::Form {
       ui::LabelButton{"Command", {396, 6, 70, 15}, 4}, ui::LabelButton{"Command", {538, 6, 96, 15}, 5},
       ui::LabelButton{"Command", {467, 6, 68, 15}, 6}};
 
-  // Hidden pictures: sources and the back buffer.
-  px::Surface iTemp{256, 160};
+  // The back buffer: the bricks as the playfield shows them, without the ball.
+  px::Surface iTemp{rules::kFieldWidth, rules::kFieldHeight};
   ui::Timer TimerBonus;
 
-  // The bonus is the width of the bar.
-  int BonusWidth() const { return iBonusBar.rect.w; }
+  // The bar shows the bonus by its width.
   void SetBonusWidth(int w) { iBonusBar.rect.w = w; }
 };
 

@@ -200,13 +200,13 @@ ReplayResult PlayRecording(Game& g, replay::Player& player) {
   s.HiScoreTable.Clear();
   const int first = FirstEntryOfSpeed(rec.speedDelay);
   for (int i = 0; i < 3; ++i) s.HiScoreTable[first + i] = rec.entriesBefore[std::size_t(i)];
-  s.HiScore = s.HiScoreTable[first].score;
-  ShowNumber(g.main.tHiScore, s.HiScore);
-  s.PracticeMode = rec.practice ? -1 : 0;
-  s.Level = rec.level;
-  s.Lives = rec.lives;
-  s.ExtraLives = rec.extraLives;
-  s.Score = rec.score;
+  s.play.HiScore = s.HiScoreTable[first].score;
+  ShowNumber(g.main.tHiScore, s.play.HiScore);
+  s.play.PracticeMode = rec.practice ? -1 : 0;
+  s.play.Level = rec.level;
+  s.play.Lives = rec.lives;
+  s.play.ExtraLives = rec.extraLives;
+  s.play.Score = rec.score;
   s.Running = -1;
   s.Mode = 1;
   s.LastTick = g.host.Ticks();
@@ -224,21 +224,11 @@ ReplayResult PlayRecording(Game& g, replay::Player& player) {
   } catch (const ui::QuitRequested&) {
     r.kind = ReplayResult::Kind::Stopped;
   }
-  r.reached = player.Reached(g);
+  r.reached = player.Reached(g.s.play);
   r.entry = player.entry;
   g.player = nullptr;
   g.main.TimerBonus.SetEnabled(false);
   return r;
-}
-
-bool MatchesClaim(const ReplayResult& r, const replay::Recording& rec) {
-  // A game closed in its middle ends where its inputs run out; any other
-  // ends by the game's own flow.
-  const bool endOk = rec.closed ? r.kind == ReplayResult::Kind::RanOut : r.kind == ReplayResult::Kind::Ended;
-  // The entry it names is the one its game takes in the table it carries
-  // (a game closed before its name was typed names none).
-  const bool entryOk = r.entry == rec.entry || (rec.closed && rec.entry == 0);
-  return endOk && entryOk && r.reached == rec.claim;
 }
 
 }  // namespace glinto

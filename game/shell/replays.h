@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/replay/tape.h"
+#include "game/replay/verify.h"
 
 namespace glinto {
 
@@ -35,16 +36,8 @@ void DropOldRecordings(const std::string& folder, const std::string& tablesFolde
 // set now (a set that is gone counts every level).
 std::vector<int> ChangedLevels(const Game& g, const replay::Recording& rec);
 
-struct ReplayResult {
-  enum class Kind { Ended, RanOut, OutOfStep, Stopped } kind = Kind::Ended;
-  replay::GameEnd reached;
-  int entry = 0;    // the high-score entry the game took
-  std::string why;  // for OutOfStep
-};
 // Plays the recording through the game's own flow on g's host, from a menu
 // state; g is left at the menu. A close (or the viewer's Q) gives Stopped.
 ReplayResult PlayRecording(Game& g, replay::Player& player);
-// What the verifier concludes: the end reached is the one claimed.
-bool MatchesClaim(const ReplayResult& r, const replay::Recording& rec);
 
 }  // namespace glinto

@@ -122,9 +122,9 @@ ReplayResult WatchRecording(ui::Host& host, const files::Layout& layout, const r
     watch.MessageBox(box);
   }
   replay::Player player(rec);
-  player.onWait = [](Game& game) {
-    game.ui.RefreshNow();
-    game.ui.SleepUntil(game.host.Ticks() + kWaitShownMs);
+  player.onWait = [&g] {
+    g.ui.RefreshNow();
+    g.ui.SleepUntil(g.host.Ticks() + kWaitShownMs);
   };
   const ReplayResult r = PlayRecording(g, player);
   g.main.Hide();

@@ -15,7 +15,7 @@
 
 #include "editor/document.h"
 #include "editor/editor_layout.h"
-#include "game/levels/level_file.h"
+#include "rules/level_file.h"
 #include "game/sets/level_set.h"
 #include "game/sets/set_edit.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "editor/editor_form.h"
-#include "game/levels/level_file.h"
+#include "rules/level_file.h"
 #include "platform/headless/test_host.h"
 
 namespace edtest {

@@ -71,8 +71,8 @@ class TableNotSaved : public ::testing::TestWithParam<Case> {
   void PlayAndQuit(soak::Driver& d, int speedDelay) {
     d.StartGame(false, 1, speedDelay, true);
     soak::Keys none;
-    for (int i = 0; i < 200 && game->s.Score == 0; ++i) ASSERT_TRUE(d.Tick(none));
-    ASSERT_EQ(game->s.Score, 3);
+    for (int i = 0; i < 200 && game->s.play.Score == 0; ++i) ASSERT_TRUE(d.Tick(none));
+    ASSERT_EQ(game->s.play.Score, 3);
     soak::Keys quit;
     quit.q = true;
     EXPECT_FALSE(d.Tick(quit));

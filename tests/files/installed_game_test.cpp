@@ -87,9 +87,9 @@ TEST(InstalledGame, ThePlayersLevelTakesThePlaceOfTheShippedOne) {
   in.Level("home/.local/share/glinto/Levels", 1, lvl::kGem);
   Game& g = in.Start();
   ASSERT_TRUE(LoadLevel(g, 1));
-  EXPECT_EQ(g.s.Grid(0, 0), lvl::kGem);
+  EXPECT_EQ(g.s.play.Grid(0, 0), lvl::kGem);
   ASSERT_TRUE(LoadLevel(g, 2));
-  EXPECT_EQ(g.s.Grid(0, 0), lvl::kWhite);
+  EXPECT_EQ(g.s.play.Grid(0, 0), lvl::kWhite);
 
   // A damaged copy is reported; the shipped level is not played instead.
   std::ofstream(in.t / "home/.local/share/glinto/Levels/LEV02.DAT") << "short";
@@ -136,8 +136,8 @@ TEST(InstalledGame, WithoutAWritableFolderTheFormSaysTheScoreIsNotKept) {
     if (c.make == Make::File) std::ofstream(where) << "x";
     if (c.make == Make::LockedFolder) fs::permissions(where, fs::perms::owner_write, fs::perm_options::remove);
     Game& g = in.Start(c.home);
-    g.s.Score = 500;
-    g.s.Level = 3;
+    g.s.play.Score = 500;
+    g.s.play.Level = 3;
     HiScoresWindow& w = HiScoresForm(g);
     w.Show();
     EXPECT_TRUE(w.tName.visible) << "the name is still taken";

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "game/levels/level_file.h"
+#include "rules/level_file.h"
 #include "game/levels/level_start.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "game/levels/level_file.h"
+#include "rules/level_file.h"
 #include "game/shell/shell.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/soak/play_driver.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "game/levels/level_file.h"
+#include "rules/level_file.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

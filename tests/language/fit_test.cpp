@@ -18,7 +18,7 @@
 #include "game/dialogs/about_box.h"
 #include "game/dialogs/level_chooser.h"
 #include "game/dialogs/set_chooser.h"
-#include "game/levels/level_file.h"
+#include "rules/level_file.h"
 #include "game/levels/level_start.h"
 #include "game/sets/proofs.h"
 #include "game/scores/hiscores_window.h"

@@ -2,9 +2,9 @@
 
 #include <climits>
 
-#include "tools/checker/measure.h"
-#include "tools/checker/replay.h"
-#include "tools/checker/search.h"
+#include "proof/measure.h"
+#include "proof/replay.h"
+#include "proof/search.h"
 #include "tools/levels/level_text.h"
 
 namespace check {
@@ -261,7 +261,7 @@ TEST(LevelPlayer, TellsADeathFromAClearAndStartsAgainOnlyWhenPlayedOn) {
     // The attempt stops where it ended: the ball at the brick, not back on
     // its start, and no level has been started.
     EXPECT_NE(player.Ball().y, 66);
-    EXPECT_EQ(player.game().s.Level, 1);
+    EXPECT_EQ(player.game().s.play.Level, 1);
     // Played on, it starts from the level's file.
     EXPECT_EQ(player.Tick(Input::None), Outcome::Playing);
     EXPECT_EQ(player.GridCells(), player.LevelCells());

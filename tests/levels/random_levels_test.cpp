@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "tools/checker/random_levels.h"
-#include "tools/checker/search.h"
+#include "proof/random_levels.h"
+#include "proof/search.h"
 #include "tools/levels/level_text.h"
 
 namespace check {

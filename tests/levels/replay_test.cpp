@@ -9,9 +9,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "tools/checker/measure.h"
-#include "tools/checker/replay.h"
-#include "tools/checker/stages.h"
+#include "proof/measure.h"
+#include "proof/replay.h"
+#include "proof/stages.h"
 
 namespace check {
 namespace {

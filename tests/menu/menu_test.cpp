@@ -218,8 +218,8 @@ TEST(Stars, TwoPixelPenDuringAGameSinglePixelsAfterIt) {
   GameFixture f;
   f.WriteLevel(1, LevelFromRows(kOneBrick, 120, 74, 1));
   Game& g = MenuGame(f);
-  g.s.PracticeMode = -1;
-  g.s.Level = 1;
+  g.s.play.PracticeMode = -1;
+  g.s.play.Level = 1;
   f.host.SetHeld(ui::Key::Down, true);
   Command_Click(g, 1);
   ASSERT_EQ(g.s.Mode, 2);

@@ -51,27 +51,27 @@ TEST(Bricks, EveryKindWithItsSound) {
     if (c.colourBrickLeft) level.SetCell(0, 0, 2);
     level.start = {8, 130, 1};
     Game& g = f.Play(level);
-    g.s.BallColour = std::int16_t(c.colour);
-    g.s.BallStepX = std::int16_t(c.stepX);
+    g.s.play.BallColour = std::int16_t(c.colour);
+    g.s.play.BallStepX = std::int16_t(c.stepX);
     g.main.iKey.visible = c.keyHeld;
-    g.s.SoundBusy = 0;
-    const int bricksLeft = g.s.BricksLeft, gemsLeft = g.s.FinalBricksLeft;
+    g.s.play.SoundBusy = 0;
+    const int bricksLeft = g.s.play.BricksLeft, gemsLeft = g.s.play.FinalBricksLeft;
     const std::int32_t sprite = g.main.iTemp.GetPixel(3 * 32 + 10, 3 * 16 + 8);
 
     HitBrick(g, 3, 3);
 
     EXPECT_EQ(f.Sounds(), c.sound < 0 ? Files({}) : Files({Effect(c.sound)})) << c.what;
-    EXPECT_EQ(g.s.Grid(3, 3), c.stays ? c.code : 0) << c.what;
+    EXPECT_EQ(g.s.play.Grid(3, 3), c.stays ? c.code : 0) << c.what;
     EXPECT_EQ(g.main.iTemp.GetPixel(3 * 32 + 10, 3 * 16 + 8), c.stays ? sprite : 0) << c.what;
-    EXPECT_EQ(g.s.Score, c.points) << c.what;
+    EXPECT_EQ(g.s.play.Score, c.points) << c.what;
     EXPECT_EQ(g.main.tScore.caption, std::to_string(c.points)) << c.what;
-    EXPECT_EQ(g.s.BallColour, c.colourAfter) << c.what;
-    EXPECT_EQ(g.s.BallStepX, c.stepXAfter) << c.what;
+    EXPECT_EQ(g.s.play.BallColour, c.colourAfter) << c.what;
+    EXPECT_EQ(g.s.play.BallStepX, c.stepXAfter) << c.what;
     EXPECT_EQ(g.main.iKey.visible, c.keyAfter) << c.what;
-    EXPECT_EQ(g.s.BricksLeft, bricksLeft + c.bricksLeftChange) << c.what;
-    EXPECT_EQ(g.s.FinalBricksLeft, gemsLeft + c.gemsLeftChange) << c.what;
-    EXPECT_EQ(g.s.Lives, c.livesAfter) << c.what;
-    EXPECT_EQ(g.s.Level, 1) << c.what;
+    EXPECT_EQ(g.s.play.BricksLeft, bricksLeft + c.bricksLeftChange) << c.what;
+    EXPECT_EQ(g.s.play.FinalBricksLeft, gemsLeft + c.gemsLeftChange) << c.what;
+    EXPECT_EQ(g.s.play.Lives, c.livesAfter) << c.what;
+    EXPECT_EQ(g.s.play.Level, 1) << c.what;
     if (c.code >= 6 && c.code <= 9) {
       px::Surface shown(32, 16);
       shown.Blit(0, 0, g.assets.bricks, 0, 16 * c.colourAfter, 32, 16);
@@ -85,13 +85,13 @@ TEST(Bricks, AfterASelectorWhiteBricksStayUntilARestart) {
   Game& g = f.Play(Layout({{0, 0, '1'}, {1, 0, '6'}, {7, 9, '1'}}, 8, 130, 1));
   HitBrick(g, 1, 0);
   HitBrick(g, 0, 0);
-  EXPECT_EQ(g.s.Grid(0, 0), 1) << "no selector gives white back";
+  EXPECT_EQ(g.s.play.Grid(0, 0), 1) << "no selector gives white back";
   f.host.SetHeld(ui::Key::R, true);
   GameTick(g, TakeInput(g));
   f.host.SetHeld(ui::Key::R, false);
-  EXPECT_EQ(g.s.BallColour, 1);
+  EXPECT_EQ(g.s.play.BallColour, 1);
   HitBrick(g, 0, 0);
-  EXPECT_EQ(g.s.Grid(0, 0), 0);
+  EXPECT_EQ(g.s.play.Grid(0, 0), 0);
 }
 
 TEST(Bricks, TwoKeysAndALock) {
@@ -99,13 +99,13 @@ TEST(Bricks, TwoKeysAndALock) {
   Game& g = f.Play(Layout({{0, 0, 'K'}, {1, 0, 'K'}, {2, 0, 'L'}, {7, 9, '1'}}, 8, 130, 1));
   HitBrick(g, 0, 0);
   HitBrick(g, 1, 0);
-  EXPECT_EQ(g.s.Grid(1, 0), 13) << "one key at a time";
+  EXPECT_EQ(g.s.play.Grid(1, 0), 13) << "one key at a time";
   HitBrick(g, 2, 0);
   EXPECT_FALSE(g.main.iKey.visible);
   HitBrick(g, 1, 0);
-  EXPECT_EQ(g.s.Grid(1, 0), 0);
+  EXPECT_EQ(g.s.play.Grid(1, 0), 0);
   EXPECT_TRUE(g.main.iKey.visible);
-  EXPECT_EQ(g.s.Score, 25 + 50 + 25);
+  EXPECT_EQ(g.s.play.Score, 25 + 50 + 25);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ std::vector<Cell> Cleared(const Game& g, const lvl::LevelRecord& level) {
   std::vector<Cell> out;
   for (int row = 0; row < 10; ++row)
     for (int col = 0; col < 8; ++col)
-      if (level.Cell(col, row) != 0 && g.s.Grid(col, row) == 0) out.push_back({col, row});
+      if (level.Cell(col, row) != 0 && g.s.play.Grid(col, row) == 0) out.push_back({col, row});
   return out;
 }
 
@@ -65,15 +65,15 @@ TEST(Collisions, EachProbeAgainstBrickLayouts) {
     Game& g = f.Play(level);
     for (const Brick& b : c.drawnOnly) DrawBrick(g, g.main.iTemp, 32 * b.col, 16 * b.row, CodeOf('D'));
     f.Ball(c.x, c.y, c.dy);
-    g.s.SoundBusy = 0;
+    g.s.play.SoundBusy = 0;
     CheckCollisions(g);
-    EXPECT_EQ(g.s.BallDY, c.wantDY) << c.probe;
-    EXPECT_EQ(g.s.PushDX, c.wantPushDX) << c.probe;
-    EXPECT_EQ(g.s.PushTicks, c.wantPushTicks) << c.probe;
+    EXPECT_EQ(g.s.play.BallDY, c.wantDY) << c.probe;
+    EXPECT_EQ(g.s.play.PushDX, c.wantPushDX) << c.probe;
+    EXPECT_EQ(g.s.play.PushTicks, c.wantPushTicks) << c.probe;
     EXPECT_EQ(Cleared(g, level), c.cleared) << c.probe;
-    EXPECT_EQ(g.s.Score, 3 * int(c.cleared.size())) << c.probe;
+    EXPECT_EQ(g.s.play.Score, 3 * int(c.cleared.size())) << c.probe;
     EXPECT_EQ(f.Sounds(), c.sound < 0 ? Files({}) : Files({Effect(c.sound)})) << c.probe;
-    EXPECT_EQ(g.s.BallX, c.x) << c.probe << ": the pass never moves the ball";
+    EXPECT_EQ(g.s.play.BallX, c.x) << c.probe << ": the pass never moves the ball";
   }
 }
 
@@ -85,10 +85,10 @@ TEST(Collisions, ProbesOutsideThePictureNeverHit) {
     PlayFixture f;
     Game& g = f.Play(Layout({{7, 9, '1'}}, 8, 130, 1));
     f.Ball(x, y, 2);
-    g.s.SoundBusy = 0;
+    g.s.play.SoundBusy = 0;
     CheckCollisions(g);
-    EXPECT_EQ(g.s.PushTicks, 0) << x << "," << y;
-    EXPECT_EQ(g.s.BallDY, 2) << x << "," << y;
+    EXPECT_EQ(g.s.play.PushTicks, 0) << x << "," << y;
+    EXPECT_EQ(g.s.play.BallDY, 2) << x << "," << y;
     EXPECT_TRUE(f.host.effects.empty()) << x << "," << y;
   }
 }
@@ -99,16 +99,16 @@ TEST(Collisions, AllThreeGroupsHitInOrderWithOneSound) {
   // ran first), C removes the white brick on the right.
   Game& g = f.Play(Layout({{1, 2, 'K'}, {1, 3, 'L'}, {2, 3, '1'}, {7, 9, '1'}}, 8, 130, 1));
   f.Ball(56, 48, -2);
-  g.s.SoundBusy = 0;
+  g.s.play.SoundBusy = 0;
   CheckCollisions(g);
-  EXPECT_EQ(g.s.Grid(1, 2), 0);
-  EXPECT_EQ(g.s.Grid(1, 3), 0);
-  EXPECT_EQ(g.s.Grid(2, 3), 0);
-  EXPECT_EQ(g.s.Score, 25 + 50 + 3);
+  EXPECT_EQ(g.s.play.Grid(1, 2), 0);
+  EXPECT_EQ(g.s.play.Grid(1, 3), 0);
+  EXPECT_EQ(g.s.play.Grid(2, 3), 0);
+  EXPECT_EQ(g.s.play.Score, 25 + 50 + 3);
   EXPECT_FALSE(g.main.iKey.visible) << "the key was used up";
-  EXPECT_EQ(g.s.BallDY, 2);
-  EXPECT_EQ(g.s.PushDX, -2) << "the last group's push stands";
-  EXPECT_EQ(g.s.PushTicks, 3);
+  EXPECT_EQ(g.s.play.BallDY, 2);
+  EXPECT_EQ(g.s.play.PushDX, -2) << "the last group's push stands";
+  EXPECT_EQ(g.s.play.PushTicks, 3);
   EXPECT_EQ(f.Sounds(), Files({kKeySound}));
 }
 
@@ -119,16 +119,16 @@ TEST(Collisions, LaterGroupsProbeTheRestartedLevel) {
   const lvl::LevelRecord level = Layout({{3, 2, 'D'}, {4, 3, '1'}, {7, 9, '1'}}, 118, 50, 1);
   Game& g = f.Play(level);
   f.Ball(100, 48, -2);
-  g.s.SoundBusy = 0;
+  g.s.play.SoundBusy = 0;
   CheckCollisions(g);
-  EXPECT_EQ(g.s.Lives, 4);
-  EXPECT_EQ(g.s.Grid(3, 2), 14) << "the level was loaded again";
-  EXPECT_EQ(g.s.Grid(4, 3), 0);
-  EXPECT_EQ(g.s.Score, 3);
-  EXPECT_EQ(g.s.BallX, 118);
-  EXPECT_EQ(g.s.BallDY, 2) << "from the level's start direction";
-  EXPECT_EQ(g.s.PushDX, -2);
-  EXPECT_EQ(g.s.PushTicks, 3);
+  EXPECT_EQ(g.s.play.Lives, 4);
+  EXPECT_EQ(g.s.play.Grid(3, 2), 14) << "the level was loaded again";
+  EXPECT_EQ(g.s.play.Grid(4, 3), 0);
+  EXPECT_EQ(g.s.play.Score, 3);
+  EXPECT_EQ(g.s.play.BallX, 118);
+  EXPECT_EQ(g.s.play.BallDY, 2) << "from the level's start direction";
+  EXPECT_EQ(g.s.play.PushDX, -2);
+  EXPECT_EQ(g.s.play.PushTicks, 3);
   EXPECT_EQ(f.Sounds(), Files({kDeathSound})) << "the brick after it is not heard";
 }
 
@@ -158,7 +158,7 @@ TEST(SoundGate, OneEffectPerPassExceptDeath) {
     level.start = {8, 130, 1};
     Game& g = f.Play(level);
     f.Ball(c.x, c.y, c.dy);
-    g.s.SoundBusy = 0;
+    g.s.play.SoundBusy = 0;
     f.host.SetHeld(ui::Key::Left, c.left);
     f.host.SetHeld(ui::Key::Right, c.right);
     for (int i = 0; i < c.ticks; ++i) GameTick(g, TakeInput(g));
@@ -173,7 +173,7 @@ TEST(SoundGate, TheFirstTickOfAGameIsQuietUntilItsCollisionPass) {
   Game& g = f.Play(Layout({{0, 2, 'A'}, {7, 9, '1'}}, 2, 50, -1));
   f.host.SetHeld(ui::Key::Left, true);
   GameTick(g, TakeInput(g));
-  EXPECT_EQ(g.s.BallX, 0);
+  EXPECT_EQ(g.s.play.BallX, 0);
   EXPECT_EQ(f.Sounds(), Files({kIndestructibleSound}));
 }
 

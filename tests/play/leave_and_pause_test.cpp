@@ -31,20 +31,20 @@ TEST(LeaveAWait, QOrBackAtTheStartOrInAPauseEndsTheGameWithItsScoreOffer) {
     SCOPED_TRACE(std::string(c.wait == Wait::Start ? "start " : "pause ") + std::to_string(int(c.key)));
     PlayFixture f;
     Game& g = f.Play(kFarBrick);
-    g.s.Score = 1230;
+    g.s.play.Score = 1230;
     f.host.SetHeld(Key::Down, false);
     const std::uint32_t t0 = f.host.now;
     f.host.HoldKey(c.key, t0 + 1000, 40);  // well inside the wait
     f.host.TypeText("Zed", t0 + 4000);     // the name box of the score offer
     f.AnswerHiScores(t0 + 4100);
-    const std::int16_t lives = g.s.Lives;
+    const std::int16_t lives = g.s.play.Lives;
     TickInput in;
     if (c.wait == Wait::Start) in.restart = true;  // R: the level starts again and waits
     else in.pause = true;
     GameTick(g, in);
     EXPECT_GE(f.host.now, t0 + 4100) << "the high-score window was shown";
     EXPECT_EQ(g.s.Mode, 1);
-    EXPECT_EQ(g.s.Lives, c.wait == Wait::Start ? lives - 1 : lives);
+    EXPECT_EQ(g.s.play.Lives, c.wait == Wait::Start ? lives - 1 : lives);
     EXPECT_EQ(g.s.HiScoreTable[7], (HiScoreEntry{"Zed", 1, 1230}));
     EXPECT_EQ(g.main.tMessage.caption, "Game Over");
     EXPECT_FALSE(g.main.TimerBonus.Enabled());
@@ -77,7 +77,7 @@ TEST(LeaveAWait, EscAtTheStartDoesNothingAndAPracticeGameGoesBackToTheMenu) {
   in.restart = true;
   GameTick(g, in);
   EXPECT_EQ(g.s.Mode, 1);
-  EXPECT_EQ(g.s.PracticeMode, 0);
+  EXPECT_EQ(g.s.play.PracticeMode, 0);
   EXPECT_FALSE(g.frmHiScores) << "a practice game offers no score";
 }
 
@@ -93,7 +93,7 @@ TEST(FocusLoss, PausesARunningGameAsUpDoesUntilDown) {
   try {
     while (true) {
       g.ui.PumpUntil(f.host.now + 13);
-      if (f.host.now < t0 + 200) ballYAt200 = g.s.BallY;
+      if (f.host.now < t0 + 200) ballYAt200 = g.s.play.BallY;
       GameTick(g, TakeInput(g));
     }
   } catch (const ui::QuitRequested&) {
@@ -102,7 +102,7 @@ TEST(FocusLoss, PausesARunningGameAsUpDoesUntilDown) {
   EXPECT_EQ(g.main.tMessage.caption, "Game paused");
   EXPECT_FALSE(g.main.TimerBonus.Enabled());
   EXPECT_EQ(g.main.BonusWidth(), bar) << "no bonus drains while paused";
-  EXPECT_NEAR(g.s.BallY, ballYAt200, 2) << "the ball stopped at the tick after the loss";
+  EXPECT_NEAR(g.s.play.BallY, ballYAt200, 2) << "the ball stopped at the tick after the loss";
 
   // Down continues, and the loss is not seen again.
   PlayFixture f2;
@@ -115,9 +115,9 @@ TEST(FocusLoss, PausesARunningGameAsUpDoesUntilDown) {
   EXPECT_EQ(g2.s.Mode, 2);
   EXPECT_EQ(g2.main.tMessage.caption, "");
   EXPECT_TRUE(g2.main.TimerBonus.Enabled());
-  const int y = g2.s.BallY;
+  const int y = g2.s.play.BallY;
   RunTicks(g2, t1 + 2600);
-  EXPECT_NE(g2.s.BallY, y) << "running again";
+  EXPECT_NE(g2.s.play.BallY, y) << "running again";
 }
 
 TEST(FocusLoss, IsATickInputThatARecordedGameCanHold) {
@@ -169,7 +169,7 @@ TEST(FocusLoss, AMessageBoxInAGamePausesItAndClosingItDoesNotContinue) {
 TEST(HeldKeys, QHeldFromTheGameIntoTheNameBoxTypesNothing) {
   PlayFixture f;
   Game& g = f.Play(kFarBrick);
-  g.s.Score = 1230;
+  g.s.play.Score = 1230;
   f.host.SetHeld(Key::Down, false);
   const std::uint32_t t0 = f.host.now;
   f.host.PressKey(Key::Q, t0 + 5);

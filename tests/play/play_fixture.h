@@ -52,13 +52,13 @@ class PlayFixture : public GameFixture {
     Game& g = Start();
     host.SetHeld(ui::Key::Down, true);
     if (practice) {
-      g.s.PracticeMode = -1;
-      g.s.Level = std::int16_t(n);
+      g.s.play.PracticeMode = -1;
+      g.s.play.Level = std::int16_t(n);
     }
     Command_Click(g, 1);
     if (n != 1 && !practice) {
-      g.s.Level = std::int16_t(n);
-      StartLevel(g, g.s.Level);
+      g.s.play.Level = std::int16_t(n);
+      StartLevel(g, g.s.play.Level);
     }
     host.effects.clear();
     return g;

@@ -155,22 +155,22 @@ TEST(GameWithSet, PlaysItsLevelsAndKeepsItsOwnTable) {
   EXPECT_EQ(HiScoresFileName(g), "HiScores-duo.DAT");
   EXPECT_EQ(g.set.LevelTitle(2), "Second");
   ASSERT_TRUE(LoadLevel(g, 2));
-  EXPECT_EQ(g.s.Grid(0, 0), 5) << "level 2 came from the set's folder";
+  EXPECT_EQ(g.s.play.Grid(0, 0), 5) << "level 2 came from the set's folder";
 
   // A game: level 1 of the set, and after its last level the first again.
   f.host.SetHeld(ui::Key::Down, true);
   Command_Click(g, 1);
-  EXPECT_EQ(g.s.Grid(3, 1), 1);
-  EXPECT_EQ(g.s.Grid(0, 0), 0);
-  g.s.Level = 2;
+  EXPECT_EQ(g.s.play.Grid(3, 1), 1);
+  EXPECT_EQ(g.s.play.Grid(0, 0), 0);
+  g.s.play.Level = 2;
   StartLevel(g, 2);
-  EXPECT_EQ(g.s.Grid(0, 0), 5);
+  EXPECT_EQ(g.s.play.Grid(0, 0), 5);
   LevelEnd(g);
-  EXPECT_EQ(g.s.Level, 1) << "after level 2 of 2 comes level 1";
-  EXPECT_EQ(g.s.Grid(3, 1), 1);
+  EXPECT_EQ(g.s.play.Level, 1) << "after level 2 of 2 comes level 1";
+  EXPECT_EQ(g.s.play.Grid(3, 1), 1);
   EXPECT_EQ(g.s.Mode, 2);
 
-  g.s.Level = 2;
+  g.s.play.Level = 2;
   g.s.HiScoreTable[7] = HiScoreEntry{"ZZ", 2, 99};
   ASSERT_TRUE(SaveHiScores(g));
   EXPECT_TRUE(fs::is_regular_file(g.UserPath("HiScores-duo.DAT")));

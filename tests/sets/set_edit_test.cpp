@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "game/levels/level_file.h"
+#include "rules/level_file.h"
 #include "game/sets/level_set.h"
 #include "game/sets/set_edit.h"
 #include "game/sets/set_import.h"

@@ -78,7 +78,7 @@ TEST(StartUp, ARelativeProgramFolderStillFindsItsFilesInsideLevels) {
   f.host.messageAnswers = {1};
   ASSERT_TRUE(InitGame(g));  // now inside Levels
   EXPECT_TRUE(LoadLevel(g, 1)) << g.main.tMessage.caption;
-  EXPECT_EQ(g.s.Grid(3, 3), 15);
+  EXPECT_EQ(g.s.play.Grid(3, 3), 15);
   EXPECT_TRUE(std::filesystem::equivalent(g.Path("Levels"), f.folder / "Levels"));
 }
 
@@ -107,7 +107,7 @@ TEST(Commands, SpaceCyclesTheSpeedsWithTheirOwnBestScores) {
     EXPECT_EQ(g.s.SpeedDelay, st.delay);
     EXPECT_EQ(g.main.Command[0].caption, st.caption);
     EXPECT_EQ(g.main.tHiScore.caption, std::to_string(st.best));
-    EXPECT_EQ(g.s.HiScore, st.best);
+    EXPECT_EQ(g.s.play.HiScore, st.best);
   }
 }
 
@@ -197,24 +197,24 @@ TEST(LevelStart, StartDrawsCountsAndWaitsForDown) {
   const std::uint32_t startedAt = f.host.now;
   EXPECT_GE(startedAt, 1500u) << "returns only once Down is held";
   EXPECT_EQ(g.s.Mode, 2);
-  EXPECT_EQ(g.s.Lives, 5);
-  EXPECT_EQ(g.s.Level, 1);
-  EXPECT_EQ(g.s.BricksLeft, 2);
-  EXPECT_EQ(g.s.FinalBricksLeft, 1);
+  EXPECT_EQ(g.s.play.Lives, 5);
+  EXPECT_EQ(g.s.play.Level, 1);
+  EXPECT_EQ(g.s.play.BricksLeft, 2);
+  EXPECT_EQ(g.s.play.FinalBricksLeft, 1);
   EXPECT_EQ(g.main.tLevel.caption, "01");
   EXPECT_EQ(g.main.tMessage.caption, "");
   EXPECT_FALSE(g.main.iCommands.visible);
   EXPECT_EQ(g.main.iScreen.drawWidth, 2);
   EXPECT_TRUE(g.main.TimerBonus.Enabled());
   EXPECT_EQ(g.main.BonusWidth(), 122);
-  EXPECT_EQ(g.s.BallX, 120);
-  EXPECT_EQ(g.s.BallY, 74);
-  EXPECT_EQ(g.s.BallDY, 2);
-  EXPECT_EQ(g.s.BallColour, 1);
+  EXPECT_EQ(g.s.play.BallX, 120);
+  EXPECT_EQ(g.s.play.BallY, 74);
+  EXPECT_EQ(g.s.play.BallDY, 2);
+  EXPECT_EQ(g.s.play.BallColour, 1);
   // The back buffer holds exactly the bricks, and the playfield shows it.
   for (int col = 0; col < 8; ++col)
     for (int row = 0; row < 10; ++row) {
-      const int code = g.s.Grid(col, row);
+      const int code = g.s.play.Grid(col, row);
       const bool drawn = g.main.iTemp.GetPixel(32 * col + 10, 16 * row + 8) != 0;
       EXPECT_EQ(drawn, code != 0) << col << "," << row;
       EXPECT_EQ(g.main.iTemp.GetPixel(32 * col + 10, 16 * row + 8),
@@ -232,7 +232,7 @@ TEST(LevelStart, DownAlreadyHeldStartsAtOnceAndStartDirections) {
     const std::uint32_t before = f.host.now;
     Command_Click(g, 1);
     EXPECT_EQ(f.host.now, before);
-    EXPECT_EQ(g.s.BallDY, dir == 1 ? 2 : -2) << dir;
+    EXPECT_EQ(g.s.play.BallDY, dir == 1 ? 2 : -2) << dir;
   }
 }
 
@@ -248,8 +248,8 @@ TEST(LevelStart, UnusableStartsAreMovedToEvenPlacesInside) {
     Game& g = f.Start();
     f.host.SetHeld(ui::Key::Down, true);
     Command_Click(g, 1);
-    EXPECT_EQ(g.s.BallX, c.wantX);
-    EXPECT_EQ(g.s.BallY, c.wantY);
+    EXPECT_EQ(g.s.play.BallX, c.wantX);
+    EXPECT_EQ(g.s.play.BallY, c.wantY);
   }
 }
 
@@ -278,14 +278,14 @@ TEST(LevelStart, AGameCutShortByItsLevelFileStillOffersItsScore) {
   GameFixture f;
   Game& g = f.Start();
   g.s.Mode = 2;
-  g.s.Level = 2;
-  g.s.Score = 120;
+  g.s.play.Level = 2;
+  g.s.play.Score = 120;
   f.host.TypeText("Zed", f.host.now + 100);
   f.host.PressKey(ui::Key::Enter, f.host.now + 200);
   f.host.PressKey(ui::Key::Enter, f.host.now + 300);
   StartLevel(g, 2);  // LEV02.DAT does not exist
   EXPECT_EQ(g.s.HiScoreTable[7], (HiScoreEntry{"Zed", 2, 120}));
-  EXPECT_EQ(g.s.Score, 0);
+  EXPECT_EQ(g.s.play.Score, 0);
   EXPECT_EQ(g.s.Mode, 1);
   EXPECT_EQ(g.main.tMessage.caption, "Level file missing: LEV02.DAT");
 }
@@ -301,7 +301,7 @@ TEST(LevelStart, AKeyTappedOnTheMenuDoesNotActInTheNextGame) {
   Command_Click(g, 1);
   GameTick(g, TakeInput(g));
   EXPECT_EQ(g.s.Mode, 2);
-  EXPECT_EQ(g.s.Lives, 5);
+  EXPECT_EQ(g.s.play.Lives, 5);
 }
 
 TEST(LevelFiles, NamesAndCaseOfTheFileOnDisk) {
@@ -316,8 +316,8 @@ TEST(LevelFiles, NamesAndCaseOfTheFileOnDisk) {
   }
   Game& g = f.Start();
   ASSERT_TRUE(LoadLevel(g, 7));
-  EXPECT_EQ(g.s.Grid(0, 0), 1);
-  EXPECT_EQ(g.s.Grid(3, 3), 15);
+  EXPECT_EQ(g.s.play.Grid(0, 0), 1);
+  EXPECT_EQ(g.s.play.Grid(3, 3), 15);
 }
 
 TEST(LevelFiles, GridBorderReadsEmptyWhateverTheFileHolds) {
@@ -328,10 +328,10 @@ TEST(LevelFiles, GridBorderReadsEmptyWhateverTheFileHolds) {
   Game& g = f.Start();
   ASSERT_TRUE(LoadLevel(g, 1));
   for (int i = -3; i <= 12; ++i) {
-    for (int edge : {-1, 8}) EXPECT_EQ(g.s.Grid(edge, i), 0);
-    for (int edge : {-1, 10}) EXPECT_EQ(g.s.Grid(i, edge), 0);
+    for (int edge : {-1, 8}) EXPECT_EQ(g.s.play.Grid(edge, i), 0);
+    for (int edge : {-1, 10}) EXPECT_EQ(g.s.play.Grid(i, edge), 0);
   }
-  EXPECT_EQ(g.s.Grid(0, 0), 0xFF);
+  EXPECT_EQ(g.s.play.Grid(0, 0), 0xFF);
   // Codes above 15 are drawn as the indestructible brick.
   DrawBrick(g, g.main.iTemp, 0, 0, 0xFF);
   EXPECT_EQ(g.main.iTemp.GetPixel(16, 8), g.assets.bricks.GetPixel(16, 16 * 10 + 8));
@@ -347,7 +347,7 @@ TEST(LevelFiles, ASecondLoadReplacesEveryCell) {
   ASSERT_TRUE(LoadLevel(g, 1));
   ASSERT_TRUE(LoadLevel(g, 2));
   for (int col = 0; col < 8; ++col)
-    for (int row = 0; row < 10; ++row) EXPECT_EQ(g.s.Grid(col, row), 0);
+    for (int row = 0; row < 10; ++row) EXPECT_EQ(g.s.play.Grid(col, row), 0);
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ namespace {
 std::array<std::uint8_t, 80> GridNow(const GameState& s) {
   std::array<std::uint8_t, 80> cells{};
   for (int row = 0; row < lvl::kRows; ++row)
-    for (int col = 0; col < lvl::kColumns; ++col) cells[std::size_t(col + 8 * row)] = s.Grid(col, row);
+    for (int col = 0; col < lvl::kColumns; ++col) cells[std::size_t(col + 8 * row)] = s.play.Grid(col, row);
   return cells;
 }
 
@@ -94,11 +94,11 @@ Checker::Checker(glinto::Game& g, PlayHost& host) : g_(g), host_(host) {
 
 void Checker::GameStarting() {
   const GameState& s = g_.s;
-  practice_ = s.PracticeMode != 0;
+  practice_ = s.play.PracticeMode != 0;
   score_ = 0;
   lives_ = 5;
   // A practice game keeps counting the extra lives of the games before it.
-  extraLives_ = practice_ ? s.ExtraLives : 0;
+  extraLives_ = practice_ ? s.play.ExtraLives : 0;
   broken_.clear();
   LevelStarting();
 }
@@ -132,7 +132,7 @@ void Checker::OnWaitForKey() {
   ++tally.levelStarts;
   startOnBrick_ = false;
   for (int dx : {0, 9})
-    for (int dy : {0, 9}) startOnBrick_ = startOnBrick_ || s.Grid((s.BallX + dx) / 32, (s.BallY + dy) / 16) != 0;
+    for (int dy : {0, 9}) startOnBrick_ = startOnBrick_ || s.play.Grid((s.play.BallX + dx) / 32, (s.play.BallY + dy) / 16) != 0;
   tally.startsOnBricks += startOnBrick_;
 }
 
@@ -175,34 +175,34 @@ std::string Checker::AfterTick() {
   if (s.Mode != 2) return {};
   Settle();
   if (!broken_.empty()) return broken_;
-  if (!startOnBrick_ && (s.BallX < 0 || s.BallX > 246 || s.BallY < 0 || s.BallY > 150))
-    return "ball outside the playfield at " + std::to_string(s.BallX) + ", " + std::to_string(s.BallY);
-  if ((s.BallX & 1) || (s.BallY & 1)) return "ball on an odd pixel";  // the walls would never meet it
-  if (s.BallDY != 2 && s.BallDY != -2) return Say("BallDY", s.BallDY, 2);
-  if (s.BallStepX != 2 && s.BallStepX != -2) return Say("BallStepX", s.BallStepX, 2);
-  if (s.PushTicks < 0 || s.PushTicks > 3) return Say("PushTicks", s.PushTicks, 3);
-  if (s.BallColour < 1 || s.BallColour > 5) return Say("BallColour", s.BallColour, 1);
+  if (!startOnBrick_ && (s.play.BallX < 0 || s.play.BallX > 246 || s.play.BallY < 0 || s.play.BallY > 150))
+    return "ball outside the playfield at " + std::to_string(s.play.BallX) + ", " + std::to_string(s.play.BallY);
+  if ((s.play.BallX & 1) || (s.play.BallY & 1)) return "ball on an odd pixel";  // the walls would never meet it
+  if (s.play.BallDY != 2 && s.play.BallDY != -2) return Say("BallDY", s.play.BallDY, 2);
+  if (s.play.BallStepX != 2 && s.play.BallStepX != -2) return Say("BallStepX", s.play.BallStepX, 2);
+  if (s.play.PushTicks < 0 || s.play.PushTicks > 3) return Say("PushTicks", s.play.PushTicks, 3);
+  if (s.play.BallColour < 1 || s.play.BallColour > 5) return Say("BallColour", s.play.BallColour, 1);
 
   int bricks = 0, gems = 0;
   for (int row = 0; row < lvl::kRows; ++row)
     for (int col = 0; col < lvl::kColumns; ++col) {
-      const std::uint8_t code = s.Grid(col, row);
+      const std::uint8_t code = s.play.Grid(col, row);
       bricks += code >= lvl::kWhite && code <= lvl::kBlue;
       gems += code == lvl::kGem;
     }
-  if (s.BricksLeft != bricks) return Say("BricksLeft", s.BricksLeft, bricks);
-  if (s.FinalBricksLeft != gems) return Say("FinalBricksLeft", s.FinalBricksLeft, gems);
+  if (s.play.BricksLeft != bricks) return Say("BricksLeft", s.play.BricksLeft, bricks);
+  if (s.play.FinalBricksLeft != gems) return Say("FinalBricksLeft", s.play.FinalBricksLeft, gems);
   for (int c = -1; c <= 8; ++c)
-    if (s.Grid(c, -1) != 0 || s.Grid(c, 10) != 0) return "the grid's border is not empty";
+    if (s.play.Grid(c, -1) != 0 || s.play.Grid(c, 10) != 0) return "the grid's border is not empty";
   for (int r = -1; r <= 10; ++r)
-    if (s.Grid(-1, r) != 0 || s.Grid(8, r) != 0) return "the grid's border is not empty";
+    if (s.play.Grid(-1, r) != 0 || s.play.Grid(8, r) != 0) return "the grid's border is not empty";
 
-  if (s.Score != score_) return Say("Score", s.Score, long(score_));
-  if (!practice_ && s.HiScore < s.Score) return Say("HiScore", s.HiScore, s.Score);
-  if (s.ExtraLives != extraLives_) return Say("ExtraLives", s.ExtraLives, extraLives_);
+  if (s.play.Score != score_) return Say("Score", s.play.Score, long(score_));
+  if (!practice_ && s.play.HiScore < s.play.Score) return Say("HiScore", s.play.HiScore, s.play.Score);
+  if (s.play.ExtraLives != extraLives_) return Say("ExtraLives", s.play.ExtraLives, extraLives_);
   if (!practice_) {
-    if (s.Lives != lives_) return Say("Lives", s.Lives, lives_);
-    if (s.Lives <= 0) return Say("Lives in a running game", s.Lives, 1);
+    if (s.play.Lives != lives_) return Say("Lives", s.play.Lives, lives_);
+    if (s.play.Lives <= 0) return Say("Lives in a running game", s.play.Lives, 1);
   }
   const int bar = w.BonusWidth();
   if (bar < 2 || bar > 122 || (bar & 1)) return Say("the bonus bar", bar, 122);
@@ -212,8 +212,8 @@ std::string Checker::AfterTick() {
 std::string Checker::AfterGame() {
   const GameState& s = g_.s;
   if (s.Mode != 1) return Say("Mode after the game", s.Mode, 1);
-  if (s.Score != 0) return Say("Score after the game", s.Score, 0);
-  if (s.PracticeMode != 0) return "still in practice after the game";
+  if (s.play.Score != 0) return Say("Score after the game", s.play.Score, 0);
+  if (s.play.PracticeMode != 0) return "still in practice after the game";
   if (!tableReachesDisk) return {};
   std::ifstream f(g_.Path(glinto::kHiScoresFile), std::ios::binary);
   const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
@@ -249,23 +249,23 @@ void Driver::StartGame(bool practice, int level, int speedDelay, bool colouredBa
   answered_ = false;
   if (practice) {
     // What the chooser's OK leaves for the Start command.
-    s.PracticeMode = -1;
-    s.Level = std::int16_t(level);
+    s.play.PracticeMode = -1;
+    s.play.Level = std::int16_t(level);
   }
   checker.GameStarting();
   glinto::Command_Click(g_, 1);
   if (!practice && (level != 1 || score != 0)) {
     // As cleared levels move a game on: their points, their extra lives
     // (taken by the lives lost meanwhile) and the best score they showed.
-    s.Score = score;
-    s.ExtraLives = std::int16_t(score / 5000);
-    s.HiScore = std::max(s.HiScore, score);
-    glinto::ShowNumber(g_.main.tScore, s.Score);
-    glinto::ShowNumber(g_.main.tHiScore, s.HiScore);
-    checker.Carried(score, s.ExtraLives);
-    s.Level = std::int16_t(level);
+    s.play.Score = score;
+    s.play.ExtraLives = std::int16_t(score / 5000);
+    s.play.HiScore = std::max(s.play.HiScore, score);
+    glinto::ShowNumber(g_.main.tScore, s.play.Score);
+    glinto::ShowNumber(g_.main.tHiScore, s.play.HiScore);
+    checker.Carried(score, s.play.ExtraLives);
+    s.play.Level = std::int16_t(level);
     checker.LevelStarting();
-    glinto::StartLevel(g_, s.Level);
+    glinto::StartLevel(g_, s.play.Level);
   }
   s.LastTick = host_.Ticks();
 }
@@ -324,21 +324,21 @@ int TargetColumn(const glinto::Game& g) {
   bool needColour[6] = {};
   for (int row = 0; row < lvl::kRows; ++row)
     for (int col = 0; col < lvl::kColumns; ++col) {
-      const std::uint8_t c = s.Grid(col, row);
+      const std::uint8_t c = s.play.Grid(col, row);
       if (c >= lvl::kWhite && c <= lvl::kBlue) needColour[c] = true;
     }
   int best = -1, bestDistance = 1 << 30;
   for (int row = 0; row < lvl::kRows; ++row)
     for (int col = 0; col < lvl::kColumns; ++col) {
-      const std::uint8_t c = s.Grid(col, row);
+      const std::uint8_t c = s.play.Grid(col, row);
       bool useful = false;
-      if (c >= lvl::kWhite && c <= lvl::kBlue) useful = c == s.BallColour;
-      else if (c >= lvl::kSelectYellow && c <= lvl::kSelectBlue) useful = needColour[c - 4] && !needColour[s.BallColour];
-      else if (c == lvl::kGem) useful = s.BricksLeft == 0;
+      if (c >= lvl::kWhite && c <= lvl::kBlue) useful = c == s.play.BallColour;
+      else if (c >= lvl::kSelectYellow && c <= lvl::kSelectBlue) useful = needColour[c - 4] && !needColour[s.play.BallColour];
+      else if (c == lvl::kGem) useful = s.play.BricksLeft == 0;
       else if (c == lvl::kKey) useful = !key;
       else if (c == lvl::kLock) useful = key;
       if (!useful) continue;
-      const int d = std::abs(32 * col + 11 - s.BallX);
+      const int d = std::abs(32 * col + 11 - s.play.BallX);
       if (d < bestDistance) {
         bestDistance = d;
         best = col;
@@ -374,10 +374,10 @@ Keys Player::Next(const glinto::Game& g, bool quitNow) {
     const std::uint32_t roll = Below(100);
     const int column = TargetColumn(g);
     if (roll < 60 && column >= 0) {
-      const int dx = 32 * column + 11 - g.s.BallX;
+      const int dx = 32 * column + 11 - g.s.play.BallX;
       const int want = dx > 4 ? 1 : dx < -4 ? -1 : 0;
       // The steering may be swapped by an arrow brick.
-      steer_ = g.s.BallStepX > 0 ? want : -want;
+      steer_ = g.s.play.BallStepX > 0 ? want : -want;
       holdFor_ = std::min(holdFor_, std::abs(dx) / 2 + 1);
     } else if (roll < 97) {
       steer_ = int(Below(3)) - 1;

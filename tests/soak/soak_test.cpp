@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "game/levels/level_file.h"
+#include "rules/level_file.h"
 #include "game/play/play.h"
 #include "game/shell/shell.h"
 #include "tests/soak/play_driver.h"
@@ -144,29 +144,29 @@ struct Fault {
 };
 
 const Fault kFaults[] = {
-    {"score off by one", [](glinto::Game& g) { ++g.s.Score; }, "Score"},
+    {"score off by one", [](glinto::Game& g) { ++g.s.play.Score; }, "Score"},
     {"brick vanished without points", [](glinto::Game& g) {
        for (int i = 0; i < 80; ++i)
-         if (g.s.Grid(i % 8, i / 8) >= 1 && g.s.Grid(i % 8, i / 8) <= 5) {
-           g.s.SetGrid(i % 8, i / 8, 0);
-           --g.s.BricksLeft;
+         if (g.s.play.Grid(i % 8, i / 8) >= 1 && g.s.play.Grid(i % 8, i / 8) <= 5) {
+           g.s.play.SetGrid(i % 8, i / 8, 0);
+           --g.s.play.BricksLeft;
            return;
          }
      }, "Score"},
     {"brick appeared", [](glinto::Game& g) {
        for (int i = 0; i < 80; ++i)
-         if (g.s.Grid(i % 8, i / 8) == 0) {
-           g.s.SetGrid(i % 8, i / 8, 10);
+         if (g.s.play.Grid(i % 8, i / 8) == 0) {
+           g.s.play.SetGrid(i % 8, i / 8, 10);
            return;
          }
      }, "outside a level start"},
-    {"brick count", [](glinto::Game& g) { ++g.s.BricksLeft; }, "BricksLeft"},
-    {"gem count", [](glinto::Game& g) { ++g.s.FinalBricksLeft; }, "FinalBricksLeft"},
-    {"ball below the floor", [](glinto::Game& g) { g.s.BallY = 160; }, "outside the playfield"},
-    {"ball speed", [](glinto::Game& g) { g.s.BallDY = 4; }, "BallDY"},
+    {"brick count", [](glinto::Game& g) { ++g.s.play.BricksLeft; }, "BricksLeft"},
+    {"gem count", [](glinto::Game& g) { ++g.s.play.FinalBricksLeft; }, "FinalBricksLeft"},
+    {"ball below the floor", [](glinto::Game& g) { g.s.play.BallY = 160; }, "outside the playfield"},
+    {"ball speed", [](glinto::Game& g) { g.s.play.BallDY = 4; }, "BallDY"},
     {"odd bonus", [](glinto::Game& g) { g.main.SetBonusWidth(121); }, "bonus bar"},
-    {"free life", [](glinto::Game& g) { ++g.s.Lives; }, "Lives"},
-    {"extra life without points", [](glinto::Game& g) { ++g.s.ExtraLives; }, "ExtraLives"},
+    {"free life", [](glinto::Game& g) { ++g.s.play.Lives; }, "Lives"},
+    {"extra life without points", [](glinto::Game& g) { ++g.s.play.ExtraLives; }, "ExtraLives"},
 };
 
 class CheckerSees : public ::testing::TestWithParam<Fault> {};

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "game/levels/level_file.h"
+#include "rules/level_file.h"
 #include "game/shell/game.h"
 #include "platform/headless/test_host.h"
 

@@ -32,12 +32,14 @@
 #include <iostream>
 #include <vector>
 
-#include "tools/checker/measure.h"
-#include "tools/checker/replay.h"
+#include "proof/measure.h"
+#include "proof/replay.h"
 #include "game/sets/level_set.h"
-#include "tools/checker/search.h"
-#include "tools/checker/set_proof.h"
-#include "tools/checker/stages.h"
+#include "proof/search.h"
+#include "game/sets/proofs.h"
+#include "proof/set_proof.h"
+#include "proof/sheet_mask.h"
+#include "proof/stages.h"
 #include "tools/checker/verify_replay.h"
 #include "platform/text/language.h"
 
@@ -126,8 +128,8 @@ int CheckSet(const std::string& dir, const std::string& pictures, double timeLim
     lvl::LevelRecord level;
     const lvl::ReadResult read = lvl::ReadLevelFile(path, level);
     check::SearchResult r;
-    if (read.ok()) r = check::ProveForSet(level, PicturesFor(path, pictures), timeLimit, maxStates, nullptr);
-    const sets::Proof p = read.ok() ? check::ProofOf(r) : sets::Proof::NotDecided;
+    if (read.ok()) r = check::ProveForSet(level, check::SheetMask(PicturesFor(path, pictures)), timeLimit, maxStates, nullptr);
+    const sets::Proof p = read.ok() ? sets::ProofOf(r) : sets::Proof::NotDecided;
     if (!read.ok()) Say(Fill(Tr("%1: cannot read: %2"), {shown, read.reason}));
     else if (p == sets::Proof::Proven)
       Say(Fill(text::TrN("%1: proven in %2 tick (%3)", "%1: proven in %2 ticks (%3)", (unsigned long)r.inputs.size()),
@@ -207,7 +209,7 @@ int main(int argc, char** argv) {
       all = false;
       continue;
     }
-    const std::string pics = PicturesFor(path, pictures);
+    const rules::CollisionMask pics = check::SheetMask(PicturesFor(path, pictures));
     const int pace = stagePace ? check::StagePace(NumberOf(path)) : options.holdTicks;
     check::PaceResult found;
     if (largest) {

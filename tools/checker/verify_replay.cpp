@@ -4,9 +4,8 @@
 #include <filesystem>
 
 #include "game/replay/recording.h"
-#include "game/shell/game.h"
-#include "game/shell/replays.h"
-#include "platform/headless/test_host.h"
+#include "game/replay/verify.h"
+#include "proof/sheet_mask.h"
 
 namespace check {
 
@@ -14,15 +13,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The game's data as found from this program: the build tree's bin/ (this
-// program is in tools/checker/ beside it), beside it, or installed.
-std::string GameData() {
+// The game's pictures as found from this program: the build tree's bin/
+// (this program is in tools/checker/ beside it), beside it, or installed.
+std::string GamePictures() {
   std::error_code ec;
   const fs::path self = fs::read_symlink("/proc/self/exe", ec);
   if (ec) return {};
   for (const char* rel : {"../../bin", ".", "../share/glinto"}) {
-    const fs::path c = self.parent_path() / rel;
-    if (fs::is_regular_file(c / "Pictures" / "Bricks.bmp", ec)) return fs::weakly_canonical(c, ec).string();
+    const fs::path c = self.parent_path() / rel / "Pictures";
+    if (fs::is_regular_file(c / "Bricks.bmp", ec)) return fs::weakly_canonical(c, ec).string();
   }
   return {};
 }
@@ -36,16 +35,9 @@ int VerifyReplay(const std::string& path, const std::string& data) {
     std::fprintf(stderr, "glinto_check: %s: %s\n", path.c_str(), read.why.c_str());
     return read.status == glinto::replay::ReadStatus::Unreadable ? 2 : 1;
   }
-  const std::string folder = data.empty() ? GameData() : data;
-  if (folder.empty()) {
-    std::fprintf(stderr, "glinto_check: the game's pictures cannot be found (give --data DIR)\n");
-    return 2;
-  }
-  ui::TestHost host;
-  host.budgetMs = 0x7FFFFFFF;
-  glinto::Game g(host, folder);
-  glinto::replay::Player player(rec);
-  const glinto::ReplayResult r = glinto::PlayRecording(g, player);
+  // The game plays with the collision pixels of its own brick sheet.
+  const rules::CollisionMask mask = SheetMask(data.empty() ? GamePictures() : data + "/Pictures");
+  const glinto::ReplayResult r = glinto::PlayRecordingHeadless(rec, mask);
   std::printf("%s\n", glinto::replay::EndLine(r.reached).c_str());
   const bool matches = glinto::MatchesClaim(r, rec);
   if (!matches) {

@@ -1,6 +1,5 @@
-// glinto_check --verify-replay: plays a recording headless through the
-// game's own flow, as fast as the processor allows, and says whether it ends
-// where it claims.
+// glinto_check --verify-replay: plays a recording by the rules alone, as
+// fast as the processor allows, and says whether it ends where it claims.
 #pragma once
 #include <string>
 

@@ -11,9 +11,9 @@
 #include <iostream>
 #include <sstream>
 
-#include "game/levels/level_file.h"
+#include "rules/level_file.h"
 #include "game/sets/level_set.h"
-#include "tools/checker/stages.h"
+#include "proof/stages.h"
 #include "tools/levels/level_text.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/checker/search.h"
+#include "proof/search.h"
 
 namespace check {
 
@@ -20,7 +20,7 @@ struct PaceResult {
 // gap) for the largest pace that still clears the level, up to kMaxHold.
 // Each search keeps `options`' limits; one that stops at a limit counts as
 // a failure, so `pace` is then only a lower bound.
-PaceResult LargestPace(const lvl::LevelRecord& level, const std::string& pictures, SearchOptions options, int from);
+PaceResult LargestPace(const lvl::LevelRecord& level, const rules::CollisionMask& mask, SearchOptions options, int from);
 
 struct Slack {
   int kept = 0;     // changes of input that still clear when moved a tick
@@ -30,7 +30,7 @@ struct Slack {
 // For each change of input in `inputs` (a way that clears the level), plays
 // the way again with that change a tick early and a tick late, the rest as
 // it was: the change counts as kept when both still clear.
-Slack TimingSlack(const lvl::LevelRecord& level, const std::vector<Input>& inputs, const std::string& pictures);
+Slack TimingSlack(const lvl::LevelRecord& level, const std::vector<Input>& inputs, const rules::CollisionMask& mask);
 
 // The measure shown beside a level: the most changes of input per second
 // the level lets a player make, at Normal speed, 1000 / (13 * pace).

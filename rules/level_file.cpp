@@ -1,4 +1,4 @@
-#include "game/levels/level_file.h"
+#include "rules/level_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "tools/checker/replay.h"
+#include "proof/replay.h"
 
 #include <sstream>
 #include <stdexcept>
@@ -134,20 +134,15 @@ bool ParseReplay(const std::string& text, Replay& out, std::string& error) {
   return true;
 }
 
-ReplayRun PlayReplay(const lvl::LevelRecord& level, const std::vector<Input>& inputs, const std::string& pictures,
-                     bool colourMarks) {
-  LevelPlayer player(level, pictures);
-  player.game().main.chkMarks.value = colourMarks;
-  player.game().main.chkColor.value = colourMarks;
-  // The marks are drawn only on frames, so those are drawn too.
-  if (colourMarks) player.game().drawFrames = true;
+ReplayRun PlayReplay(const lvl::LevelRecord& level, const std::vector<Input>& inputs, const rules::CollisionMask& mask) {
+  LevelPlayer player(level, mask);
   ReplayRun run;
   for (Input in : inputs) {
     run.outcome = player.Tick(in, true);
     ++run.ticks;
     if (run.outcome != Outcome::Playing) break;
   }
-  run.score = player.game().s.Score;
+  run.score = player.Field().Score;
   return run;
 }
 

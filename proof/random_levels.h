@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/levels/level_file.h"
+#include "rules/level_file.h"
 
 namespace check {
 

@@ -1,14 +1,14 @@
-#include "tools/checker/measure.h"
+#include "proof/measure.h"
 
 #include <algorithm>
 
 namespace check {
 
-PaceResult LargestPace(const lvl::LevelRecord& level, const std::string& pictures, SearchOptions options, int from) {
+PaceResult LargestPace(const lvl::LevelRecord& level, const rules::CollisionMask& mask, SearchOptions options, int from) {
   PaceResult out;
   auto at = [&](int pace) {
     options.holdTicks = pace;
-    return Search(level, pictures, options);
+    return Search(level, mask, options);
   };
   out.way = at(std::clamp(from, 1, kMaxHold));
   if (out.way.verdict != SearchResult::Verdict::Completable) return out;
@@ -36,9 +36,9 @@ PaceResult LargestPace(const lvl::LevelRecord& level, const std::string& picture
   return out;
 }
 
-Slack TimingSlack(const lvl::LevelRecord& level, const std::vector<Input>& inputs, const std::string& pictures) {
+Slack TimingSlack(const lvl::LevelRecord& level, const std::vector<Input>& inputs, const rules::CollisionMask& mask) {
   Slack slack;
-  LevelPlayer player(level, pictures);
+  LevelPlayer player(level, mask);
   // The moment before each tick of the way, to play each variant from the
   // tick it changes.
   std::vector<std::pair<BallState, Cells>> before;

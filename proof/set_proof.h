@@ -6,9 +6,8 @@
 #include <atomic>
 #include <string>
 
-#include "game/sets/proofs.h"
-#include "tools/checker/search.h"
-#include "tools/checker/stages.h"
+#include "proof/search.h"
+#include "proof/stages.h"
 
 namespace check {
 
@@ -16,10 +15,7 @@ inline constexpr int kSetPace = kStages[1].pace;
 inline constexpr double kSetTimeLimit = 8;          // seconds per level
 inline constexpr std::size_t kSetMaxStates = 1'500'000;  // about 60 MB of moments
 
-SearchResult ProveForSet(const lvl::LevelRecord& level, const std::string& pictures, double timeLimit,
+SearchResult ProveForSet(const lvl::LevelRecord& level, const rules::CollisionMask& mask, double timeLimit,
                          std::size_t maxStates, const std::atomic<bool>* cancel);
-
-// The verdict the cache keeps for a search's result (Unknown when cancelled).
-sets::Proof ProofOf(const SearchResult& r);
 
 }  // namespace check

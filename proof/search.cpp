@@ -1,4 +1,4 @@
-#include "tools/checker/search.h"
+#include "proof/search.h"
 
 #include "platform/text/language.h"
 
@@ -416,7 +416,7 @@ std::string ExhaustedReason(const lvl::LevelRecord& level, std::uint8_t coloursS
 
 }  // namespace
 
-SearchResult Search(const lvl::LevelRecord& level, const std::string& pictures, const SearchOptions& options) {
+SearchResult Search(const lvl::LevelRecord& level, const rules::CollisionMask& mask, const SearchOptions& options) {
   const double started = ThreadSeconds();
   SearchResult result;
   const int hold = std::clamp(options.holdTicks, 1, kMaxHold);
@@ -433,7 +433,7 @@ SearchResult Search(const lvl::LevelRecord& level, const std::string& pictures, 
     return finish(SearchResult::Verdict::Impossible);
   }
 
-  LevelPlayer player(level, pictures);
+  LevelPlayer player(level, mask);
   CellsTable cells;
   KeySet seen;
   std::vector<Node> nodes;

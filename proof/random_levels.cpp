@@ -1,4 +1,4 @@
-#include "tools/checker/random_levels.h"
+#include "proof/random_levels.h"
 
 #include <algorithm>
 #include <array>

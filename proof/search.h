@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/checker/level_player.h"
+#include "proof/level_player.h"
 
 namespace check {
 
@@ -65,7 +65,7 @@ struct SearchResult {
 // gem, or colour bricks with no selector of their colour.
 std::string StaticReason(const lvl::LevelRecord& level);
 
-SearchResult Search(const lvl::LevelRecord& level, const std::string& pictures, const SearchOptions& options = {});
+SearchResult Search(const lvl::LevelRecord& level, const rules::CollisionMask& mask, const SearchOptions& options = {});
 
 const char* VerdictName(SearchResult::Verdict v);
 

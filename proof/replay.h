@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/checker/level_player.h"
+#include "proof/level_player.h"
 
 namespace check {
 
@@ -40,12 +40,9 @@ struct ReplayRun {
   std::int32_t score = 0;              // score after that tick, bonus included
 };
 
-// Plays `inputs` through the real game tick from the level's start, with the
-// bonus timer running, and stops at the tick that clears the level or loses
-// a life.
-// With `colourMarks` the game shows the colour marks (and the coloured
-// ball), which must change nothing of the play.
-ReplayRun PlayReplay(const lvl::LevelRecord& level, const std::vector<Input>& inputs, const std::string& pictures,
-                     bool colourMarks = false);
+// Plays `inputs` through the rules from the level's start, with the bonus
+// timer running, and stops at the tick that clears the level or loses a life.
+ReplayRun PlayReplay(const lvl::LevelRecord& level, const std::vector<Input>& inputs,
+                     const rules::CollisionMask& mask = rules::CollisionMask::Standard());
 
 }  // namespace check

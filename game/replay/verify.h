@@ -1,0 +1,37 @@
+// A recording played by the rules alone, without a window: what its game
+// reaches, and whether that is the end the recording claims. The game's
+// own flow runs as in the window; the recording stands in for the keys, the
+// clock and the level files.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "game/replay/player.h"
+#include "game/replay/recording.h"
+#include "rules/collision_mask.h"
+#include "rules/playfield.h"
+
+namespace glinto {
+
+struct ReplayResult {
+  enum class Kind { Ended, RanOut, OutOfStep, Stopped } kind = Kind::Ended;
+  replay::GameEnd reached;
+  int entry = 0;    // the high-score entry the game took
+  std::string why;  // for OutOfStep
+};
+
+// What the verifier concludes: the end reached is the one claimed.
+bool MatchesClaim(const ReplayResult& r, const replay::Recording& rec);
+
+// Lets a test look on: the events of every step of the flow, and the state
+// after every tick of the loop.
+struct ReplayWatch {
+  std::function<void(const rules::Playfield&, const rules::Events&)> events;
+  std::function<void(const rules::Playfield&)> tickDone;
+};
+
+ReplayResult PlayRecordingHeadless(const replay::Recording& rec,
+                                   const rules::CollisionMask& mask = rules::CollisionMask::Standard(),
+                                   const ReplayWatch& watch = {});
+
+}  // namespace glinto

@@ -1,0 +1,96 @@
+#include "proof/level_player.h"
+
+namespace check {
+
+LevelPlayer::LevelPlayer(const lvl::LevelRecord& level, const rules::CollisionMask& mask)
+    : level_(level), mask_(mask) {
+  Start();
+}
+
+void LevelPlayer::Start() {
+  p_ = rules::Playfield{};
+  p_.Level = 1;
+  p_.Lives = kLives;
+  rules::StartLevel(p_, level_);
+  rules::BeginPlay(p_);
+  clock_ = 0;
+  timerDue_ = kBonusMs;
+  gridSeen_ = p_.GridBytes;
+  ended_ = false;
+}
+
+Outcome LevelPlayer::Tick(Input in, bool timed) {
+  if (ended_) Start();
+  if (timed) {
+    // As the main loop: the bonus timer steps when its second is up, before
+    // the tick that comes at or after it.
+    clock_ += kTickMs;
+    while (p_.BonusRunning && clock_ >= timerDue_) {
+      rules::TimerBonus_Timer(p_);
+      timerDue_ += kBonusMs;
+    }
+  } else {
+    // Points never change the ball's way; kept from growing over millions of
+    // ticks, they never pay an extra life either.
+    p_.Score = 0;
+    p_.ExtraLives = 0;
+    p_.Lives = kLives;
+  }
+  rules::TickInput sample;
+  sample.left = in == Input::Left;
+  sample.right = in == Input::Right;
+  sample.go = true;
+  rules::Events ev = rules::GameTick(p_, sample, mask_);
+  if (!ev.Stopped()) return Outcome::Playing;
+  ended_ = true;
+  if (ev.back().what == rules::What::LifeLost) return Outcome::Died;
+  // The clear: the bonus is counted into the score.
+  rules::Events tally;
+  while (rules::CountBonusStep(p_, tally)) tally = {};
+  return Outcome::Cleared;
+}
+
+BallState LevelPlayer::Ball() const {
+  return {p_.BallX, p_.BallY, p_.BallDY, p_.BallStepX, p_.PushDX, p_.PushTicks, p_.BallColour, p_.Key};
+}
+
+Cells LevelPlayer::GridCells() const {
+  Cells c{};
+  for (int row = 0; row < lvl::kRows; ++row)
+    for (int col = 0; col < lvl::kColumns; ++col) c[std::size_t(col + lvl::kColumns * row)] = p_.Grid(col, row);
+  return c;
+}
+
+bool LevelPlayer::GridChanged() {
+  if (p_.GridBytes == gridSeen_) return false;
+  gridSeen_ = p_.GridBytes;
+  return true;
+}
+
+void LevelPlayer::Restore(const BallState& b, const Cells& cells) {
+  p_.BallX = b.x;
+  p_.BallY = b.y;
+  p_.BallDY = b.dy;
+  p_.BallStepX = b.stepX;
+  p_.PushDX = b.pushDX;
+  p_.PushTicks = b.pushTicks;
+  p_.BallColour = b.colour;
+  p_.Key = b.key;
+  p_.Drawn = cells;
+  p_.BricksLeft = 0;
+  p_.FinalBricksLeft = 0;
+  for (int row = 0; row < lvl::kRows; ++row)
+    for (int col = 0; col < lvl::kColumns; ++col) {
+      const std::uint8_t code = cells[std::size_t(col + lvl::kColumns * row)];
+      p_.SetGrid(col, row, code);
+      if (code >= lvl::kWhite && code <= lvl::kBlue) ++p_.BricksLeft;
+      else if (code == lvl::kGem) ++p_.FinalBricksLeft;
+    }
+  p_.Level = 1;
+  p_.Lives = kLives;
+  p_.Resume = 0;
+  ended_ = false;
+  gridSeen_ = p_.GridBytes;
+}
+
+}  // namespace check
