@@ -9,7 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "game/replay/recording.h"
+#include "game/replay/tape.h"
+#include "game/shell/replays.h"
 #include "tests/rules/rule_harness.h"
+#include "tests/support/game_fixture.h"
 
 namespace {
 
@@ -46,10 +50,19 @@ std::string Replay(const fs::path& file) {
     if (t >= p.records.size()) return "tick " + std::to_string(t) + ": the game ended before this tick";
     if (!ApplyLine(expected, trace[t])) return "tick " + std::to_string(t) + ": unreadable trace line";
     const Fields got = ToFields(p.records[t]);
-    for (std::size_t i = 0; i < got.size(); ++i)
-      if (got[i] != expected[i])
-        return "tick " + std::to_string(t) + ": " + got[i].first + " is '" + got[i].second + "', expected '" +
-               expected[i].second + "'";
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      if (got[i] == expected[i]) continue;
+      std::string where;
+      const std::string &a = got[i].second, &b = expected[i].second;
+      if ((got[i].first == "g" || got[i].first == "d") && a.size() == b.size()) {
+        // Cells: one hex digit each when drawn, two in the grid.
+        const std::size_t width = got[i].first == "g" ? 2 : 1;
+        std::size_t at = 0;
+        while (a[at] == b[at]) ++at;
+        where = " (first at cell " + std::to_string(at / width) + ")";
+      }
+      return "tick " + std::to_string(t) + ": " + got[i].first + " is '" + a + "', expected '" + b + "'" + where;
+    }
   }
   fs::path glr = file;
   glr.replace_extension(".glr");
@@ -65,10 +78,35 @@ TEST_P(RuleFixtures, PlayAsRecorded) {
   ASSERT_FALSE(files.empty()) << "no fixtures in " << GLINTO_RULE_FIXTURES;
   for (const fs::path& f : files) {
     const std::string differs = Replay(f);
-    EXPECT_EQ(differs, "") << f.stem().string();
+    if (!differs.empty()) ADD_FAILURE() << f.stem().string() << ", " << differs;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Groups, RuleFixtures, ::testing::Values("random", "pair", "scripted"));
+
+// The game's own playback of each recording reaches the end it claims, for
+// the cases it starts the same way: its Start command begins a normal game
+// at level 1 with 5 lives and no points (a practice game from where it stands).
+TEST(RuleFixtures, RecordingsPlayBackToTheirEnd) {
+  for (const char* group : {"random", "pair", "scripted"})
+    for (const fs::path& f : CaseFiles(group)) {
+      Case c;
+      std::vector<std::string> trace;
+      std::string why;
+      ASSERT_TRUE(ReadCaseFile(ReadFile(f), c, trace, why)) << f.stem().string() << ": " << why;
+      if (!c.practice && (c.level != 1 || c.lives != 5 || c.score != 0 || c.extraLives != 0)) continue;
+      fs::path glr = f;
+      glr.replace_extension(".glr");
+      const std::string bytes = ReadFile(glr);
+      glinto::replay::Recording rec;
+      ASSERT_TRUE(glinto::replay::Decode({bytes.begin(), bytes.end()}, rec).ok()) << glr.string();
+      glinto::testing::GameFixture fx;
+      glinto::replay::Player player(rec);
+      const glinto::ReplayResult r = glinto::PlayRecording(fx.Make(), player);
+      if (!glinto::MatchesClaim(r, rec))
+        ADD_FAILURE() << f.stem().string() << ": played back to " << glinto::replay::EndLine(r.reached) << ", claims "
+                      << glinto::replay::EndLine(rec.claim) << " " << r.why;
+    }
+}
 
 }  // namespace
