@@ -73,8 +73,20 @@ struct Played {
 // folder of the built pictures (the collision pass reads the bricks' pixels).
 Played Play(const Case& c, const std::string& pictures);
 
-// The case file: the start, the levels and the keys, then one trace line per
-// record.
+// The case file, text:
+//   glinto rule case 1
+//   name NAME
+//   start level=L lives=N extra=E speed=MS score=S hi=H practice=0|1
+//   level N HEX          (the 86 bytes of level file N; one line a file)
+//   keys RUN RUN ...     (RUN: the keys held, L R P(ause) X(restart) Q or -,
+//                         then for how many ticks)
+//   trace
+// then one line per record (the start, then each tick): the fields that
+// changed since the record before as name=value, the first line all of
+// them: x y dy sx pdx pt c (the ball), key, b fb (bricks and gems left),
+// sc hi li el lv pr m, bw bt (the bonus bar and its timer), g (the 80 cells,
+// two hex digits each, row by row), d (the sprite each cell's block shows,
+// one hex digit, '?' none), s (the effects heard in the tick, in order).
 std::string WriteCaseFile(const Case& c, const std::vector<Snapshot>& records);
 // Reads the case; `trace` gets the trace lines. False with `why` when the
 // file is not a case.
