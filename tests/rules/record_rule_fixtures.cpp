@@ -131,6 +131,43 @@ void RandomCases(std::vector<Case>& out) {
   }
 }
 
+// Few bricks the ball is swept under column by column, so that levels do
+// end: with the bonus left or run down, extra lives on the way, the wrap.
+void SweepCases(std::vector<Case>& out) {
+  Rng rng(0x5EE9C1EA);
+  for (int i = 0; i < 30; ++i) {
+    Case c;
+    c.name = "sweep-" + std::to_string(100 + i).substr(1);
+    c.speedDelay = std::int16_t(kSpeeds[rng.Below(4)]);
+    c.practice = rng.Chance(25);
+    c.level = std::int16_t(rng.Chance(30) ? 45 : rng.Between(1, 44));
+    const int scores[] = {0, 4950, 9900, 4990, rng.Between(0, 20000)};
+    c.score = scores[rng.Below(5)];
+    c.extraLives = std::int16_t(rng.Chance(80) ? c.score / 5000 : 0);
+    c.lives = std::int16_t(rng.Between(1, 5));
+    c.hiScore = rng.Chance(50) ? 0 : rng.Between(0, 12000);
+    int level = c.level;
+    for (int k = 0; k < 3; ++k, level = Next(level)) {
+      lvl::LevelRecord rec;
+      const int bricks = rng.Between(1, 4);
+      for (int b = 0; b < bricks; ++b) rec.SetCell(rng.Below(8), rng.Between(0, 6), lvl::kWhite);
+      if (rng.Chance(40)) rec.SetCell(rng.Below(8), rng.Between(0, 6), lvl::kGem);
+      if (rng.Chance(30)) {
+        rec.SetCell(rng.Below(8), rng.Between(0, 6), lvl::kKey);
+        rec.SetCell(rng.Below(8), rng.Between(0, 6), lvl::kLock);
+      }
+      rec.start = {std::int16_t(2 * rng.Between(1, 12)), std::int16_t(2 * rng.Between(55, 74)), std::int16_t(rng.Below(2))};
+      c.levels.emplace_back(level, rec);
+    }
+    for (int sweep = 0; sweep < 2; ++sweep)
+      for (int col = 0; col < 8; ++col) {
+        c.keys.insert(c.keys.end(), std::size_t(rng.Between(90, 110)), 0);
+        c.keys.insert(c.keys.end(), 16, std::uint8_t(sweep == 0 ? R : L));
+      }
+    out.push_back(std::move(c));
+  }
+}
+
 // Two codes side by side across the ball's way up, and one above the other
 // in the column it is steered to later; a wall of each beside the start
 // for the side probes.
@@ -369,6 +406,7 @@ int main(int argc, char** argv) {
   const std::string folder = argc > 1 ? argv[1] : GLINTO_RULE_FIXTURES;
   std::vector<Case> cases;
   RandomCases(cases);
+  SweepCases(cases);
   PairCases(cases);
   ScriptedCases(cases);
   std::filesystem::create_directories(folder);
