@@ -346,6 +346,11 @@ bool ParseKeys(const std::string& text, std::vector<std::uint8_t>& keys) {
   return true;
 }
 
+bool Fail(std::string& why, std::string what) {
+  why = std::move(what);
+  return false;
+}
+
 }  // namespace
 
 std::string WriteCaseFile(const Case& c, const std::vector<Snapshot>& records) {
@@ -372,7 +377,7 @@ std::string WriteCaseFile(const Case& c, const std::vector<Snapshot>& records) {
 bool ReadCaseFile(const std::string& text, Case& c, std::vector<std::string>& trace, std::string& why) {
   std::istringstream f(text);
   std::string line;
-  if (!std::getline(f, line) || line != kMagic) return why = "not a rule case", false;
+  if (!std::getline(f, line) || line != kMagic) return Fail(why, "not a rule case");
   bool inTrace = false;
   while (std::getline(f, line)) {
     if (inTrace) {
@@ -388,7 +393,7 @@ bool ReadCaseFile(const std::string& text, Case& c, std::vector<std::string>& tr
       long level, lives, extra, speed, score, hi, practice;
       if (std::sscanf(line.c_str(), "start level=%ld lives=%ld extra=%ld speed=%ld score=%ld hi=%ld practice=%ld",
                       &level, &lives, &extra, &speed, &score, &hi, &practice) != 7)
-        return why = "unreadable start: " + line, false;
+        return Fail(why, "unreadable start: " + line);
       c.level = std::int16_t(level);
       c.lives = std::int16_t(lives);
       c.extraLives = std::int16_t(extra);
@@ -401,17 +406,17 @@ bool ReadCaseFile(const std::string& text, Case& c, std::vector<std::string>& tr
       std::string hex;
       words >> number >> hex;
       std::array<std::uint8_t, lvl::kFileSize> bytes{};
-      if (!FromHex(hex, bytes.data(), bytes.size())) return why = "unreadable level: " + line, false;
+      if (!FromHex(hex, bytes.data(), bytes.size())) return Fail(why, "unreadable level: " + line);
       c.levels.emplace_back(number, lvl::Decode(bytes));
     } else if (what == "keys") {
-      if (!ParseKeys(line.substr(4), c.keys)) return why = "unreadable keys", false;
+      if (!ParseKeys(line.substr(4), c.keys)) return Fail(why, "unreadable keys");
     } else if (what == "trace") {
       inTrace = true;
     } else {
-      return why = "unknown line: " + line, false;
+      return Fail(why, "unknown line: " + line);
     }
   }
-  if (!inTrace) return why = "no trace", false;
+  if (!inTrace) return Fail(why, "no trace");
   return true;
 }
 
