@@ -23,6 +23,7 @@
 #include "proof/random_levels.h"
 #include "proof/search.h"
 #include "proof/set_proof.h"
+#include "proof/sheet_mask.h"
 #include "proof/stages.h"
 
 namespace {
@@ -47,7 +48,7 @@ constexpr std::uint64_t kRandomSeed = 20;
 // count as undecided.
 constexpr double kRandomBudget = 600;
 
-int RandomRun(int count, const std::string& pictures, const std::string& writeTo) {
+int RandomRun(int count, const rules::CollisionMask& pictures, const std::string& writeTo) {
   const std::vector<lvl::LevelRecord> levels = check::RandomLevels(kRandomSeed, count);
   for (std::size_t i = 0; i < levels.size() && !writeTo.empty(); ++i) {
     char name[32];
@@ -110,7 +111,7 @@ int main(int argc, char** argv) {
   int only = 0;
   check::SearchOptions options;
   bool stagePace = false;
-  const std::string pictures = std::string(GLINTO_BIN_DIR) + "/Pictures";
+  const rules::CollisionMask pictures = check::SheetMask(std::string(GLINTO_BIN_DIR) + "/Pictures");
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--random") {
