@@ -10,7 +10,7 @@
 #include "game/sets/level_set.h"
 #include "game/sets/set_import.h"
 #include "game/shell/game.h"
-#include "game/shell/settings.h"
+#include "game/state/settings.h"
 #include "game/shell/shell.h"
 #include "game/shell/watch.h"
 #include "platform/files/command_line.h"

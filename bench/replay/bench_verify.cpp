@@ -17,7 +17,7 @@
 #include "game/replay/recording.h"
 #include "game/replay/tape.h"
 #include "game/shell/game.h"
-#include "game/shell/replays.h"
+#include "game/replay/replays.h"
 #include "platform/headless/test_host.h"
 
 using namespace glinto;

@@ -7,9 +7,8 @@
 #include "game/play/play.h"
 #include "game/scores/hiscores.h"
 #include "game/shell/game.h"
-#include "game/shell/level_sets.h"
-#include "game/shell/replays.h"
-#include "game/shell/shell.h"
+#include "game/state/level_sets.h"
+#include "game/replay/replays.h"
 #include "platform/text/language.h"
 
 namespace glinto {

@@ -1,6 +1,6 @@
 #include "game/play/play.h"
 #include "game/shell/game.h"
-#include "game/shell/settings.h"
+#include "game/state/settings.h"
 
 namespace glinto {
 

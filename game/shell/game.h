@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/shell/assets.h"
-#include "game/shell/game_state.h"
+#include "game/state/game_state.h"
 #include "game/shell/main_window.h"
 #include "game/play/play.h"
 #include "game/replay/tape.h"
@@ -101,5 +101,7 @@ class Game {
 
 // Shows a number in a label as plain decimal text.
 void ShowNumber(ui::Label& label, long value);
+// The best score of the speed's group is the score to beat, in the label too.
+void ShowBestOfSpeed(Game& g);
 
 }  // namespace glinto

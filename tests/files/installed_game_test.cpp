@@ -13,7 +13,7 @@
 #include "game/play/play.h"
 #include "game/scores/hiscores.h"
 #include "game/scores/hiscores_window.h"
-#include "game/shell/settings.h"
+#include "game/state/settings.h"
 #include "game/shell/shell.h"
 #include "tests/support/game_fixture.h"
 

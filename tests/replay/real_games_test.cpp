@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/replay/recording.h"
-#include "game/shell/replays.h"
+#include "game/replay/replays.h"
 #include "tests/support/game_fixture.h"
 
 namespace glinto::testing {

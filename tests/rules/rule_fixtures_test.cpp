@@ -11,7 +11,8 @@
 
 #include "game/replay/recording.h"
 #include "game/replay/tape.h"
-#include "game/shell/replays.h"
+#include "game/replay/replays.h"
+#include "game/shell/watch.h"
 #include "tests/rules/rule_harness.h"
 #include "tests/support/game_fixture.h"
 

@@ -11,8 +11,8 @@
 #include "game/scores/hiscores.h"
 #include "game/sets/level_set.h"
 #include "game/sets/proofs.h"
-#include "game/shell/level_sets.h"
-#include "game/shell/settings.h"
+#include "game/state/level_sets.h"
+#include "game/state/settings.h"
 #include "game/shell/shell.h"
 #include "tests/support/game_fixture.h"
 
