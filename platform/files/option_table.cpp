@@ -176,23 +176,30 @@ std::string OptionsText(std::span<const OptionWords* const> words) {
 }
 
 std::string ManualSynopsis(std::span<const char* const> usage, const std::string& name) {
-  std::string out;
+  // Flush left and no hyphens, so that no option is broken at the margin.
+  std::string out = ".nh\n.ad l\n";
   for (std::size_t k = 0; k < usage.size(); ++k) {
     if (k > 0) out += ".br\n";
     out += ".B " + Roff(name) + "\n";
+    // A group in brackets, and an option with its value, are never broken
+    // across lines: their spaces are roff's unbreakable ones.
     std::string line;
+    int depth = 0;
+    bool afterOption = false;
     for (const std::string& word : HelpWords(usage[k])) {
       const std::size_t open = word.find_first_not_of('[');
       const std::size_t close = word.find_last_not_of(']') + 1;
       const std::string core = word.substr(open, close - open);
-      const bool roman = core == "|";
-      const char* font = core[0] == '-' ? "\\fB" : "\\fI";
-      line += (line.empty() ? "" : " ") + word.substr(0, open) + (roman ? core : font + Roff(core) + "\\fR") +
+      const bool roman = core == "|", option = core[0] == '-';
+      if (!line.empty()) line += depth > 0 || (afterOption && !option && !roman && open == 0) ? "\\ " : " ";
+      line += word.substr(0, open) + (roman ? core : (option ? "\\fB" : "\\fI") + Roff(core) + "\\fR") +
               word.substr(close);
+      depth += int(open) - int(word.size() - close);
+      afterOption = option;
     }
     out += line + "\n";
   }
-  return out;
+  return out + ".ad\n.hy\n";
 }
 
 std::string ManualOptions(std::span<const OptionWords* const> words) {

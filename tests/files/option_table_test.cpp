@@ -132,10 +132,13 @@ TEST(OptionTable, ManualPageListsEveryOptionInRoff) {
             ".TP\n.I LEVEL.DAT...\nLevels.\n"
             ".TP\n.BR \\-h \", \" \\-\\-help\nPrint the options, the keys and the files of this copy, then exit.\n"
             ".TP\n.B \\-\\-version\nPrint the version, then exit.\n");
-  const char* const forms[] = {"[--count N] LEVEL.DAT...", "-h | --help"};
+  // Neither a group nor an option and its value is broken across lines.
+  const char* const forms[] = {"[--count N] [--a | --b [--c]] --pair A B LEVEL.DAT...", "-h | --help"};
   EXPECT_EQ(files::ManualSynopsis(forms, "my-prog"),
-            ".B my\\-prog\n[\\fB\\-\\-count\\fR \\fIN\\fR] \\fILEVEL.DAT...\\fR\n"
-            ".br\n.B my\\-prog\n\\fB\\-h\\fR | \\fB\\-\\-help\\fR\n");
+            ".nh\n.ad l\n.B my\\-prog\n"
+            "[\\fB\\-\\-count\\fR\\ \\fIN\\fR] [\\fB\\-\\-a\\fR\\ |\\ \\fB\\-\\-b\\fR\\ [\\fB\\-\\-c\\fR]] "
+            "\\fB\\-\\-pair\\fR\\ \\fIA\\fR \\fIB\\fR \\fILEVEL.DAT...\\fR\n"
+            ".br\n.B my\\-prog\n\\fB\\-h\\fR | \\fB\\-\\-help\\fR\n.ad\n.hy\n");
 }
 
 }  // namespace
