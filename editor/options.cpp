@@ -99,17 +99,7 @@ constexpr files::OptionTable<EditorOptions> kTable{kOptions, kUsage, Agree};
 
 const files::OptionTable<EditorOptions>& EditorOptionTable() { return kTable; }
 
-EditorOptions ReadEditorOptions(const std::vector<std::string>& args) {
-  EditorOptions o;
-  const files::CommandLine got = files::ParseOptions(kTable, args, o);
-  if (got.action == files::CommandLine::Action::Error) {
-    EditorOptions failed;  // nothing of a mistaken command line is acted on
-    static_cast<files::CommandLine&>(failed) = got;
-    return failed;
-  }
-  static_cast<files::CommandLine&>(o) = got;
-  return o;
-}
+EditorOptions ReadEditorOptions(const std::vector<std::string>& args) { return files::ReadOptions(kTable, args); }
 
 std::string EditorUsage(const std::string& name) { return files::UsageAndOptions(kTable, name); }
 

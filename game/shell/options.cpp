@@ -14,6 +14,7 @@ using text::TrC;
 
 namespace {
 
+constexpr int kMaxScale = 16;
 constexpr int kMaxLevelNumber = 99;          // LEV01.DAT to LEV99.DAT
 constexpr std::size_t kMaxTitleBytes = 160;  // a level's 40 characters in UTF-8
 
@@ -227,17 +228,7 @@ std::string Key(const std::string& name) {
 
 const files::OptionTable<GameOptions>& GameOptionTable() { return kTable; }
 
-GameOptions ReadGameOptions(const std::vector<std::string>& args) {
-  GameOptions o;
-  const files::CommandLine got = files::ParseOptions(kTable, args, o);
-  if (got.action == files::CommandLine::Action::Error) {
-    GameOptions failed;  // nothing of a mistaken command line is acted on
-    static_cast<files::CommandLine&>(failed) = got;
-    return failed;
-  }
-  static_cast<files::CommandLine&>(o) = got;
-  return o;
-}
+GameOptions ReadGameOptions(const std::vector<std::string>& args) { return files::ReadOptions(kTable, args); }
 
 std::string GameUsage(const std::string& name) { return files::UsageAndOptions(kTable, name); }
 

@@ -28,8 +28,6 @@ struct GameOptions : files::CommandLine {
   std::string levelTitle;
 };
 
-constexpr int kMaxScale = 16;
-
 const files::OptionTable<GameOptions>& GameOptionTable();
 
 // args are the arguments after the program's name.

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/files/command_line.h"
@@ -79,14 +80,18 @@ using ApplyOption = std::string (*)(void* target, std::size_t index, const Optio
 CommandLine ParseWith(std::span<const OptionWords* const> own, const std::vector<std::string>& args, void* target,
                       ApplyOption apply);
 
-// Reads args (the arguments after the program's name) into target.
-// Options may be written "--name value" or "--name=value"; a mistake ends
-// the parse with one line; --help wins over --version, both over running,
-// and a mistake over both.
+// Reads args (the arguments after the program's name) into a Target (a
+// CommandLine with the program's values). Options may be written "--name
+// value" or "--name=value"; a mistake ends the parse with one line, and
+// nothing of a mistaken command line is kept; --help wins over --version,
+// both over running, and a mistake over both.
 template <class Target>
-CommandLine ParseOptions(const OptionTable<Target>& table, const std::vector<std::string>& args, Target& target) {
+Target ReadOptions(const OptionTable<Target>& table, const std::vector<std::string>& args) {
+  static_assert(std::is_base_of_v<CommandLine, Target>);
+  Target target;
   std::vector<const OptionWords*> own;
   for (const Option<Target>& o : table.options) own.push_back(&o);
+  // The setters reached through the table (the core takes no capture).
   struct Bound {
     const OptionTable<Target>* table;
     Target* target;
@@ -97,9 +102,11 @@ CommandLine ParseOptions(const OptionTable<Target>& table, const std::vector<std
     return set ? set(*x.target, v) : std::string();
   });
   if (got.action != CommandLine::Action::Error && table.agree) {
-    if (std::string why = table.agree(target); !why.empty()) return {CommandLine::Action::Error, std::move(why)};
+    if (std::string why = table.agree(target); !why.empty()) got = {CommandLine::Action::Error, std::move(why)};
   }
-  return got;
+  if (got.action == CommandLine::Action::Error) target = Target();
+  static_cast<CommandLine&>(target) = std::move(got);
+  return target;
 }
 
 // The usage lines, as --help and a mistake print them: "Usage: NAME FORM",

@@ -77,8 +77,8 @@ TEST(OptionTable, ReadsEachFormOfAnOption) {
       {{"--help", "--flag"}, CommandLine::Action::Error, "--flag goes with --count"},
   };
   for (const Case& c : cases) {
-    Picked p;
-    const CommandLine got = files::ParseOptions(kTable, c.args, p);
+    const Picked p = files::ReadOptions(kTable, c.args);
+    const CommandLine& got = p;
     std::string read = std::to_string(p.count) + " " + p.first + " " + p.second + " " + (p.flag ? "yes" : "no");
     for (const std::string& f : p.files) read += " " + f;
     EXPECT_EQ(got.action, c.action) << c.error << got.error;
@@ -93,10 +93,12 @@ TEST(OptionTable, APlainArgumentOnceUnlessItRepeats) {
                                            return std::string();
                                          }}};
   const files::OptionTable<Picked> table{once, kUsage};
-  Picked p;
-  EXPECT_EQ(files::ParseOptions(table, {"a"}, p).action, CommandLine::Action::Run);
+  const Picked p = files::ReadOptions(table, {"a"});
+  EXPECT_EQ(p.action, CommandLine::Action::Run);
   EXPECT_EQ(p.first, "a");
-  EXPECT_EQ(files::ParseOptions(table, {"a", "b"}, p).error, "unexpected argument 'b'");
+  const Picked twice = files::ReadOptions(table, {"a", "b"});
+  EXPECT_EQ(twice.error, "unexpected argument 'b'");
+  EXPECT_EQ(twice.first, "");
 }
 
 TEST(OptionTable, UsageBreaksBetweenGroupsUnderTheFirst) {

@@ -123,17 +123,14 @@ constexpr files::OptionTable<CheckOptions> kTable{kOptions, kUsage, Agree};
 const files::OptionTable<CheckOptions>& CheckOptionTable() { return kTable; }
 
 CheckOptions ReadCheckOptions(const std::vector<std::string>& args) {
-  CheckOptions o;
-  files::CommandLine got = files::ParseOptions(kTable, args, o);
-  if (got.action == files::CommandLine::Action::Run && o.levels.empty() && o.setFolder.empty() &&
-      o.verifyReplay.empty())
-    got = {files::CommandLine::Action::Error, Tr("no level file, --set or --verify-replay given")};
-  if (got.action == files::CommandLine::Action::Error) {
-    CheckOptions failed;  // nothing of a mistaken command line is acted on
-    static_cast<files::CommandLine&>(failed) = got;
-    return failed;
+  CheckOptions o = files::ReadOptions(kTable, args);
+  // Nothing to do is a mistake only when there is no --help or --version to answer.
+  if (o.action == files::CommandLine::Action::Run && o.levels.empty() && o.setFolder.empty() &&
+      o.verifyReplay.empty()) {
+    o = CheckOptions();
+    o.action = files::CommandLine::Action::Error;
+    o.error = Tr("no level file, --set or --verify-replay given");
   }
-  static_cast<files::CommandLine&>(o) = got;
   return o;
 }
 
