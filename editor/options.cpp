@@ -82,8 +82,8 @@ when it is there already.)"},
 };
 
 constexpr const char* kUsage[] = {
-    "[--scale N] [--data DIR] [--set NAME]",
-    "[--data DIR] --export NAME FILE [--force]",
+    "[--scale] [--data] [--set]",
+    "[--data] --export [--force]",
     "-h | --help | --version",
 };
 

@@ -194,11 +194,10 @@ file is refused with one line on standard error.)"},
 
 // The forms the command line takes.
 constexpr const char* kUsage[] = {
-    "[--windowed | --fullscreen] [--scale N] [--data DIR] [--position X,Y] [--practice FILE [--level-number N] "
-    "[--title TEXT]]",
-    "[options] [--set NAME | FILE.glinto]",
+    "[--windowed | --fullscreen] [--scale] [--data] [--position] [--practice [--level-number] [--title]]",
+    "[options] [--set | FILE.glinto]",
     "--import FILE.glinto",
-    "[--scale N] --replay FILE.glr",
+    "[--scale] --replay FILE.glr",
     "-h | --help | --version",
 };
 

@@ -101,7 +101,38 @@ CommandLine ParseWith(std::span<const OptionWords* const> own, const std::vector
   return {};
 }
 
-std::string UsageText(std::span<const char* const> usage, const std::string& name) {
+std::vector<std::string> ExpandUsage(std::span<const char* const> usage, std::span<const OptionWords* const> words,
+                                     std::vector<std::string>* unknown) {
+  std::vector<std::string> out;
+  for (const char* form : usage) {
+    const std::vector<std::string> parts = HelpWords(form);
+    std::string line;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      const std::string& word = parts[i];
+      const std::size_t open = word.find_first_not_of('[');
+      const std::size_t close = word.find_last_not_of(']') + 1;
+      std::string core = word.substr(open, close - open);
+      if (core.size() > 1 && core[0] == '-') {
+        const auto found = std::find_if(words.begin(), words.end(), [&core](const OptionWords* w) {
+          return core == w->name || (w->alias && core == w->alias);
+        });
+        if (found == words.end()) {
+          if (unknown) unknown->push_back(core);
+        } else if ((*found)->value) {
+          // The form's own word for the value, or the table's.
+          const bool named = close == word.size() && i + 1 < parts.size() && parts[i + 1][0] != '[' &&
+                             parts[i + 1][0] != '-' && parts[i + 1] != "|";
+          if (!named) core += std::string(" ") + (*found)->value;
+        }
+      }
+      line += (line.empty() ? "" : " ") + word.substr(0, open) + core + word.substr(close);
+    }
+    out.push_back(line);
+  }
+  return out;
+}
+
+std::string UsageText(const std::vector<std::string>& usage, const std::string& name) {
   // TRANSLATORS: the usage lines below are indented to stand under the program's name after this word.
   const std::string word = Tr("Usage:");
   const std::string indent(Columns(word) + 1, ' ');
@@ -112,9 +143,10 @@ std::string UsageText(std::span<const char* const> usage, const std::string& nam
     // The form's groups: words outside brackets, or a bracket's whole content.
     std::vector<std::string> groups;
     int depth = 0;
-    for (const char* c = usage[k]; *c; ++c) {
+    const char* const form = usage[k].c_str();
+    for (const char* c = form; *c; ++c) {
       if (*c == ' ' && depth == 0) continue;
-      if (c == usage[k] || (c[-1] == ' ' && depth == 0)) groups.emplace_back();
+      if (c == form || (c[-1] == ' ' && depth == 0)) groups.emplace_back();
       groups.back() += *c;
       depth += *c == '[' ? 1 : *c == ']' ? -1 : 0;
     }
@@ -175,7 +207,7 @@ std::string OptionsText(std::span<const OptionWords* const> words) {
   return out;
 }
 
-std::string ManualSynopsis(std::span<const char* const> usage, const std::string& name) {
+std::string ManualSynopsis(const std::vector<std::string>& usage, const std::string& name) {
   // Flush left and no hyphens, so that no option is broken at the margin.
   std::string out = ".nh\n.ad l\n";
   for (std::size_t k = 0; k < usage.size(); ++k) {

@@ -56,7 +56,8 @@ struct Option : OptionWords {
 // A program's whole command line: its options (--help and --version are
 // every program's and added by this facility) and its usage lines, the forms
 // the command line takes after the program's name ("[--scale N] [--data
-// DIR]"); "[options]" there is translated and stands for any option.
+// DIR]", where "[--scale]" will do: ExpandUsage); "[options]" there is
+// translated and stands for any option.
 template <class Target>
 struct OptionTable {
   std::span<const Option<Target>> options;
@@ -109,10 +110,22 @@ Target ReadOptions(const OptionTable<Target>& table, const std::vector<std::stri
   return target;
 }
 
+// The usage forms with each option's value as the table writes it: "[--scale]"
+// is "[--scale N]". A form may name another value for a place ("--import
+// FILE.glinto"): a word right after the option that is no option, bracket or
+// bar. `unknown` gets the options a form names that the table has not.
+std::vector<std::string> ExpandUsage(std::span<const char* const> usage, std::span<const OptionWords* const> words,
+                                     std::vector<std::string>* unknown = nullptr);
+
+template <class Target>
+std::vector<std::string> Usage(const OptionTable<Target>& table, std::vector<std::string>* unknown = nullptr) {
+  return ExpandUsage(table.usage, AllWords(table), unknown);
+}
+
 // The usage lines, as --help and a mistake print them: "Usage: NAME FORM",
 // each further form under the first, a form too wide for 79 columns broken
 // between its groups and carried on under its first group.
-std::string UsageText(std::span<const char* const> usage, const std::string& name);
+std::string UsageText(const std::vector<std::string>& usage, const std::string& name);
 
 // --help's list of options: "Options:", then each label ("--scale N") with
 // its line wrapped beside it.
@@ -120,12 +133,12 @@ std::string OptionsText(std::span<const OptionWords* const> words);
 
 template <class Target>
 std::string UsageAndOptions(const OptionTable<Target>& table, const std::string& name) {
-  return UsageText(table.usage, name) + "\n" + OptionsText(AllWords(table));
+  return UsageText(Usage(table), name) + "\n" + OptionsText(AllWords(table));
 }
 
 // The manual page's synopsis (one line a form, the name in bold) and its
 // list of options (.TP paragraphs), in roff.
-std::string ManualSynopsis(std::span<const char* const> usage, const std::string& name);
+std::string ManualSynopsis(const std::vector<std::string>& usage, const std::string& name);
 std::string ManualOptions(std::span<const OptionWords* const> words);
 
 // What every program answers before any window: --help (the text `help`

@@ -66,4 +66,14 @@ TEST(EditorOptions, HelpHasTheEditorsOptionsOnly) {
   for (const char* opt : {"--practice", "Gamepad", "HiScores.DAT"}) EXPECT_EQ(help.find(opt), std::string::npos) << opt;
 }
 
+// The usage forms name only options of the table, and each option in one.
+TEST(EditorOptions, UsageFormsAndTableAgree) {
+  std::vector<std::string> unknown;
+  std::string forms;
+  for (const std::string& form : files::Usage(ed::EditorOptionTable(), &unknown)) forms += " " + form + " ";
+  EXPECT_TRUE(unknown.empty()) << unknown.front();
+  for (const files::OptionWords* w : files::AllWords(ed::EditorOptionTable()))
+    EXPECT_NE(forms.find(std::string(w->name) + (w->value ? " " : "")), std::string::npos) << w->name;
+}
+
 }  // namespace

@@ -40,9 +40,9 @@ const files::Option<Picked> kOptions[] = {
      }},
 };
 constexpr const char* kUsage[] = {
-    "[--count N] [--pair A B] [--flag] [--a-rather-long-option-name VALUE] [--and-one-more [--inside]] LEVEL.DAT...",
+    "[--count] [--pair] [--flag] [--a-rather-long-option-name VALUE] [--and-one-more [--inside]] LEVEL.DAT...",
     "[options] --pair A B",
-    "-h | --help | --version",
+    "[--count NUMBER] -h | --help | --version",
 };
 constexpr files::OptionTable<Picked> kTable{kOptions, kUsage, [](const Picked& p) -> std::string {
                                               return p.flag && p.count == 0 ? "--flag goes with --count" : "";
@@ -101,13 +101,24 @@ TEST(OptionTable, APlainArgumentOnceUnlessItRepeats) {
   EXPECT_EQ(twice.first, "");
 }
 
+// The table's values fill the forms, unless a form names its own; a form
+// naming an option the table has not is found out.
+TEST(OptionTable, UsageTakesTheValuesFromTheTable) {
+  std::vector<std::string> unknown;
+  EXPECT_EQ(files::Usage(kTable, &unknown),
+            (std::vector<std::string>{"[--count N] [--pair A B] [--flag] [--a-rather-long-option-name VALUE] "
+                                      "[--and-one-more [--inside]] LEVEL.DAT...",
+                                      "[options] --pair A B", "[--count NUMBER] -h | --help | --version"}));
+  EXPECT_EQ(unknown, (std::vector<std::string>{"--a-rather-long-option-name", "--and-one-more", "--inside"}));
+}
+
 TEST(OptionTable, UsageBreaksBetweenGroupsUnderTheFirst) {
-  EXPECT_EQ(files::UsageText(kUsage, "prog"),
+  EXPECT_EQ(files::UsageText(files::Usage(kTable), "prog"),
             "Usage: prog [--count N] [--pair A B] [--flag]\n"
             "            [--a-rather-long-option-name VALUE] [--and-one-more [--inside]]\n"
             "            LEVEL.DAT...\n"
             "       prog [options] --pair A B\n"
-            "       prog -h | --help | --version\n");
+            "       prog [--count NUMBER] -h | --help | --version\n");
 }
 
 TEST(OptionTable, OptionsListSharesALineAndSetsLongLabelsApart) {
@@ -135,7 +146,7 @@ TEST(OptionTable, ManualPageListsEveryOptionInRoff) {
             ".TP\n.BR \\-h \", \" \\-\\-help\nPrint the options, the keys and the files of this copy, then exit.\n"
             ".TP\n.B \\-\\-version\nPrint the version, then exit.\n");
   // Neither a group nor an option and its value is broken across lines.
-  const char* const forms[] = {"[--count N] [--a | --b [--c]] --pair A B LEVEL.DAT...", "-h | --help"};
+  const std::vector<std::string> forms = {"[--count N] [--a | --b [--c]] --pair A B LEVEL.DAT...", "-h | --help"};
   EXPECT_EQ(files::ManualSynopsis(forms, "my-prog"),
             ".nh\n.ad l\n.B my\\-prog\n"
             "[\\fB\\-\\-count\\fR\\ \\fIN\\fR] [\\fB\\-\\-a\\fR\\ |\\ \\fB\\-\\-b\\fR\\ [\\fB\\-\\-c\\fR]] "

@@ -64,4 +64,14 @@ TEST(CheckOptions, MistakesAreOneLineErrors) {
   }
 }
 
+// The usage forms name only options of the table, and each option in one.
+TEST(CheckOptions, UsageFormsAndTableAgree) {
+  std::vector<std::string> unknown;
+  std::string forms;
+  for (const std::string& form : files::Usage(check::CheckOptionTable(), &unknown)) forms += " " + form + " ";
+  EXPECT_TRUE(unknown.empty()) << unknown.front();
+  for (const files::OptionWords* w : files::AllWords(check::CheckOptionTable()))
+    EXPECT_NE(forms.find(std::string(w->name) + (w->value ? " " : "")), std::string::npos) << w->name;
+}
+
 }  // namespace

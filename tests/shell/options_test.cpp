@@ -203,4 +203,14 @@ TEST(GameOptions, HelpNamesTheKeysInForce) {
   for (const std::string& line : Lines(moved)) EXPECT_LE(line.size(), 79u) << line;
 }
 
+// The usage forms name only options of the table, and each option in one.
+TEST(GameOptions, UsageFormsAndTableAgree) {
+  std::vector<std::string> unknown;
+  std::string forms;
+  for (const std::string& form : files::Usage(glinto::GameOptionTable(), &unknown)) forms += " " + form + " ";
+  EXPECT_TRUE(unknown.empty()) << unknown.front();
+  for (const files::OptionWords* w : files::AllWords(glinto::GameOptionTable()))
+    EXPECT_NE(forms.find(std::string(w->name) + (w->value ? " " : "")), std::string::npos) << w->name;
+}
+
 }  // namespace

@@ -101,9 +101,9 @@ const Entry kOptions[] = {
 };
 
 constexpr const char* kUsage[] = {
-    "[--replays DIR] [--pictures DIR] [--hold N] [--largest-pace] [--time-limit S] [--max-states N] LEVEL.DAT...",
-    "--set DIR [--pictures DIR] [--time-limit S] [--max-states N]",
-    "--verify-replay FILE [--data DIR]",
+    "[--replays] [--pictures] [--hold] [--largest-pace] [--time-limit] [--max-states] LEVEL.DAT...",
+    "--set [--pictures] [--time-limit] [--max-states]",
+    "--verify-replay [--data]",
     "-h | --help | --version",
 };
 

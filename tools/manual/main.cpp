@@ -13,7 +13,7 @@ namespace {
 template <class Target>
 bool Write(const std::string& folder, const std::string& name, const files::OptionTable<Target>& table) {
   std::ofstream synopsis(folder + "/" + name + ".synopsis", std::ios::trunc);
-  synopsis << files::ManualSynopsis(table.usage, name);
+  synopsis << files::ManualSynopsis(files::Usage(table), name);
   std::ofstream options(folder + "/" + name + ".options", std::ios::trunc);
   options << files::ManualOptions(files::AllWords(table));
   return synopsis.flush() && options.flush();
