@@ -109,8 +109,8 @@ std::vector<std::string> ExpandUsage(std::span<const char* const> usage, std::sp
     std::string line;
     for (std::size_t i = 0; i < parts.size(); ++i) {
       const std::string& word = parts[i];
-      const std::size_t open = word.find_first_not_of('[');
-      const std::size_t close = word.find_last_not_of(']') + 1;
+      const std::size_t open = std::min(word.find_first_not_of('['), word.size());
+      const std::size_t close = std::max(word.find_last_not_of(']') + 1, open);
       std::string core = word.substr(open, close - open);
       if (core.size() > 1 && core[0] == '-') {
         const auto found = std::find_if(words.begin(), words.end(), [&core](const OptionWords* w) {
@@ -219,8 +219,8 @@ std::string ManualSynopsis(const std::vector<std::string>& usage, const std::str
     int depth = 0;
     bool afterOption = false;
     for (const std::string& word : HelpWords(usage[k])) {
-      const std::size_t open = word.find_first_not_of('[');
-      const std::size_t close = word.find_last_not_of(']') + 1;
+      const std::size_t open = std::min(word.find_first_not_of('['), word.size());
+      const std::size_t close = std::max(word.find_last_not_of(']') + 1, open);
       const std::string core = word.substr(open, close - open);
       const bool roman = core == "|", option = core[0] == '-';
       if (!line.empty()) line += depth > 0 || (afterOption && !option && !roman && open == 0) ? "\\ " : " ";
