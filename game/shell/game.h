@@ -80,9 +80,9 @@ class Game {
   // -1: ask at start-up; 0: a window; 1: full screen (--windowed, --fullscreen).
   int fullScreenChoice = -1;
 
-  // Whether each tick composes the frame on the playfield. A player that
-  // nobody watches (the level checker) turns it off: the collision pass
-  // reads the back buffer, never the frame, so play goes on the same.
+  // Whether each tick composes the frame on the playfield. A game nobody
+  // watches (a test playing thousands) turns it off: the rules never read
+  // a picture, so play goes on the same.
   bool drawFrames = true;
 
   // Records every game when set (the real program; tests that want it).
