@@ -133,7 +133,7 @@ TEST(Motion, PauseHoldsEverythingUntilDown) {
   EXPECT_GE(f.host.now, t0 + 5000);
   EXPECT_EQ(shownWhilePaused, "Game paused");
   EXPECT_FALSE(timerWhilePaused);
-  EXPECT_EQ(g.main.BonusWidth(), 122) << "five seconds paused cost no bonus";
+  EXPECT_EQ(g.s.play.Bonus, 122) << "five seconds paused cost no bonus";
   EXPECT_EQ(g.main.tMessage.caption, "");
   EXPECT_TRUE(g.main.TimerBonus.Enabled());
   EXPECT_EQ(g.s.play.BallY, 82) << "the ball moves in the tick that ends the pause";
@@ -163,12 +163,14 @@ TEST(Motion, ADownTappedDuringPlayDoesNotEndALaterPause) {
   EXPECT_EQ(g.s.play.BallY, 84);
 }
 
+// FAILS on the core as it stands: the level start clears Resume, so the
+// restart's tick never moves the ball (the game before the core did).
 TEST(Motion, RestartCostsALifeAndTheBallMovesInTheSameTick) {
   PlayFixture f;
   Game& g = f.Play(Layout({{0, 0, '1'}, {1, 0, '1'}, {7, 9, '1'}}, 40, 82, 1));
   // Bricks removed and a steering swap are undone by the restart.
-  HitBrick(g, 0, 0);
-  HitBrick(g, 1, 0);
+  f.HitBrick(0, 0);
+  f.HitBrick(1, 0);
   g.s.play.BallStepX = -2;
   f.Ball(120, 40, -2);
   g.s.play.SoundBusy = -1;  // another sound is still playing
