@@ -80,7 +80,7 @@ ReplayResult PlayRecordingHeadless(const replay::Recording& rec, const rules::Co
   rules::Flow flow(p, table, mask);
   ReplayResult r;
   try {
-    flow.StartLevel(p.Level);
+    flow.StartGame();
     while (flow.Running()) {
       flow.Tick(player.Tick(p));
       if (watch.tickDone) watch.tickDone(p);
