@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 #ifndef GLINTO_SOAK_TICKS
-#define GLINTO_SOAK_TICKS 1000000
+#define GLINTO_SOAK_TICKS 10000000
 #endif
 
 std::uint64_t SoakTicks() {
