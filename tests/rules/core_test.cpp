@@ -1,5 +1,6 @@
 // The rules core on its own: what each kind of brick does, the probes of the
-// collision pass, and the sound gate, stepped on a playfield value with no
+// collision pass, the sound gate, the walls and pushes, and the score's
+// extra lives, stepped on a playfield value with no
 // window around it.
 #include <gtest/gtest.h>
 
@@ -384,6 +385,102 @@ TEST(CoreSoundGate, OneEffectPerPassExceptDeath) {
     for (int i = 0; i < c.ticks; ++i)
       for (int s : Sounds(GameTick(p, in, Mask()))) heard.push_back(s);
     EXPECT_EQ(heard, c.sounds) << c.what;
+  }
+}
+
+TEST(CoreMotion, WallsAndPushes) {
+  struct Case {
+    const char* what;
+    int x, y, dy, stepX, pushDX, pushTicks;
+    bool left, right;
+    std::vector<int> xs, ys;  // after each tick
+    int bounces;
+  };
+  const Case cases[] = {
+      {"left wall throws back over three ticks", 4, 80, 2, 2, 0, 0, true, false,
+       {2, 0, 2, 4, 6, 4}, {82, 84, 86, 88, 90, 92}, 1},
+      {"right wall", 242, 80, -2, 2, 0, 0, false, true,
+       {244, 246, 244, 242, 240, 242}, {78, 76, 74, 72, 70, 68}, 1},
+      {"both arrows: no motion", 100, 80, 2, 2, 0, 0, true, true, {100, 100}, {82, 84}, 0},
+      {"both arrows at the wall still test it", 0, 80, 2, 2, 0, 0, true, true, {0, 2, 4, 6, 6}, {82, 84, 86, 88, 90},
+       1},
+      {"swapped steering: Left goes right", 242, 80, 2, -2, 0, 0, true, false,
+       {244, 246, 244, 242, 240, 242}, {82, 84, 86, 88, 90, 92}, 1},
+      {"a push runs past the wall untested; the next wall test takes the ball back to it", 2, 80, 2, 2, -2, 3,
+       true, false, {0, -2, -4, 0, 2, 4, 6}, {82, 84, 86, 88, 90, 92, 94}, 1},
+      {"beyond the left wall, steering back still meets it at its edge", -4, 80, 2, 2, 0, 0, false, true,
+       {0, 2, 4, 6, 8}, {82, 84, 86, 88, 90}, 1},
+      {"beyond the left wall with no key held", -4, 80, 2, 2, 0, 0, false, false, {0, 2, 4, 6, 6}, {82, 84, 86, 88, 90},
+       1},
+      {"a push ends on the right wall; the next step out is taken back", 244, 80, 2, 2, 2, 1, false, true,
+       {246, 246, 244, 242, 240, 242}, {82, 84, 86, 88, 90, 92}, 1},
+      {"beyond the right wall with swapped steering", 250, 80, 2, -2, 0, 0, true, false, {246, 244, 242, 240, 242},
+       {82, 84, 86, 88, 90}, 1},
+      {"top edge", 100, 4, -2, 2, 0, 0, false, false, {100, 100, 100}, {2, 0, 2}, 1},
+      {"bottom edge is not deadly", 100, 146, 2, 2, 0, 0, false, false, {100, 100, 100}, {148, 150, 148}, 1},
+  };
+  for (const Case& c : cases) {
+    Playfield p = Started(Level({}, false));
+    p.BallX = std::int16_t(c.x);
+    p.BallY = std::int16_t(c.y);
+    p.BallDY = std::int16_t(c.dy);
+    p.BallStepX = std::int16_t(c.stepX);
+    p.PushDX = std::int16_t(c.pushDX);
+    p.PushTicks = std::int16_t(c.pushTicks);
+    p.SoundBusy = 0;  // as a tick with a silent collision pass leaves it
+    TickInput in;
+    in.left = c.left;
+    in.right = c.right;
+    std::vector<int> xs, ys, heard;
+    for (std::size_t i = 0; i < c.xs.size(); ++i) {
+      for (int s : Sounds(GameTick(p, in, Mask()))) heard.push_back(s);
+      xs.push_back(p.BallX);
+      ys.push_back(p.BallY);
+    }
+    EXPECT_EQ(xs, c.xs) << c.what;
+    EXPECT_EQ(ys, c.ys) << c.what;
+    EXPECT_EQ(heard, std::vector<int>(std::size_t(c.bounces), kBounce)) << c.what;
+  }
+}
+
+TEST(CoreScore, ExtraLivesAndTheBestScore) {
+  struct Case {
+    const char* what;
+    bool practice;
+    int score, hiScore, extraLives, lives;
+    std::vector<int> points;  // one AddScore each
+    int wantScore, wantHiScore, wantExtraLives, wantLives, newLives;
+  };
+  const Case cases[] = {
+      {"exactly 5000", false, 4997, 5000, 0, 3, {3}, 5000, 5000, 1, 4, 1},
+      {"4999 is not enough", false, 4996, 0, 0, 3, {3}, 4999, 4999, 0, 3, 0},
+      {"two multiples at once: one life now, one on the next call", false, 4990, 0, 0, 3, {5100, 3}, 10093, 10093, 2,
+       5, 2},
+      {"the next multiple after one already paid", false, 9997, 0, 1, 3, {3}, 10000, 10000, 2, 4, 1},
+      {"practice: the best score stays", true, 100, 50, 0, 2, {3}, 103, 50, 0, 2, 0},
+      {"practice: a new multiple resets the score", true, 4997, 0, 0, 2, {3}, 0, 0, 1, 2, 1},
+      {"practice: multiples already counted pay nothing", true, 9000, 0, 2, 2, {3}, 9003, 0, 2, 2, 0},
+      {"a new life is heard with the gate closed", false, 4999, 0, 0, 3, {3}, 5002, 5002, 1, 4, 1},
+  };
+  for (const Case& c : cases) {
+    Playfield p;
+    p.PracticeMode = c.practice ? -1 : 0;
+    p.Score = c.score;
+    p.HiScore = c.hiScore;
+    p.ExtraLives = std::int16_t(c.extraLives);
+    p.Lives = std::int16_t(c.lives);
+    p.SoundBusy = -1;  // another effect has sounded this tick
+    int newLives = 0;
+    for (int points : c.points) {
+      Events ev;
+      AddScore(p, points, ev);
+      for (int s : Sounds(ev)) newLives += s == kNewLiveSound;
+    }
+    EXPECT_EQ(p.Score, c.wantScore) << c.what;
+    EXPECT_EQ(p.HiScore, c.wantHiScore) << c.what;
+    EXPECT_EQ(p.ExtraLives, c.wantExtraLives) << c.what;
+    EXPECT_EQ(p.Lives, c.wantLives) << c.what;
+    EXPECT_EQ(newLives, c.newLives) << c.what;
   }
 }
 
