@@ -357,6 +357,49 @@ TEST(CoreCollisions, LaterGroupsProbeTheRestartedLevel) {
   EXPECT_EQ(table.sounds, std::vector<int>{kDeathSound}) << "the brick after it is not heard";
 }
 
+// FAILS on the core as it stands: the level start clears Resume, so the
+// restart's tick never moves the ball.
+TEST(CoreFlow, ARestartCostsALifeAndTheBallMovesInTheSameTick) {
+  struct Case {
+    const char* what;
+    bool practice;
+    int livesAfter, scoreAfter;
+  };
+  const Case cases[] = {
+      {"a normal game", false, 4, 33},
+      {"practice: the score goes, the lives stay", true, 5, 0},
+  };
+  for (const Case& c : cases) {
+    lvl::LevelRecord level = Level({{0, 0, '1'}, {1, 0, '1'}});
+    level.start = {40, 82, 1};
+    Playfield p;
+    p.PracticeMode = c.practice ? -1 : 0;
+    p.Lives = 5;
+    p.Level = 3;
+    BeginGame(p);
+    QuietTable table(level);
+    Flow flow(p, table, Mask());
+    ASSERT_TRUE(flow.StartGame()) << c.what;
+    Events ev;
+    AddScore(p, 30, ev);
+    PassAt(p, 12, 16, -2);  // a brick taken, to be back after the restart
+    p.BallStepX = -2;
+    table.sounds.clear();
+    TickInput restart;
+    restart.restart = true;
+    restart.quit = true;  // not read in a tick with R
+    flow.Tick(restart);
+    EXPECT_TRUE(flow.Running()) << c.what;
+    EXPECT_EQ(p.Lives, c.livesAfter) << c.what;
+    EXPECT_EQ(p.Score, c.scoreAfter) << c.what;
+    EXPECT_EQ(p.Grid(0, 0), 1) << c.what;
+    EXPECT_EQ(p.BallStepX, 2) << c.what;
+    EXPECT_EQ(p.BallX, 40) << c.what;
+    EXPECT_EQ(p.BallY, 84) << c.what << ": moved once from the start";
+    EXPECT_EQ(table.sounds, std::vector<int>{kDeathSound}) << c.what;
+  }
+}
+
 TEST(CoreSoundGate, OneEffectPerPassExceptDeath) {
   struct Case {
     const char* what;
