@@ -62,6 +62,9 @@ class Flow {
   // The sample in force: the tick's, or the one that ended the last wait.
   const TickInput& Input() const { return input_; }
 
+  // A game starts at p.Level (the caller has set its score, lives and
+  // level): its first level's start. False when it ended there.
+  bool StartGame() { return StartLevel(p_.Level); }
   // A level starts (a game's first, or the same again, or the next) and
   // waits for its start key. False when the game ended there.
   bool StartLevel(std::int16_t level);

@@ -97,7 +97,7 @@ TEST(RealGames, TheRulesAlonePlayEachToTheEndItHad) {
     ASSERT_TRUE(replay::ReadRecordingFile(std::string(GLINTO_SOURCE_DIR) + "/tests/replay/games/" + game.file, rec).ok());
     std::uint32_t ticks = 0;
     ReplayWatch watch;
-    watch.tickDone = [&ticks](const rules::Playfield&) { ++ticks; };
+    watch.tickDone = [&ticks](const rules::Playfield&, bool) { ++ticks; };
     const ReplayResult r = PlayRecordingHeadless(rec, rules::CollisionMask::Standard(), watch);
     EXPECT_EQ(r.kind, ReplayResult::Kind::Ended) << r.why;
     EXPECT_EQ(r.reached, game.end) << replay::EndLine(r.reached) << ", lives " << r.reached.lives;

@@ -12,6 +12,7 @@
 #include "game/scores/hiscores.h"
 #include "game/replay/replays.h"
 #include "game/shell/shell.h"
+#include "game/shell/watch.h"
 #include "game/scores/hiscores_window.h"
 #include "tests/support/game_fixture.h"
 
