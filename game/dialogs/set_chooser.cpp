@@ -16,10 +16,10 @@ using text::Fill;
 using text::Tr;
 
 namespace {
+using ui::palette::kBandBlue;
 using ui::palette::kGrey;
 using ui::palette::kLight;
 using ui::palette::kYellow;
-using ui::palette::kBandBlue;
 constexpr px::Colour kDamaged = px::FromBgr(0x7070E0);
 constexpr const char* kCommandCaptions[2] = {NC_("a 54-pixel button", "OK"), NC_("a 54-pixel button", "Cancel")};
 // The list's left margin, the room between its columns and its right margin.
