@@ -8,6 +8,7 @@
 #include "editor/editor_layout.h"
 #include "editor/set_share.h"
 #include "platform/text/language.h"
+#include "rules/field.h"
 
 namespace ed {
 
@@ -388,7 +389,7 @@ std::optional<std::pair<int, int>> Document::BallBlockedAt() const {
   const int left = edit_.ballLeft, top = edit_.ballTop, far = layout::kBallSize - 1;
   const std::pair<int, int> corners[] = {{left, top}, {left + far, top}, {left, top + far}, {left + far, top + far}};
   for (auto [x, y] : corners) {
-    const int c = x / 32, r = y / 16;
+    const int c = x / rules::kCellWidth, r = y / rules::kCellHeight;
     if (c < 0 || c >= lvl::kColumns || r < 0 || r >= lvl::kRows) return std::make_pair(c, r);
     if (edit_.cells[std::size_t(c + lvl::kColumns * r)] != lvl::kEmpty) return std::make_pair(c, r);
   }

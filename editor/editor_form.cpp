@@ -8,6 +8,7 @@
 
 #include "platform/files/command_line.h"
 #include "platform/text/language.h"
+#include "rules/field.h"
 
 namespace ed {
 
@@ -15,6 +16,8 @@ using text::Fill;
 using text::Tr;
 
 using namespace layout;
+using rules::kCellHeight;
+using rules::kCellWidth;
 
 namespace {
 
@@ -251,9 +254,9 @@ void EditorForm::PaintDecoration() {
   canvas.StretchBlit(kSmallBall, pictures_.smallBall,
                      {0, 0, pictures_.smallBall.Width(), pictures_.smallBall.Height()}, true);
   const px::Rect& p = kPaletteOutline;
-  canvas.RectOutline(p.x, p.y, p.x + p.w - 1, p.y + p.h - 1, kOutline);
+  canvas.RectOutline(p.x, p.y, p.x + p.w - 1, p.y + p.h - 1, kGrey);
   const px::Rect& o = kPreviewOutline;
-  ScreenPreview.surface.RectOutline(o.x, o.y, o.x + o.w - 1, o.y + o.h - 1, kOutline);
+  ScreenPreview.surface.RectOutline(o.x, o.y, o.x + o.w - 1, o.y + o.h - 1, kGrey);
 }
 
 // ---- start-up and the level list ----------------------------------------------
@@ -355,7 +358,7 @@ lvl::ReadResult EditorForm::LoadPreview() {
   for (int column = 0; column < lvl::kColumns; ++column)
     for (int row = 0; row < lvl::kRows; ++row)
       ScreenPreview.surface.StretchBlit({kPreviewOrigin + 16 * column, kPreviewOrigin + 8 * row, 16, 8},
-                                        BrickPicture(PreviewLevel.Cell(column, row)), {0, 0, 32, 16});
+                                        BrickPicture(PreviewLevel.Cell(column, row)), {0, 0, kCellWidth, kCellHeight});
   // Half of where the ball would stand in the edit area, kept inside the cells.
   const int left = std::clamp<int>(PreviewLevel.start.x, 0, kBallMaxLeft);
   const int y = std::clamp<int>(PreviewLevel.start.y - 2, 0, kBallMaxTop) + 2;
@@ -502,15 +505,15 @@ const px::Surface& EditorForm::BrickPicture(int code) const {
 
 void EditorForm::DrawCell(int column, int row) {
   const std::uint8_t code = doc_->Edit().cells[std::size_t(column + lvl::kColumns * row)];
-  EditScreen.surface.Blit(32 * column, 16 * row, BrickPicture(code), 0, 0, 32, 16);
+  EditScreen.surface.Blit(kCellWidth * column, kCellHeight * row, BrickPicture(code), 0, 0, kCellWidth, kCellHeight);
   if (code > lvl::kGem) {
     // Crossed out: the game refuses the level while this cell holds its code.
-    const int x = 32 * column, y = 16 * row;
+    const int x = kCellWidth * column, y = kCellHeight * row;
     EditScreen.surface.Line(x + 1, y + 1, x + 30, y + 14, kPressedRed);
     EditScreen.surface.Line(x + 1, y + 14, x + 30, y + 1, kPressedRed);
   }
   // A shown trail stays whole when the hover frame leaves a cell.
-  const px::Rect cell{32 * column, 16 * row, 32, 16};
+  const px::Rect cell{kCellWidth * column, kCellHeight * row, kCellWidth, kCellHeight};
   for (std::size_t i = 0; i < trail_.size(); ++i)
     if (cell.Contains(trail_[i].first, trail_[i].second))
       EditScreen.surface.SetPixel(trail_[i].first, trail_[i].second, trailColours_[i]);
@@ -586,7 +589,7 @@ void EditorForm::DrawCursor() {
     FramedCell = HoverCell;
   }
   if (!InGrid(FramedCell)) return;
-  const int x = 32 * FramedCell.column, y = 16 * FramedCell.row;
+  const int x = kCellWidth * FramedCell.column, y = kCellHeight * FramedCell.row;
   EditScreen.surface.RectOutline(x + 1, y + 1, x + 31, y + 15, EditScreen.foreColor, EditScreen.drawWidth);
   ui.Refresh();
 }
@@ -656,8 +659,8 @@ void EditorForm::PlaceBall() {
 void EditorForm::EditScreen_DragDrop(ui::Control&, double x, double y) {
   const Cell c = CellAt(x, y);
   EditState s = Current();
-  s.ballLeft = 32 * c.column + 8;
-  s.ballTop = 16 * c.row;
+  s.ballLeft = kCellWidth * c.column + 8;
+  s.ballTop = kCellHeight * c.row;
   EditTo(s);
 }
 

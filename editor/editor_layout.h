@@ -4,8 +4,10 @@
 #pragma once
 #include <array>
 
+#include "platform/forms/palette.h"
 #include "platform/pixels/surface.h"
 #include "platform/text/language.h"
+#include "rules/field.h"
 
 namespace ed::layout {
 
@@ -17,12 +19,13 @@ constexpr int kHeight = 387;
 constexpr const char* kCaption = N_("Glinto Level Editor 1.0");
 constexpr const char* kTitle = N_("Glinto Level Editor");  // message boxes
 
-constexpr px::Colour kGrey = px::Rgb(128, 128, 128);     // the window above the black half
-constexpr px::Colour kBandBlue = px::Rgb(36, 78, 140);   // bands, command captions
-constexpr px::Colour kYellow = px::Rgb(255, 255, 0);     // texts, command faces, list ink
+// The window above the black half and the outlines are grey, the bands blue
+// with blue command captions, texts, command faces and list ink yellow.
+using ui::palette::kBandBlue;
+using ui::palette::kGrey;
+using ui::palette::kYellow;
 constexpr px::Colour kPressedRed = px::Rgb(255, 0, 0);   // pressed command, selected brick
 constexpr px::Colour kHoverRed = px::Rgb(192, 0, 0);     // edit area's foreground
-constexpr px::Colour kOutline = px::Rgb(128, 128, 128);  // palette and preview outlines
 // The way Check found runs from cyan at its start to pink at its end (not
 // the pictures' transparent magenta), with a ring round the start and a
 // cross at the end.
@@ -103,12 +106,12 @@ constexpr std::array<TextDef, kCommandCount> kCommand{{
     {"Command", {kPanelX + 46, 356, 42, 14}, N_("Down")},
 }};
 
-constexpr px::Rect kEditScreen{35, 185, 256, 160};
+constexpr px::Rect kEditScreen{35, 185, rules::kFieldWidth, rules::kFieldHeight};
 constexpr px::Rect kScreenBorder{19, 169, 288, 192};  // frame picture round the edit area
 constexpr int kBallStartLeft = 120, kBallStartTop = 72;  // inside the edit area
 constexpr int kBallSize = 14;
 // Furthest the ball's 14 x 14 square can go and stay inside the edit area.
-constexpr int kBallMaxLeft = 242, kBallMaxTop = 146;
+constexpr int kBallMaxLeft = rules::kFieldWidth - kBallSize, kBallMaxTop = rules::kFieldHeight - kBallSize;
 
 // Brick(code): 0 is hidden and only holds the empty cell's picture; it sits
 // on the black in a free place of the palette so that erasing a frame round

@@ -1,19 +1,15 @@
 #include "editor/level_folders.h"
 
 #include <algorithm>
-#include <cctype>
 #include <set>
 
 #include "rules/level_file.h"
 #include "platform/files/layout.h"
+#include "platform/text/ascii.h"
 
 namespace ed {
 
 namespace {
-std::string Lower(std::string s) {
-  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 }  // namespace
 
 bool LevelFolders::Names(std::vector<std::string>& out) const {
@@ -24,11 +20,11 @@ bool LevelFolders::Names(std::vector<std::string>& out) const {
   if (!user_.empty() && mine.Open(user_, "*.dat")) {
     // One entry per name; the shipped spelling wins when the case differs.
     std::set<std::string> seen;
-    for (const std::string& n : names) seen.insert(Lower(n));
+    for (const std::string& n : names) seen.insert(text::AsciiLower(n));
     for (const std::string& n : mine.Items())
-      if (seen.insert(Lower(n)).second) names.push_back(n);
+      if (seen.insert(text::AsciiLower(n)).second) names.push_back(n);
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-      const std::string la = Lower(a), lb = Lower(b);
+      const std::string la = text::AsciiLower(a), lb = text::AsciiLower(b);
       return la != lb ? la < lb : a < b;
     });
   }

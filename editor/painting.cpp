@@ -4,15 +4,15 @@
 #include <cmath>
 
 #include "rules/level_file.h"
+#include "rules/field.h"
 
 namespace ed {
 
 namespace {
-constexpr int kCellW = 32, kCellH = 16;
 bool InGrid(Cell c) { return c.column >= 0 && c.column < lvl::kColumns && c.row >= 0 && c.row < lvl::kRows; }
 }  // namespace
 
-Cell CellAt(double x, double y) { return {int(std::floor(x / kCellW)), int(std::floor(y / kCellH))}; }
+Cell CellAt(double x, double y) { return {int(std::floor(x / rules::kCellWidth)), int(std::floor(y / rules::kCellHeight))}; }
 
 std::vector<Cell> CellsAlong(double x0, double y0, double x1, double y1) {
   // Samples closer than a pixel apart cannot step over a cell of 32 x 16.

@@ -1,5 +1,5 @@
 // bench_checker: what the level checker needs. With no argument it proves
-// all 45 shipped levels, one line each, then names the hardest (the longest
+// all the shipped levels, one line each, then names the hardest (the longest
 // search) with its time and memory; with a level number, that level alone,
 // so the process's peak memory is that level's.
 //
@@ -25,6 +25,7 @@
 #include "proof/set_proof.h"
 #include "proof/sheet_mask.h"
 #include "proof/stages.h"
+#include "rules/field.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ int main(int argc, char** argv) {
   double total = 0;
   int hardest = 0;
   check::SearchResult worst;
-  for (int n = only ? only : 1; n <= (only ? only : 45); ++n) {
+  for (int n = only ? only : 1; n <= (only ? only : rules::kLevelCount); ++n) {
     const std::string name = lvl::LevelFileName(n);
     lvl::LevelRecord level;
     if (!lvl::ReadLevelFile(dir + "/" + name, level).ok()) {

@@ -31,6 +31,7 @@
 #include "game/shell/shell.h"
 #include "platform/headless/test_host.h"
 #include "rules/flow.h"
+#include "rules/field.h"
 
 namespace fs = std::filesystem;
 using namespace glinto;
@@ -41,7 +42,7 @@ namespace {
 // ball on an empty cell below them.
 void GenerateLevels(const std::string& folder, std::mt19937& rng) {
   const std::uint8_t kinds[] = {1, 1, 1, 2, 2, 3, 3, 4, 5, 6, 7, 8, 9, 10, 10, 11, 12, 13, 14, 15, 15};
-  for (int n = 1; n <= 45; ++n) {
+  for (int n = 1; n <= rules::kLevelCount; ++n) {
     lvl::LevelRecord rec;
     for (int row = 0; row < 7; ++row)
       for (int col = 0; col < 8; ++col)
@@ -84,7 +85,8 @@ class BenchTable final : public rules::Table {
 
 bool HasLevels(const std::string& folder) {
   std::error_code ec;
-  return fs::is_regular_file(folder + "/LEV01.DAT", ec) && fs::is_regular_file(folder + "/LEV45.DAT", ec);
+  return fs::is_regular_file(folder + "/" + lvl::LevelFileName(1), ec) &&
+         fs::is_regular_file(folder + "/" + lvl::LevelFileName(rules::kLevelCount), ec);
 }
 
 }  // namespace
@@ -170,7 +172,7 @@ int main(int argc, char** argv) {
         onLevel = 0;
       } else if (++onLevel > 20'000) {
         ++skipped;
-        s.play.Level = std::int16_t(s.play.Level % 45 + 1);
+        s.play.Level = std::int16_t(s.play.Level % rules::kLevelCount + 1);
         level = s.play.Level;
         onLevel = 0;
         StartLevel(g, s.play.Level);

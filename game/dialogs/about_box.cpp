@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "game/shell/game.h"
+#include "platform/forms/palette.h"
 #include "platform/text/language.h"
 
 namespace glinto {
@@ -11,10 +12,10 @@ using text::Fill;
 using text::Tr;
 
 namespace {
-constexpr px::Colour kYellow = px::Rgb(255, 255, 0);
+using ui::palette::kGrey;
+using ui::palette::kLight;
+using ui::palette::kYellow;
 constexpr px::Colour kPaleYellow = px::Rgb(255, 255, 192);
-constexpr px::Colour kLight = px::Rgb(224, 224, 224);
-constexpr px::Colour kGrey = px::Rgb(128, 128, 128);
 
 constexpr const char* kCaption = "Glinto 1.0";
 // The licence line: everything in the game is under it.

@@ -6,6 +6,7 @@
 #include "game/levels/level_start.h"
 #include "game/shell/game.h"
 #include "game/state/level_sets.h"
+#include "platform/forms/palette.h"
 #include "platform/text/language.h"
 
 namespace glinto {
@@ -14,9 +15,9 @@ using text::Fill;
 using text::Tr;
 
 namespace {
-constexpr px::Colour kYellow = px::FromBgr(0xFFFF);
-constexpr px::Colour kGrey = px::FromBgr(0x808080);
-constexpr px::Colour kLight = px::FromBgr(0xE0E0E0);
+using ui::palette::kGrey;
+using ui::palette::kLight;
+using ui::palette::kYellow;
 constexpr std::int16_t kFirstLevel = 1;
 constexpr const char* kCommandCaptions[2] = {NC_("a 54-pixel button", "OK"), NC_("a 54-pixel button", "Cancel")};
 }  // namespace

@@ -7,6 +7,7 @@
 #include "game/shell/game.h"
 #include "game/state/level_sets.h"
 #include "game/state/settings.h"
+#include "platform/forms/palette.h"
 #include "platform/text/language.h"
 
 namespace glinto {
@@ -15,10 +16,10 @@ using text::Fill;
 using text::Tr;
 
 namespace {
-constexpr px::Colour kYellow = px::FromBgr(0xFFFF);
-constexpr px::Colour kGrey = px::FromBgr(0x808080);
-constexpr px::Colour kLight = px::FromBgr(0xE0E0E0);
-constexpr px::Colour kMarked = px::FromBgr(0x8C4E24);
+using ui::palette::kBandBlue;
+using ui::palette::kGrey;
+using ui::palette::kLight;
+using ui::palette::kYellow;
 constexpr px::Colour kDamaged = px::FromBgr(0x7070E0);
 constexpr const char* kCommandCaptions[2] = {NC_("a 54-pixel button", "OK"), NC_("a 54-pixel button", "Cancel")};
 // The list's left margin, the room between its columns and its right margin.
@@ -124,7 +125,7 @@ void SetChooser::DrawList() {
   for (int i = top_; i < int(sets_.size()) && i < top_ + rows; ++i) {
     const sets::LevelSet& s = sets_[std::size_t(i)];
     const int y = (i - top_) * kRowHeight;
-    if (i == selected_) out.FillRect({0, y, out.Width(), kRowHeight}, kMarked);
+    if (i == selected_) out.FillRect({0, y, out.Width(), kRowHeight}, kBandBlue);
     if (!font) continue;
     const int ty = y + (kRowHeight - font->LineHeight()) / 2;
     const px::Colour colour = s.Playable() ? kLight : kDamaged;

@@ -9,6 +9,7 @@
 
 #include "rules/level_file.h"
 #include "game/scores/hiscore_table.h"
+#include "rules/field.h"
 
 namespace glinto::replay {
 
@@ -53,7 +54,7 @@ struct GameEnd {
 struct Recording {
   std::string setName;             // the set's folder name; "" for the shipped levels
   std::string setTitle;            // what the menu showed
-  std::int16_t lastLevel = 45;     // the set's last level: where the game goes round
+  std::int16_t lastLevel = rules::kLevelCount;  // the set's last level: where the game goes round
   std::int16_t speedDelay = 13;
   bool colouredBall = false;
   bool practice = false;

@@ -9,6 +9,7 @@
 #include "game/shell/game.h"
 #include "game/state/level_sets.h"
 #include "platform/files/command_line.h"
+#include "platform/forms/palette.h"
 #include "platform/text/language.h"
 #include "game/replay/replays.h"
 #include "game/shell/watch.h"
@@ -19,8 +20,9 @@ using text::Fill;
 using text::Tr;
 
 namespace {
-constexpr px::Colour kLight = px::Rgb(224, 224, 224);
-constexpr px::Colour kGrey = px::Rgb(128, 128, 128);
+using ui::palette::kGrey;
+using ui::palette::kLight;
+using ui::palette::kYellow;
 
 constexpr const char* kHeading = N_("Hall of Fame");
 constexpr const char* kLastsOnlyThisRun = N_("This score lasts only until Glinto ends: %1");
@@ -158,7 +160,7 @@ void HiScoresWindow::DrawHiScores() {
       font->Draw(iHiScores.surface, kNameCentre - font->TextWidth(e.name) / 2, y, e.name, px::kWhite);
       font->Draw(iHiScores.surface, kLevelX, y, FixedDigits(e.level, 2), px::kWhite);
       font->Draw(iHiScores.surface, kScoreX, y, FixedDigits(e.score, 5), px::kWhite);
-      if (n == Selected && cmdWatch.visible) iHiScores.surface.RectOutline(1, y - 1, 220, y + 16, px::Rgb(255, 255, 0));
+      if (n == Selected && cmdWatch.visible) iHiScores.surface.RectOutline(1, y - 1, 220, y + 16, kYellow);
       y += 17;
     }
   }

@@ -4,6 +4,7 @@
 #include "platform/files/file_io.h"
 #include "platform/files/layout.h"
 #include "platform/text/language.h"
+#include "rules/field.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -291,7 +292,7 @@ LevelSet ShippedSet(const std::string& levelsFolder) {
   set.name = kShippedName;
   set.folder = levelsFolder;
   set.shipped = true;
-  set.levels = kShippedLevels;
+  set.levels = rules::kLevelCount;
   std::string text, why;
   if (!files::ReadSmallFile(levelsFolder + "/" + kSetFile, kMaxSetTextBytes, text, why) ||
       !ParseSetText(text, set.text, why))

@@ -76,11 +76,10 @@ struct LevelSet {
 // Reads and judges the set in `folder`.
 LevelSet ReadSet(const std::string& folder, const std::string& name);
 
-// The shipped set in `levelsFolder`: always 45 levels (a missing file is
-// reported when it is played, as it always was); its set.txt gives the
-// titles, and a missing one leaves them out.
+// The shipped set in `levelsFolder`: always rules::kLevelCount levels (a
+// missing file is reported when it is played, as it always was); its set.txt
+// gives the titles, and a missing one leaves them out.
 LevelSet ShippedSet(const std::string& levelsFolder);
-inline constexpr int kShippedLevels = 45;
 
 // Every folder of `setsFolder` as a set, sorted by name; folders starting
 // with '.' (an import under way) are left out.

@@ -11,6 +11,7 @@
 
 #include "platform/files/file_io.h"
 #include "platform/files/layout.h"
+#include "platform/text/ascii.h"
 #include "platform/text/language.h"
 
 namespace sets {
@@ -20,11 +21,6 @@ using text::Fill;
 using text::Tr;
 
 namespace {
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 std::string ParentOf(const std::string& folder) {
   const std::size_t slash = folder.rfind('/');
@@ -84,7 +80,7 @@ bool EditedSet::Create(const std::string& setsFolder, const std::string& name, c
     why = Fill(Tr("'%1' is not a set name: 1 to 40 letters, digits, '-' and '_', not starting with '-'"), {name});
     return false;
   }
-  if (Lower(name) == Lower(kShippedName)) {
+  if (text::AsciiLower(name) == text::AsciiLower(kShippedName)) {
     why = Fill(Tr("'%1' is the shipped set's name"), {name});
     return false;
   }
@@ -107,7 +103,7 @@ bool EditedSet::Create(const std::string& setsFolder, const std::string& name, c
   // in it would be one set on some file systems.
   std::error_code ec;
   for (fs::directory_iterator it(setsFolder, ec), end; !ec && it != end; it.increment(ec))
-    if (Lower(it->path().filename().string()) == Lower(name)) {
+    if (text::AsciiLower(it->path().filename().string()) == text::AsciiLower(name)) {
       why = Fill(Tr("there is a set '%1' already"), {it->path().filename().string()});
       return false;
     }

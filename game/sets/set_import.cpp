@@ -17,6 +17,7 @@
 #include "game/sets/level_set.h"
 #include "platform/files/file_io.h"
 #include "platform/files/layout.h"
+#include "platform/text/ascii.h"
 #include "platform/text/language.h"
 
 namespace sets {
@@ -39,11 +40,6 @@ ImportResult Refuse(std::string why) {
   // Whatever slipped in otherwise (the file's own name) is escaped too.
   r.why = files::Printable(why);
   return r;
-}
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return s;
 }
 
 // What is wrong with an entry's name; empty when it is set.txt or a level.
@@ -100,7 +96,7 @@ std::string ReadEntries(const std::string& bytes, Entries& out) {
     const std::string name = raw;
     // The entry's name, then what is wrong with it.
     auto shown = [&name](const std::string& what) { return Fill(Tr("entry '%1' %2"), {Shown(name), what}); };
-    const std::string lower = Lower(name);
+    const std::string lower = text::AsciiLower(name);
     if (lowerNames.count(lower))
       return shown(lowerNames[lower] == name ? Tr("appears twice")
                                              : Fill(Tr("differs only in case from '%1'"), {Shown(lowerNames[lower])}));
@@ -217,7 +213,7 @@ std::string Unpack(const std::string& setsFolder, const Entries& entries, WorkFo
 std::string NameFromFile(const std::string& path) {
   std::string base = fs::path(path).filename().string();
   const std::string ext = kShareExtension;
-  if (base.size() > ext.size() && Lower(base.substr(base.size() - ext.size())) == ext)
+  if (base.size() > ext.size() && text::AsciiLower(base.substr(base.size() - ext.size())) == ext)
     base.resize(base.size() - ext.size());
   for (char& c : base)
     if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) c = '-';
@@ -238,7 +234,7 @@ ImportResult ImportSet(const std::string& path, const std::string& setsFolder, c
 
   const std::string base = NameFromFile(path);
   auto reserved = [&](const std::string& n) {
-    return std::any_of(taken.begin(), taken.end(), [&](const std::string& t) { return Lower(t) == Lower(n); });
+    return std::any_of(taken.begin(), taken.end(), [&](const std::string& t) { return text::AsciiLower(t) == text::AsciiLower(n); });
   };
   std::error_code ec;
   // New folders private to the player, as the XDG rules ask.

@@ -19,6 +19,7 @@
 #include "platform/files/command_line.h"
 #include "platform/files/layout.h"
 #include "platform/text/language.h"
+#include "rules/field.h"
 
 namespace glinto {
 
@@ -127,7 +128,7 @@ void StartPracticeFile(Game& g) {
   if (g.practiceNumber == 0 && name.size() == 9 && (name[0] == 'L' || name[0] == 'l') && std::isdigit((unsigned char)name[3]) &&
       std::isdigit((unsigned char)name[4])) {
     const int n = (name[3] - '0') * 10 + (name[4] - '0');
-    if (n >= 1 && n <= 45) s.play.Level = std::int16_t(n);
+    if (n >= 1 && n <= rules::kLevelCount) s.play.Level = std::int16_t(n);
   }
   Command_Click(g, 1);
 }

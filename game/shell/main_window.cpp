@@ -3,6 +3,7 @@
 #include "game/shell/game.h"
 #include "game/play/play.h"
 #include "game/shell/shell.h"
+#include "platform/forms/palette.h"
 #include "platform/text/language.h"
 
 namespace glinto {
@@ -11,10 +12,11 @@ using text::Fill;
 using text::Tr;
 
 namespace {
-constexpr px::Colour kYellow = px::FromBgr(0xFFFF);
-constexpr px::Colour kGrey = px::FromBgr(0x808080);
-constexpr px::Colour kBar = px::FromBgr(0x404040);
-constexpr px::Colour kLight = px::FromBgr(0xE0E0E0);
+using ui::palette::kBandBlue;
+using ui::palette::kBar;
+using ui::palette::kGrey;
+using ui::palette::kLight;
+using ui::palette::kYellow;
 
 struct CommandLook {
   const char* caption;
@@ -34,7 +36,7 @@ MainWindow::MainWindow(Game& g) : ui::Form(g.ui, "frmMain", 640, 480), TimerBonu
   tMessage.font = a.mono;
   tMessage.narrowFont = a.sans;
   tMessage.foreColor = kYellow;
-  tMessage.backColor = px::FromBgr(0x8C4E24);
+  tMessage.backColor = kBandBlue;
   tMessage.align = ui::Align::Center;
   iScreenBorder.picture = &a.screenBorder;
   iScreen.foreColor = kYellow;

@@ -4,6 +4,7 @@
 
 #include "game/shell/assets.h"
 #include "platform/forms/form.h"
+#include "platform/forms/palette.h"
 #include "platform/forms/ui.h"
 #include "rules/field.h"
 
@@ -28,7 +29,7 @@ class MainWindow : public ui::Form {
   ui::Image iBonusBar{"iBonusBar", {241, 346, 122, 12}};
   ui::Picture iSelector{"iSelector", {243, 365, 32, 16}};
   ui::Image iKey{"iKey", {431, 368, 22, 10}};
-  ui::Picture iCommands{"iCommands", {0, 450, 640, 27}, px::FromBgr(0x404040)};
+  ui::Picture iCommands{"iCommands", {0, 450, 640, 27}, ui::palette::kBar};
   ui::CheckBox chkColor{"chkColor", {7, 7, 13, 14}};
   // The colour marks (S): a shape on each colour brick, selector and ball.
   ui::CheckBox chkMarks{"chkMarks", {124, 7, 13, 14}};

@@ -6,6 +6,7 @@
 
 #include "game/shell/game.h"
 #include "game/state/level_sets.h"
+#include "platform/forms/palette.h"
 #include "platform/text/language.h"
 
 namespace glinto {
@@ -16,7 +17,6 @@ namespace {
 
 constexpr px::Colour kStarColour = px::FromBgr(0xB0B0B0);
 constexpr int kHelpY = 70;
-constexpr px::Colour kSetTitleColour = px::FromBgr(0xE0E0E0);
 constexpr int kSetTitleY = 90;
 constexpr std::int16_t kHelpStartX = 300;
 // The title and its padding: while these have not fully come in, the title pulses.
@@ -122,7 +122,7 @@ void MenuFrame(Game& g) {
     const int fade = 255 - s.HelpFade;
     const bool titleEntering = s.HelpScrollX + font->TextWidth(TitlePart()) > screen.surface.Width();
     font->Draw(screen.surface, s.HelpScrollX, kHelpY, help,
-               titleEntering ? px::Rgb(fade, fade, 0) : px::Rgb(255, 255, 0));
+               titleEntering ? px::Rgb(fade, fade, 0) : ui::palette::kYellow);
     font->Draw(screen.surface, s.HelpScrollX, kHelpY, KeyText(g.keys), px::Rgb(fade, fade, fade));
   }
 
@@ -133,7 +133,7 @@ void MenuFrame(Game& g) {
     const int x = (screen.surface.Width() - small->TextWidth(title)) / 2;
     for (const auto& [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}})
       small->Draw(screen.surface, x + dx, kSetTitleY + dy, title, px::kBlack);
-    small->Draw(screen.surface, x, kSetTitleY, title, kSetTitleColour);
+    small->Draw(screen.surface, x, kSetTitleY, title, ui::palette::kLight);
   }
 
   --s.HelpScrollX;

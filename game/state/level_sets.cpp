@@ -4,6 +4,7 @@
 #include "game/shell/game.h"
 #include "platform/pixels/font.h"
 #include "platform/text/language.h"
+#include "rules/field.h"
 
 namespace glinto {
 
@@ -65,7 +66,7 @@ std::string FitText(const px::Font* font, const std::string& utf8, int width) {
   return ellipsis;
 }
 
-int LastLevel(const Game& g) { return g.set.levels > 0 ? g.set.levels : sets::kShippedLevels; }
+int LastLevel(const Game& g) { return g.set.levels > 0 ? g.set.levels : rules::kLevelCount; }
 
 std::string HiScoresFileName(const Game& g) {
   if (g.set.shipped || g.set.name.empty()) return kHiScoresFile;

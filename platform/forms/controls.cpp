@@ -1,11 +1,11 @@
 #include "platform/forms/controls.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 #include "platform/forms/form.h"
 #include "platform/forms/ui.h"
+#include "platform/text/ascii.h"
 
 namespace ui {
 
@@ -116,7 +116,7 @@ void Label::Paint(px::Surface& target, int x, int y) {
       if (!enabled) {
         // Engraved grey, the usual look of a disabled caption.
         f->Draw(box, tx + 1, ty + 1, line, px::kWhite);
-        f->Draw(box, tx, ty, line, px::Rgb(128, 128, 128));
+        f->Draw(box, tx, ty, line, palette::kGrey);
       } else {
         f->Draw(box, tx, ty, line, foreColor);
       }
@@ -207,14 +207,14 @@ void CheckBox::Paint(px::Surface& target, int x, int y) {
   // A 13 x 13 sunken white box with a tick when on.
   const int by = y + (rect.h - 13) / 2;
   target.FillRect({x, by, 13, 13}, px::kWhite);
-  target.Line(x, by, x + 12, by, px::Rgb(128, 128, 128));
-  target.Line(x, by, x, by + 12, px::Rgb(128, 128, 128));
-  target.Line(x + 1, by + 1, x + 11, by + 1, px::Rgb(64, 64, 64));
-  target.Line(x + 1, by + 1, x + 1, by + 11, px::Rgb(64, 64, 64));
-  target.Line(x, by + 12, x + 12, by + 12, px::Rgb(224, 224, 224));
-  target.Line(x + 12, by, x + 12, by + 12, px::Rgb(224, 224, 224));
+  target.Line(x, by, x + 12, by, palette::kShadow);
+  target.Line(x, by, x, by + 12, palette::kShadow);
+  target.Line(x + 1, by + 1, x + 11, by + 1, palette::kDarkShadow);
+  target.Line(x + 1, by + 1, x + 1, by + 11, palette::kDarkShadow);
+  target.Line(x, by + 12, x + 12, by + 12, palette::kHighlight);
+  target.Line(x + 12, by, x + 12, by + 12, palette::kHighlight);
   if (value) {
-    const px::Colour ink = enabled ? px::kBlack : px::Rgb(128, 128, 128);
+    const px::Colour ink = enabled ? px::kBlack : palette::kGrey;
     for (int i = 0; i < 3; ++i) {
       target.Line(x + 3, by + 5 + i, x + 5, by + 7 + i, ink);
       target.Line(x + 5, by + 7 + i, x + 9, by + 3 + i, ink);
@@ -237,9 +237,9 @@ void Button::Paint(px::Surface& target, int x, int y) {
     target.FillRect({x, y, rect.w, rect.h}, px::kBlack);
     target.Blit(x + d, y + d, *picture, 0, 0, rect.w - d, rect.h - d);
   } else {
-    target.FillRect({x, y, rect.w, rect.h}, px::Rgb(192, 192, 192));
+    target.FillRect({x, y, rect.w, rect.h}, palette::kFace);
   }
-  if (pressed_) target.RectOutline(x, y, x + rect.w - 1, y + rect.h - 1, px::Rgb(64, 64, 64));
+  if (pressed_) target.RectOutline(x, y, x + rect.w - 1, y + rect.h - 1, palette::kDarkShadow);
   PaintChildren(target, x, y);
 }
 
@@ -400,16 +400,12 @@ void TextBox::Paint(px::Surface& target, int x, int y) {
 namespace {
 constexpr int kScrollBarWidth = 12;
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 }  // namespace
 
 bool FileList::Open(const std::string& folder, const std::string& pattern) {
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec)) return false;
-  const std::string suffix = Lower(pattern.size() > 1 && pattern[0] == '*' ? pattern.substr(1) : pattern);
+  const std::string suffix = text::AsciiLower(pattern.size() > 1 && pattern[0] == '*' ? pattern.substr(1) : pattern);
   std::vector<std::string> names;
   std::filesystem::directory_iterator it(folder, ec);
   if (ec) return false;
@@ -418,12 +414,12 @@ bool FileList::Open(const std::string& folder, const std::string& pattern) {
     std::error_code fe;
     if (!it->is_regular_file(fe)) continue;
     const std::string n = it->path().filename().string();
-    const std::string l = Lower(n);
+    const std::string l = text::AsciiLower(n);
     if (l.size() > suffix.size() && l.compare(l.size() - suffix.size(), suffix.size(), suffix) == 0)
       names.push_back(n);
   }
   std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    const std::string la = Lower(a), lb = Lower(b);
+    const std::string la = text::AsciiLower(a), lb = text::AsciiLower(b);
     return la != lb ? la < lb : a < b;
   });
   SetItems(std::move(names));
@@ -538,8 +534,8 @@ void FileList::Paint(px::Surface& target, int x, int y) {
     const int track = rect.h - 2 * kScrollBarWidth;
     const int thumbH = std::max(8, track * rows / count);
     const int thumbY = kScrollBarWidth + (track - thumbH) * top_ / std::max(1, count - rows);
-    const px::Colour face = px::Rgb(192, 192, 192), dark = px::Rgb(96, 96, 96);
-    target.FillRect({bx, y, kScrollBarWidth, rect.h}, px::Rgb(64, 64, 64));
+    const px::Colour face = palette::kFace, dark = px::Rgb(96, 96, 96);
+    target.FillRect({bx, y, kScrollBarWidth, rect.h}, palette::kDarkShadow);
     target.FillRect({bx, y, kScrollBarWidth, kScrollBarWidth}, face);
     target.FillRect({bx, y + rect.h - kScrollBarWidth, kScrollBarWidth, kScrollBarWidth}, face);
     target.FillRect({bx, y + thumbY, kScrollBarWidth, thumbH}, face);

@@ -8,6 +8,7 @@
 
 #include "platform/host.h"
 #include "platform/pixels/font.h"
+#include "platform/forms/palette.h"
 #include "platform/pixels/surface.h"
 
 namespace ui {
@@ -110,7 +111,7 @@ class Label : public Control {
 class LabelButton : public Label {
  public:
   LabelButton(std::string name, px::Rect rect, int index = -1) : Label(std::move(name), rect, index) {}
-  px::Colour pressedColour = px::Rgb(224, 224, 224);
+  px::Colour pressedColour = palette::kLight;
   px::Colour releasedColour = px::kBlack;
   int framePen = 1;
   void OnMouseDown(const MouseArgs& a) override;

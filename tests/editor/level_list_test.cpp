@@ -114,7 +114,7 @@ TEST_F(EditorList, ClickingAnEntryPreviewsItAndLeavesThePaintingAlone) {
   EXPECT_EQ(pv.GetPixel(66 + 7, 42 + 3), std::int32_t(px::kBlack));
   EXPECT_EQ(pv.GetPixel(66 + 3, 42 + 7), std::int32_t(px::kBlack));
   EXPECT_EQ(pv.GetPixel(66, 42), std::int32_t(px::kBlack));
-  EXPECT_EQ(pv.GetPixel(L::kPreviewOutline.x, 40), std::int32_t(L::kOutline));
+  EXPECT_EQ(pv.GetPixel(L::kPreviewOutline.x, 40), std::int32_t(L::kGrey));
   EXPECT_EQ(form->BallDirPreview.picture, &pictures.ballUp);  // Dir 0 reads as up
   EXPECT_EQ(Frame().GetPixel(L::kBallDirPreview.x + 3, L::kBallDirPreview.y + 3), std::int32_t(kUpColour));
 

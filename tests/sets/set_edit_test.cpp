@@ -13,6 +13,7 @@
 #include "game/sets/set_edit.h"
 #include "game/sets/set_import.h"
 #include "platform/files/file_io.h"
+#include "rules/field.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
@@ -157,13 +158,13 @@ TEST(SetEditShipped, TheShippedSetsLevelsAreNotChanged) {
   TempFolder temp;
   const std::string levels = temp / "Levels";
   fs::create_directory(levels);
-  for (int k = 1; k <= sets::kShippedLevels; ++k) {
+  for (int k = 1; k <= rules::kLevelCount; ++k) {
     const auto r = lvl::Encode(Marked(1));
     Put(levels + "/" + lvl::LevelFileName(k), std::string(r.begin(), r.end()));
   }
   sets::EditedSet s = sets::EditedSet::Shipped(levels);
   EXPECT_TRUE(s.IsShipped());
-  EXPECT_EQ(s.Levels(), sets::kShippedLevels);
+  EXPECT_EQ(s.Levels(), rules::kLevelCount);
   std::string why;
   EXPECT_EQ(s.Add(Marked(2), "", why), 0);
   EXPECT_EQ(why, sets::kShippedReadOnly);
@@ -173,7 +174,7 @@ TEST(SetEditShipped, TheShippedSetsLevelsAreNotChanged) {
   EXPECT_FALSE(s.Move(1, 1, why));
   EXPECT_EQ(why, sets::kShippedReadOnly);
   EXPECT_FALSE(s.SaveText(why));
-  EXPECT_EQ(Entries(levels).size(), std::size_t(sets::kShippedLevels));
+  EXPECT_EQ(Entries(levels).size(), std::size_t(rules::kLevelCount));
 }
 
 TEST_F(SetEdit, AnExportedSetImportsAsTheSameLevels) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "rules/field.h"
 #include "tools/art/pictures.h"
 
 namespace art {
@@ -22,7 +23,7 @@ void CutNotches(Surface& s, int x, int y) {
 
 // Two-ring bevel around a 32 x 16 block whose face is already painted.
 void BrickEdge(Surface& s, int x, int y, Colour base) {
-  Bevel(s, {x, y, 32, 16}, {Lighten(base, 0.65), Lighten(base, 0.3)},
+  Bevel(s, {x, y, rules::kCellWidth, rules::kCellHeight}, {Lighten(base, 0.65), Lighten(base, 0.3)},
         {NotBlack(Darken(base, 0.6)), Darken(base, 0.35)});
 }
 
@@ -172,7 +173,7 @@ const Rows kBallMarks[5] = {
 void Mark(Surface& s, int x, int y, int colour, Colour base) {
   const Rows& m = kMarks[colour - 1];
   const int w = int(m[0].size()), h = int(m.size());
-  const int left = x + (32 - w) / 2, top = y + (16 - h) / 2;
+  const int left = x + (rules::kCellWidth - w) / 2, top = y + (rules::kCellHeight - h) / 2;
   if (LightBrick(base))
     Relief(s, left, top, m, Darken(base, 0.72), Darken(base, 0.82), Darken(base, 0.6), Darken(base, 0.35));
   else
@@ -254,7 +255,7 @@ Colour BrickColour(int k) {
 
 void DrawBrick(Surface& s, int x, int y, int code, bool marked) {
   if (code <= 0) {
-    s.FillRect({x, y, 32, 16}, px::kBlack);
+    s.FillRect({x, y, rules::kCellWidth, rules::kCellHeight}, px::kBlack);
     return;
   }
   if (code <= 5) {

@@ -8,6 +8,7 @@
 #include "tools/art/font.h"
 #include "tools/art/pictures.h"
 #include "platform/text/language.h"
+#include "rules/field.h"
 
 namespace art {
 
@@ -81,7 +82,7 @@ Surface MakeScreenBorder() {
   Bevel(s, {13, 13, 262, 166}, {Mix(kSteel, kSteelDark, 0.6), kSteelDark},
         {Mix(kSteel, kSteelLight, 0.6), Mix(kSteel, kSteelLight, 0.3)});
   s.FillRect({15, 15, 258, 162}, px::Rgb(6, 8, 16));
-  s.FillRect({16, 16, 256, 160}, px::kBlack);
+  s.FillRect({16, 16, rules::kFieldWidth, rules::kFieldHeight}, px::kBlack);
   // Rivets in line with the cell boundaries, a ruler for the eye.
   for (int x = 16; x <= 272; x += 32) {
     Rivet(s, x, 7);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "rules/field.h"
 #include "tools/art/font.h"
 #include "tools/art/pictures.h"
 
@@ -60,19 +61,19 @@ void BigLetter(Surface& s, int x, int y, const std::vector<std::string>& glyph, 
 }  // namespace
 
 Surface MakeSplash() {
-  Surface s(256, 160, px::kBlack);
-  VGradient(s, {0, 0, 256, 160}, px::Rgb(4, 4, 14), px::Rgb(2, 2, 6));
+  Surface s(rules::kFieldWidth, rules::kFieldHeight, px::kBlack);
+  VGradient(s, {0, 0, rules::kFieldWidth, rules::kFieldHeight}, px::Rgb(4, 4, 14), px::Rgb(2, 2, 6));
 
   const int colours[] = {2, 3, 4, 5, 1, 2};
   int width = -kBlock;
   for (const auto& glyph : kTitle) width += LetterWidth(glyph) + kBlock;
-  int x = (256 - width) / 2;
+  int x = (rules::kFieldWidth - width) / 2;
   for (std::size_t i = 0; i < kTitle.size(); ++i) {
     BigLetter(s, x, 10, kTitle[i], BrickColour(colours[i]));
     x += LetterWidth(kTitle[i]) + kBlock;
   }
   // A five-colour rule under the name.
-  const int ruleX = (256 - width) / 2;
+  const int ruleX = (rules::kFieldWidth - width) / 2;
   for (int i = 0; i < width; ++i) {
     const Colour c = BrickColour(1 + i * 5 / width);
     s.SetPixel(ruleX + i, 57, Darken(c, 0.2));
@@ -86,7 +87,7 @@ Surface MakeSplash() {
     int col, row, code;
   } bricks[] = {{0, 9, 10}, {1, 9, 2}, {2, 9, 3}, {3, 9, 15}, {4, 9, 4}, {5, 9, 5}, {6, 9, 13},
                 {7, 9, 10}, {0, 8, 1}, {1, 8, 7}, {5, 8, 12}, {6, 8, 11}, {7, 8, 1}};
-  for (const auto& b : bricks) DrawBrick(s, 32 * b.col, 16 * b.row, b.code);
+  for (const auto& b : bricks) DrawBrick(s, rules::kCellWidth * b.col, rules::kCellHeight * b.row, b.code);
 
   // The ball's trail: down onto the gem, then back up, older positions fainter.
   const int steps = 10;

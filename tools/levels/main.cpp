@@ -14,11 +14,11 @@
 #include "rules/level_file.h"
 #include "game/sets/level_set.h"
 #include "proof/stages.h"
+#include "rules/field.h"
 #include "tools/levels/level_text.h"
 
 namespace {
 
-constexpr int kLevels = 45;
 
 int Usage() {
   std::cerr << "usage: glinto_levels SOURCE FOLDER\n"
@@ -94,8 +94,8 @@ int Compile(const std::string& source, const std::string& folder) {
       ok = false;
     }
   }
-  if (levels.size() != kLevels) {
-    std::cerr << name << ": " << levels.size() << " levels, the game needs " << kLevels << "\n";
+  if (levels.size() != rules::kLevelCount) {
+    std::cerr << name << ": " << levels.size() << " levels, the game needs " << rules::kLevelCount << "\n";
     return 1;
   }
   if (!ok) return 1;
