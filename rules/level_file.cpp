@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "platform/files/file_io.h"
+#include "platform/text/ascii.h"
 #include "platform/text/language.h"
 
 namespace lvl {
@@ -132,10 +133,7 @@ std::string FindFile(const std::string& folder, const std::string& name) {
   std::error_code ec;
   const fs::path exact = fs::path(folder) / name;
   if (fs::exists(exact, ec)) return exact.string();
-  auto lower = [](std::string s) {
-    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-  };
+  const auto lower = text::AsciiLower;
   const std::string want = lower(name);
   std::string found;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {

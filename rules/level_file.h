@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <string>
 
+#include "rules/field.h"
+
 namespace lvl {
 
-constexpr int kColumns = 8;
-constexpr int kRows = 10;
+constexpr int kColumns = rules::kColumns;
+constexpr int kRows = rules::kRows;
 constexpr int kCellCount = kColumns * kRows;
 constexpr int kFileSize = kCellCount + 6;
 
