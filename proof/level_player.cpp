@@ -93,4 +93,12 @@ void LevelPlayer::Restore(const BallState& b, const Cells& cells) {
   gridSeen_ = p_.GridBytes;
 }
 
+void LevelPlayer::Mark() { marked_ = p_; }
+
+void LevelPlayer::Rewind() {
+  p_ = marked_;
+  ended_ = false;
+  gridSeen_ = p_.GridBytes;
+}
+
 }  // namespace check

@@ -2,12 +2,15 @@
 
 #include "platform/text/language.h"
 
+#include <sys/mman.h>
 #include <time.h>
 
 #include <algorithm>
 #include <array>
 #include <climits>
 #include <functional>
+#include <memory>
+#include <new>
 #include <queue>
 #include <unordered_map>
 
@@ -134,6 +137,32 @@ BallState Unpack(std::uint64_t k) {
   return b;
 }
 
+// Zeroed slots straight from the kernel: no pass writing zeros over a
+// table that may take hundreds of megabytes, and, for the large ones, huge
+// pages, since the probes land all over the table and small pages would
+// miss the address cache at nearly every tick.
+class Slots {
+ public:
+  explicit Slots(std::size_t count) : count_(count) {
+    const std::size_t size = bytes();
+    void* at = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (at == MAP_FAILED) throw std::bad_alloc();
+    if (size >= kHugePage) madvise(at, size, MADV_HUGEPAGE);
+    data_ = static_cast<std::uint64_t*>(at);
+  }
+  Slots(const Slots&) = delete;
+  Slots& operator=(const Slots&) = delete;
+  ~Slots() { munmap(data_, bytes()); }
+  std::uint64_t& operator[](std::size_t i) { return data_[i]; }
+  std::size_t size() const { return count_; }
+  std::size_t bytes() const { return count_ * sizeof(std::uint64_t); }
+
+ private:
+  static constexpr std::size_t kHugePage = std::size_t(2) << 20;
+  std::uint64_t* data_;
+  std::size_t count_;
+};
+
 // Open addressing over 64-bit keys; 0 marks a free slot. Bits 2..9
 // of a key are the ticks the input has been held (the pace for a run held
 // long enough): a moment reached again with the same input held longer can
@@ -141,14 +170,14 @@ BallState Unpack(std::uint64_t k) {
 // is kept); held for less it is not.
 class KeySet {
  public:
-  KeySet() : slots_(1u << 16, 0) {}
+  KeySet() : slots_(std::make_unique<Slots>(std::size_t(1) << 16)) {}
   // True when the key was not there before, with this run or a longer one.
   bool Insert(std::uint64_t k) {
-    if ((count_ + 1) * 2 > slots_.size()) Grow();
-    return Place(slots_, k);
+    if ((count_ + 1) * 2 > slots_->size()) Grow();
+    return Place(*slots_, k);
   }
   std::size_t size() const { return count_; }
-  std::size_t bytes() const { return slots_.size() * sizeof(std::uint64_t); }
+  std::size_t bytes() const { return slots_->bytes(); }
 
  private:
   static constexpr std::uint64_t kRunBits = 255u << 2;
@@ -167,7 +196,7 @@ class KeySet {
     k ^= k >> 33;
     return std::size_t(k + height) & mask;
   }
-  bool Place(std::vector<std::uint64_t>& slots, std::uint64_t k) {
+  bool Place(Slots& slots, std::uint64_t k) {
     const std::size_t mask = slots.size() - 1;
     for (std::size_t i = Slot(k, mask);; i = (i + 1) & mask) {
       if (slots[i] == 0) {
@@ -183,13 +212,13 @@ class KeySet {
     }
   }
   void Grow() {
-    std::vector<std::uint64_t> bigger(slots_.size() * 2, 0);
+    auto bigger = std::make_unique<Slots>(slots_->size() * 2);
     count_ = 0;
-    for (std::uint64_t k : slots_)
-      if (k) Place(bigger, k);
-    slots_.swap(bigger);
+    for (std::size_t i = 0; i < slots_->size(); ++i)
+      if (const std::uint64_t k = (*slots_)[i]) Place(*bigger, k);
+    slots_ = std::move(bigger);
   }
-  std::vector<std::uint64_t> slots_;
+  std::unique_ptr<Slots> slots_;
   std::size_t count_ = 0;
 };
 
@@ -542,11 +571,11 @@ SearchResult Search(const lvl::LevelRecord& level, const rules::CollisionMask& m
     // Every input may follow; a new one is held for the pace, through
     // moments that offer no choice and so are played, not kept. The input
     // held may also go on for one more tick.
+    player.Restore(ball, cells[cellsId].cells);
+    player.Mark();
     for (Input in : {Input::None, Input::Left, Input::Right}) {
       const int steps = hold == 1 || int(in) == input ? 1 : hold;
-      // Copy: the table may grow while this is in use.
-      Cells now = cells[cellsId].cells;
-      player.Restore(ball, now);
+      player.Rewind();
       std::uint32_t id = cellsId;
       bool alive = true;
       for (int step = 1; step <= steps && alive; ++step) {
@@ -564,10 +593,7 @@ SearchResult Search(const lvl::LevelRecord& level, const rules::CollisionMask& m
           result.states = seen.size();
           return finish(SearchResult::Verdict::Completable);
         }
-        if (player.GridChanged()) {
-          now = player.GridCells();
-          id = cells.Id(now);
-        }
+        if (player.GridChanged()) id = cells.Id(player.GridCells());
         if (step < steps) alive = pass(player.Ball(), id, int(in), step);
       }
       if (alive)
