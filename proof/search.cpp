@@ -172,42 +172,59 @@ class KeySet {
  public:
   KeySet() : slots_(std::make_unique<Slots>(std::size_t(1) << 16)) {}
   // True when the key was not there before, with this run or a longer one.
-  bool Insert(std::uint64_t k) {
+  // With `sibling`, also says whether the same moment is there with another
+  // input held for just as long (the pace: a choice there too).
+  bool Insert(std::uint64_t k, bool* sibling = nullptr) {
     if ((count_ + 1) * 2 > slots_->size()) Grow();
-    return Place(*slots_, k);
+    return Place(*slots_, k, sibling);
   }
   std::size_t size() const { return count_; }
   std::size_t bytes() const { return slots_->bytes(); }
 
  private:
   static constexpr std::uint64_t kRunBits = 255u << 2;
-  // The ball's height goes into the slot as it is, after a hash of the
-  // rest: a run moves the ball up or down a step each tick, so the moments
-  // of one run fall into neighbouring slots, most often one cache line,
-  // where a hash of everything would wait on memory at every tick.
+  static constexpr std::uint64_t kInputBits = 3;
+  // The ball's height goes into the slot as it is (4 slots a step), after
+  // a hash of the rest: a run moves the ball up or down a step each tick,
+  // so the moments of one run fall into neighbouring slots, most often one
+  // cache line, where a hash of everything would wait on memory at every
+  // tick. The input held is left out of the hash too, so that the moment
+  // with each input is met on one probe; the 4 slots a step leave room for
+  // the three inputs without one height's keys running into the next's.
   static constexpr std::uint64_t kHeightBits = 127ull << 24;
   static std::size_t Slot(std::uint64_t k, std::size_t mask) {
     const std::uint64_t height = (k & kHeightBits) >> 24;
-    k &= ~(kRunBits | kHeightBits);
+    k &= ~(kRunBits | kHeightBits | kInputBits);
     k ^= k >> 33;
     k *= 0xff51afd7ed558ccdull;
     k ^= k >> 33;
     k *= 0xc4ceb9fe1a85ec53ull;
     k ^= k >> 33;
-    return std::size_t(k + height) & mask;
+    return std::size_t(k + height * 4) & mask;
   }
-  bool Place(Slots& slots, std::uint64_t k) {
+  // Nothing is ever taken out, so every key of one home slot lies between
+  // it and the next free slot: the probe meets all the siblings there are.
+  bool Place(Slots& slots, std::uint64_t k, bool* sibling) {
     const std::size_t mask = slots.size() - 1;
+    const std::uint64_t moment = k & ~(kRunBits | kInputBits);
+    bool placed = false;
     for (std::size_t i = Slot(k, mask);; i = (i + 1) & mask) {
-      if (slots[i] == 0) {
-        slots[i] = k;
-        ++count_;
+      const std::uint64_t there = slots[i];
+      if (there == 0) {
+        if (!placed) {
+          slots[i] = k;
+          ++count_;
+        }
         return true;
       }
-      if ((slots[i] & ~kRunBits) == (k & ~kRunBits)) {
-        if ((slots[i] & kRunBits) >= (k & kRunBits)) return false;
+      if ((there & ~kRunBits) == (k & ~kRunBits)) {
+        if ((there & kRunBits) >= (k & kRunBits)) return false;
         slots[i] = k;
-        return true;
+        if (!sibling) return true;
+        placed = true;
+      } else if (sibling && (there & ~(kRunBits | kInputBits)) == moment && (there & kRunBits) == (k & kRunBits) &&
+                 (there & kInputBits) != kNoRun) {
+        *sibling = true;
       }
     }
   }
@@ -215,7 +232,7 @@ class KeySet {
     auto bigger = std::make_unique<Slots>(slots_->size() * 2);
     count_ = 0;
     for (std::size_t i = 0; i < slots_->size(); ++i)
-      if (const std::uint64_t k = (*slots_)[i]) Place(*bigger, k);
+      if (const std::uint64_t k = (*slots_)[i]) Place(*bigger, k, nullptr);
     slots_ = std::move(bigger);
   }
   std::unique_ptr<Slots> slots_;
@@ -230,6 +247,12 @@ struct Node {
   std::uint32_t ticks;
   std::uint16_t steps;  // ticks of the run that led here
   Input input;          // held through that run
+  // The same moment was already kept with another input held for the pace:
+  // that one plays every change of input from here, so this one only holds
+  // its input a tick more. (A change to this input from there is held for
+  // the pace and so can do no more than holding it here; changes to the
+  // third input play the same from either.)
+  bool holdOnly = false;
 };
 
 // A brick that would take the level a step on for a ball of this colour,
@@ -516,8 +539,10 @@ SearchResult Search(const lvl::LevelRecord& level, const rules::CollisionMask& m
       return;
     }
     const CellsInfo& info = cells[cellsId];
-    if (!seen.Insert(key)) return;
-    nodes.push_back({key, parent, ticks, std::uint16_t(steps), in});
+    bool sibling = false;
+    const bool choice = hold > 1 && input != kNoRun;
+    if (!seen.Insert(key, choice ? &sibling : nullptr)) return;
+    nodes.push_back({key, parent, ticks, std::uint16_t(steps), in, sibling});
     // Opening locks is counted as progress too: taking a key and opening a
     // lock each bring the count down (keys and twice the locks, less the
     // key held), so a way through locked doors is followed first.
@@ -574,6 +599,7 @@ SearchResult Search(const lvl::LevelRecord& level, const rules::CollisionMask& m
     player.Restore(ball, cells[cellsId].cells);
     player.Mark();
     for (Input in : {Input::None, Input::Left, Input::Right}) {
+      if (node.holdOnly && int(in) != input) continue;
       const int steps = hold == 1 || int(in) == input ? 1 : hold;
       player.Rewind();
       std::uint32_t id = cellsId;
