@@ -495,6 +495,8 @@ SearchResult Search(const lvl::LevelRecord& level, const rules::CollisionMask& m
   using Entry = std::pair<std::uint64_t, std::uint32_t>;
   std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
   std::unordered_map<std::uint64_t, Guide> guides;  // by cells, colour and key
+  std::uint64_t lastGuideKey = 0;
+  const Guide* lastGuide = nullptr;
   tables = [&] {
     return nodes.capacity() * sizeof(Node) + seen.bytes() + open.size() * sizeof(Entry) + cells.bytes() +
            guides.size() * (sizeof(Guide) + 32);
@@ -550,9 +552,15 @@ SearchResult Search(const lvl::LevelRecord& level, const rules::CollisionMask& m
     // A ball of a colour with no brick left must find a selector first.
     const std::uint64_t recolour = info.bricks > 0 && !(info.colours >> (b.colour & 7) & 1) ? 1 : 0;
     const std::uint64_t guideKey = std::uint64_t(cellsId) << 4 | std::uint64_t(b.colour & 7) << 1 | (b.key ? 1 : 0);
-    auto found = guides.find(guideKey);
-    if (found == guides.end()) found = guides.emplace(guideKey, MakeGuide(info, b.colour, b.key)).first;
-    const Guide& guide = found->second;
+    // The moments played from one are most often on the same cells, colour
+    // and key as the one before (the map's entries never move).
+    if (guideKey != lastGuideKey || !lastGuide) {
+      auto found = guides.find(guideKey);
+      if (found == guides.end()) found = guides.emplace(guideKey, MakeGuide(info, b.colour, b.key)).first;
+      lastGuide = &found->second;
+      lastGuideKey = guideKey;
+    }
+    const Guide& guide = *lastGuide;
     const int col = std::clamp((b.x + 5) / 32, 0, lvl::kColumns - 1);
     const int row = std::clamp((b.y + 5) / 16, 0, lvl::kRows - 1);
     const int estimate =
