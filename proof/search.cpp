@@ -605,11 +605,14 @@ SearchResult Search(const lvl::LevelRecord& level, const rules::CollisionMask& m
     // moments that offer no choice and so are played, not kept. The input
     // held may also go on for one more tick.
     player.Restore(ball, cells[cellsId].cells);
-    player.Mark();
+    // Played from once, the moment needs no copy to go back to.
+    if (!node.holdOnly) player.Mark();
+    bool first = true;
     for (Input in : {Input::None, Input::Left, Input::Right}) {
       if (node.holdOnly && int(in) != input) continue;
       const int steps = hold == 1 || int(in) == input ? 1 : hold;
-      player.Rewind();
+      if (!first) player.Rewind();
+      first = false;
       std::uint32_t id = cellsId;
       bool alive = true;
       for (int step = 1; step <= steps && alive; ++step) {
