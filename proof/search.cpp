@@ -163,6 +163,35 @@ class Slots {
   std::size_t count_;
 };
 
+// For the search's long tables (the moments kept, the queue): large blocks
+// come from the kernel on huge pages, as the seen slots do, since they grow
+// by millions of entries and small pages would fault every few thousand.
+template <typename T>
+struct LargeBlocks {
+  using value_type = T;
+  LargeBlocks() = default;
+  template <typename U>
+  LargeBlocks(const LargeBlocks<U>&) {}
+  T* allocate(std::size_t n) {
+    const std::size_t size = n * sizeof(T);
+    if (size < kHugePage) return std::allocator<T>().allocate(n);
+    void* at = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (at == MAP_FAILED) throw std::bad_alloc();
+    madvise(at, size, MADV_HUGEPAGE);
+    return static_cast<T*>(at);
+  }
+  void deallocate(T* p, std::size_t n) {
+    const std::size_t size = n * sizeof(T);
+    if (size < kHugePage) std::allocator<T>().deallocate(p, n);
+    else munmap(p, size);
+  }
+  template <typename U>
+  bool operator==(const LargeBlocks<U>&) const { return true; }
+
+ private:
+  static constexpr std::size_t kHugePage = std::size_t(2) << 20;
+};
+
 // Open addressing over 64-bit keys; 0 marks a free slot. Bits 2..9
 // of a key are the ticks the input has been held (the pace for a run held
 // long enough): a moment reached again with the same input held longer can
@@ -488,12 +517,12 @@ SearchResult Search(const lvl::LevelRecord& level, const rules::CollisionMask& m
   LevelPlayer player(level, mask);
   CellsTable cells;
   KeySet seen;
-  std::vector<Node> nodes;
+  std::vector<Node, LargeBlocks<Node>> nodes;
   // Fewest bricks and gems left first, then fewest keys and locks, then a
   // ball with bricks of its colour, then fewest ticks played plus twice the
   // ticks estimated to the nearest useful brick.
   using Entry = std::pair<std::uint64_t, std::uint32_t>;
-  std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
+  std::priority_queue<Entry, std::vector<Entry, LargeBlocks<Entry>>, std::greater<Entry>> open;
   std::unordered_map<std::uint64_t, Guide> guides;  // by cells, colour and key
   std::uint64_t lastGuideKey = 0;
   const Guide* lastGuide = nullptr;
