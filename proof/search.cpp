@@ -213,13 +213,14 @@ class KeySet {
  private:
   static constexpr std::uint64_t kRunBits = 255u << 2;
   static constexpr std::uint64_t kInputBits = 3;
-  // The ball's height goes into the slot as it is (4 slots a step), after
-  // a hash of the rest: a run moves the ball up or down a step each tick,
-  // so the moments of one run fall into neighbouring slots, most often one
-  // cache line, where a hash of everything would wait on memory at every
-  // tick. The input held is left out of the hash too, so that the moment
-  // with each input is met on one probe; the 4 slots a step leave room for
-  // the three inputs without one height's keys running into the next's.
+  // The ball's height goes into the slot as it is (8 slots, one cache
+  // line, a step), after a hash of the rest: a run moves the ball up or
+  // down a step each tick, so the moments of one run fall into neighbouring
+  // lines, where a hash of everything would wait on memory at every tick.
+  // The input held is left out of the hash too, so that the moment with
+  // each input is met on one probe; the 8 slots a step leave room for the
+  // three inputs without one height's keys running into the next's, which
+  // would make long runs of full slots to probe through.
   static constexpr std::uint64_t kHeightBits = 127ull << 24;
   static std::size_t Slot(std::uint64_t k, std::size_t mask) {
     const std::uint64_t height = (k & kHeightBits) >> 24;
@@ -229,7 +230,7 @@ class KeySet {
     k ^= k >> 33;
     k *= 0xc4ceb9fe1a85ec53ull;
     k ^= k >> 33;
-    return std::size_t(k + height * 4) & mask;
+    return std::size_t(k + height * 8) & mask;
   }
   // Nothing is ever taken out, so every key of one home slot lies between
   // it and the next free slot: the probe meets all the siblings there are.
