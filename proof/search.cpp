@@ -258,8 +258,13 @@ class KeySet {
       }
     }
   }
+  // A search past a couple of million moments is most often a long one:
+  // from 4 million slots the table goes straight to 32 million (256 MB),
+  // rather than moving millions of keys twice on the way.
+  static constexpr std::size_t kLongSearch = std::size_t(1) << 22, kLongTable = std::size_t(1) << 25;
   void Grow() {
-    auto bigger = std::make_unique<Slots>(slots_->size() * 2);
+    const std::size_t now = slots_->size();
+    auto bigger = std::make_unique<Slots>(now >= kLongSearch && now < kLongTable ? kLongTable : now * 2);
     count_ = 0;
     for (std::size_t i = 0; i < slots_->size(); ++i)
       if (const std::uint64_t k = (*slots_)[i]) Place(*bigger, k, nullptr);
