@@ -192,6 +192,15 @@ struct LargeBlocks {
   static constexpr std::size_t kHugePage = std::size_t(2) << 20;
 };
 
+// The queue of moments to play on, best first, whose table can be given
+// its room ahead (see Search).
+template <typename Entry>
+class Queue : public std::priority_queue<Entry, std::vector<Entry, LargeBlocks<Entry>>, std::greater<Entry>> {
+ public:
+  void reserve(std::size_t n) { this->c.reserve(n); }
+  std::size_t capacity() const { return this->c.capacity(); }
+};
+
 // Open addressing over 64-bit keys; 0 marks a free slot. Bits 2..9
 // of a key are the ticks the input has been held (the pace for a run held
 // long enough): a moment reached again with the same input held longer can
@@ -273,6 +282,10 @@ class KeySet {
   std::unique_ptr<Slots> slots_;
   std::size_t count_ = 0;
 };
+
+// Moments kept past which a search is most often a long one, and the most
+// room given ahead.
+constexpr std::size_t kLongSearchMoments = std::size_t(1) << 21, kMostRoom = std::size_t(1) << 26;
 
 // A moment where the player may choose the next input: the start, or the
 // end of a run held for the pace (or, at pace 1, every tick).
@@ -528,12 +541,12 @@ SearchResult Search(const lvl::LevelRecord& level, const rules::CollisionMask& m
   // ball with bricks of its colour, then fewest ticks played plus twice the
   // ticks estimated to the nearest useful brick.
   using Entry = std::pair<std::uint64_t, std::uint32_t>;
-  std::priority_queue<Entry, std::vector<Entry, LargeBlocks<Entry>>, std::greater<Entry>> open;
+  Queue<Entry> open;
   std::unordered_map<std::uint64_t, Guide> guides;  // by cells, colour and key
   std::uint64_t lastGuideKey = 0;
   const Guide* lastGuide = nullptr;
   tables = [&] {
-    return nodes.capacity() * sizeof(Node) + seen.bytes() + open.size() * sizeof(Entry) + cells.bytes() +
+    return nodes.size() * sizeof(Node) + seen.bytes() + open.size() * sizeof(Entry) + cells.bytes() +
            guides.size() * (sizeof(Guide) + 32);
   };
   bool pruned = false;  // some moment was dropped unexplored, so no proof
@@ -579,6 +592,14 @@ SearchResult Search(const lvl::LevelRecord& level, const rules::CollisionMask& m
     bool sibling = false;
     const bool choice = hold > 1 && input != kNoRun;
     if (!seen.Insert(key, choice ? &sibling : nullptr)) return;
+    // A long search gets room for as many moments as it may keep, at once:
+    // the pages come only as they are written, and millions of moments are
+    // not moved again and again as the tables double.
+    if (nodes.size() == nodes.capacity() && nodes.size() >= kLongSearchMoments) {
+      const std::size_t room = std::max(nodes.size() * 2, std::min(options.maxStates + 64, kMostRoom));
+      nodes.reserve(room);
+      open.reserve(room);
+    }
     nodes.push_back({key, parent, ticks, std::uint16_t(steps), in, sibling});
     // Opening locks is counted as progress too: taking a key and opening a
     // lock each bring the count down (keys and twice the locks, less the
