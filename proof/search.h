@@ -23,7 +23,7 @@ struct SearchOptions {
   int holdTicks = 1;
   // Moments kept at most (about 42 bytes each: the seen set, and for the
   // moments where the input may change a node and a place in the queue;
-  // 16 million end near 650 MB); the search gives up beyond.
+  // 16 million end near 560 MB); the search gives up beyond.
   std::size_t maxStates = 16'000'000;
   // Weight of the ticks the ball needs to reach the nearest useful brick
   // against the ticks played: above 1 the search is greedier.
