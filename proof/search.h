@@ -21,7 +21,7 @@ struct SearchOptions {
   // that runs out of moments proves that no input sequence at that pace
   // clears the level. 1..kMaxHold.
   int holdTicks = 1;
-  // Moments kept at most (about 42 bytes each: the seen set, and for the
+  // Moments kept at most (about 36 bytes each: the seen set, and for the
   // moments where the input may change a node and a place in the queue;
   // 16 million end near 560 MB); the search gives up beyond.
   std::size_t maxStates = 16'000'000;
