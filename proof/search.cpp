@@ -198,7 +198,6 @@ template <typename Entry>
 class Queue : public std::priority_queue<Entry, std::vector<Entry, LargeBlocks<Entry>>, std::greater<Entry>> {
  public:
   void reserve(std::size_t n) { this->c.reserve(n); }
-  std::size_t capacity() const { return this->c.capacity(); }
 };
 
 // Open addressing over 64-bit keys; 0 marks a free slot. Bits 2..9
