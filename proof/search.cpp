@@ -541,11 +541,15 @@ SearchResult Search(const lvl::LevelRecord& level, const rules::CollisionMask& m
   // ticks estimated to the nearest useful brick.
   using Entry = std::pair<std::uint64_t, std::uint32_t>;
   Queue<Entry> open;
+  // Moments kept with another input held for the pace already (see
+  // Node::holdOnly), played before the next from the queue.
+  std::vector<std::uint32_t> holding;
   std::unordered_map<std::uint64_t, Guide> guides;  // by cells, colour and key
   std::uint64_t lastGuideKey = 0;
   const Guide* lastGuide = nullptr;
   tables = [&] {
-    return nodes.size() * sizeof(Node) + seen.bytes() + open.size() * sizeof(Entry) + cells.bytes() +
+    return nodes.size() * sizeof(Node) + seen.bytes() + open.size() * sizeof(Entry) +
+           holding.capacity() * sizeof(std::uint32_t) + cells.bytes() +
            guides.size() * (sizeof(Guide) + 32);
   };
   bool pruned = false;  // some moment was dropped unexplored, so no proof
@@ -600,6 +604,12 @@ SearchResult Search(const lvl::LevelRecord& level, const rules::CollisionMask& m
       open.reserve(room);
     }
     nodes.push_back({key, parent, ticks, std::uint16_t(steps), in, sibling});
+    // It only holds its input a tick more: played next, without a place in
+    // the queue.
+    if (sibling) {
+      holding.push_back(std::uint32_t(nodes.size() - 1));
+      return;
+    }
     // Opening locks is counted as progress too: taking a key and opening a
     // lock each bring the count down (keys and twice the locks, less the
     // key held), so a way through locked doors is followed first.
@@ -630,7 +640,7 @@ SearchResult Search(const lvl::LevelRecord& level, const rules::CollisionMask& m
   const std::uint32_t startCells = cells.Id(player.LevelCells());
   add(player.Ball(), startCells, UINT32_MAX, 0, Input::None, 0, hold > 1 ? kNoRun : 0, 0);
 
-  while (!open.empty()) {
+  while (!open.empty() || !holding.empty()) {
     if (seen.size() >= options.maxStates) {
       result.states = seen.size();
       result.reason = text::Fill(text::Tr("stopped at the limit of %1 states"), {std::to_string(options.maxStates)});
@@ -649,8 +659,14 @@ SearchResult Search(const lvl::LevelRecord& level, const rules::CollisionMask& m
         return finish(SearchResult::Verdict::TimedOut);
       }
     }
-    const std::uint32_t at = open.top().second;
-    open.pop();
+    std::uint32_t at;
+    if (!holding.empty()) {
+      at = holding.back();
+      holding.pop_back();
+    } else {
+      at = open.top().second;
+      open.pop();
+    }
     ++result.expanded;
     const Node node = nodes[at];
     const BallState ball = Unpack(node.key);
