@@ -1,5 +1,5 @@
-# Writes the files that name installed paths (desktop entries, metainfo,
-# manual pages) from their templates for one install prefix. The build runs
+# Writes the files that name installed paths (desktop entries, metainfo;
+# the manual pages: manual_pages.cmake) from their templates for one install prefix. The build runs
 # it with the configured prefix, for the validators; the install runs it
 # again with the prefix it actually uses, so that `cmake --install --prefix`
 # (and DESTDIR, which stages the same paths) gets entries that start the
@@ -19,17 +19,14 @@ endfunction()
 
 glinto_under_prefix(GLINTO_BIN_FULL "${glinto_bindir}")
 glinto_under_prefix(GLINTO_DATA_FULL "${glinto_datadir}")
-# The entries and metainfo are named by the desktop IDs, the pages by the
-# programs.
+# The entries and metainfo are named by the desktop IDs.
 foreach(pair "glinto=${GLINTO_GAME_ID}" "glinto-editor=${GLINTO_EDITOR_ID}")
   string(REPLACE "=" ";" pair "${pair}")
   list(GET pair 0 name)
   list(GET pair 1 id)
   configure_file("${glinto_src}/${name}.desktop.in" "${glinto_out}/${id}.desktop" @ONLY)
   configure_file("${glinto_src}/${name}.metainfo.xml.in" "${glinto_out}/${id}.metainfo.xml" @ONLY)
-  configure_file("${glinto_src}/${name}.6.in" "${glinto_out}/${name}.6" @ONLY)
-  # The names, comments and descriptions in every language of po/ (the
-  # manual pages stay English).
+  # The names, comments and descriptions in every language of po/.
   foreach(kind desktop xml)
     set(file "${glinto_out}/${id}.desktop")
     if(kind STREQUAL "xml")

@@ -10,6 +10,7 @@
 
 #include "editor/editor_form.h"
 #include "editor/editor_pictures.h"
+#include "editor/options.h"
 #include "editor/set_share.h"
 #include "rules/level_file.h"
 #include "proof/set_proof.h"
@@ -95,10 +96,10 @@ int ExportFromShell(const std::string& name, const std::string& file, bool force
 int main(int argc, char** argv) {
   const std::filesystem::path exe = ProgramFile();
   text::SetUpLanguage(text::LocaleFolder(exe.parent_path().string()));
-  const files::Options opt = files::ParseCommandLine(files::Program::Editor, files::Arguments(argc, argv));
+  const ed::EditorOptions opt = ed::ReadEditorOptions(files::Arguments(argc, argv));
   const files::Layout layout =
       files::FindLayout(exe.parent_path().string(), opt.dataFolder, files::ProcessEnvironment());
-  if (const int status = files::AnswerCommandLine(files::Program::Editor, opt, layout); status >= 0) return status;
+  if (const int status = ed::AnswerEditorCommandLine(opt, layout); status >= 0) return status;
   const std::string setsFolder = layout.userData.empty() ? std::string() : layout.userData + "/" + sets::kSetsFolder;
   const std::string proofsPath = layout.userData.empty() ? std::string() : layout.userData + "/" + sets::kProofsFile;
   const ed::LevelFolders shipped =

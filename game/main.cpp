@@ -10,7 +10,8 @@
 #include "game/sets/level_set.h"
 #include "game/sets/set_import.h"
 #include "game/shell/game.h"
-#include "game/shell/settings.h"
+#include "game/shell/options.h"
+#include "game/state/settings.h"
 #include "game/shell/shell.h"
 #include "game/shell/watch.h"
 #include "platform/files/command_line.h"
@@ -29,17 +30,17 @@ int main(int argc, char** argv) {
   const std::string programFolder = ec ? std::string(".") : exe.parent_path().string();
   // First of all: the command line's answers are in the player's language.
   text::SetUpLanguage(text::LocaleFolder(programFolder));
-  const files::Options opt = files::ParseCommandLine(files::Program::Game, files::Arguments(argc, argv));
+  const glinto::GameOptions opt = glinto::ReadGameOptions(files::Arguments(argc, argv));
   const files::Layout layout = files::FindLayout(programFolder, opt.dataFolder, files::ProcessEnvironment());
-  files::GameKeyNames keys;
-  if (opt.action == files::Options::Action::Help) {
+  glinto::GameKeyNames keys;
+  if (opt.action == glinto::GameOptions::Action::Help) {
     // --help names the keys this player has chosen.
     using C = glinto::GameCommand;
     const glinto::GameKeys k = glinto::ReadSettings(layout).keys;
     keys = {glinto::KeyName(k[C::SteerLeft]), glinto::KeyName(k[C::SteerRight]), glinto::KeyName(k[C::Pause]),
             glinto::KeyName(k[C::Continue]),  glinto::KeyName(k[C::Restart]),    glinto::KeyName(k[C::Quit])};
   }
-  if (const int status = files::AnswerCommandLine(files::Program::Game, opt, layout, keys); status >= 0) return status;
+  if (const int status = glinto::AnswerGameCommandLine(opt, layout, keys); status >= 0) return status;
 
   if (!opt.replayFile.empty()) {
     // Read and checked to its end before anything is shown.

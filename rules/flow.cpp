@@ -7,12 +7,8 @@ void Flow::SetBonusTimer(bool on) {
   table_.BonusTimer(on);
 }
 
-bool Flow::StartGame() {
-  running_ = true;
-  return StartLevel(p_.Level);
-}
-
 bool Flow::StartLevel(std::int16_t level) {
+  running_ = true;
   lvl::LevelRecord rec;
   if (!table_.LoadLevel(level, rec)) {
     running_ = false;

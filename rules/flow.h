@@ -55,9 +55,6 @@ class Flow {
   Flow(Playfield& p, Table& table, const CollisionMask& mask) : p_(p), table_(table), mask_(&mask) {}
   void SetMask(const CollisionMask& mask) { mask_ = &mask; }
 
-  // A game starts at p.Level (the caller has set the score, lives and
-  // level): the level start with its wait. False when it ended at once.
-  bool StartGame();
   // One tick on the loop's sample, with everything it leads to.
   void Tick(const TickInput& in);
   // Whether the game goes on (false once it has ended, by any way).
@@ -65,8 +62,13 @@ class Flow {
   // The sample in force: the tick's, or the one that ended the last wait.
   const TickInput& Input() const { return input_; }
 
-  // The pieces, as the ticks reach them.
+  // A game starts at p.Level (the caller has set its score, lives and
+  // level): its first level's start. False when it ended there.
+  bool StartGame() { return StartLevel(p_.Level); }
+  // A level starts (a game's first, or the same again, or the next) and
+  // waits for its start key. False when the game ended there.
   bool StartLevel(std::int16_t level);
+  // The pieces the ticks reach.
   bool LifeLost();
   bool LevelEnd();
   void GameOver();

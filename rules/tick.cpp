@@ -353,7 +353,7 @@ void StartLevel(Playfield& p, const lvl::LevelRecord& level) {
   p.BonusRunning = false;
   p.BallColour = 1;
   p.Key = false;
-  p.Resume = 0;
+  // A tick stopped by a lost life goes on once the level has started again.
 }
 
 }  // namespace rules

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds (warnings are errors), and runs every
-# test, in four stages; the README's Test section says what each checks.
+# test, in four stages; docs/testing.md says what each checks.
 #   build     GCC, warnings as errors: every test, the end-to-end tests
 #             against the real programs side by side, each on its own X server
 #   sanitize  one clang build with AddressSanitizer, UndefinedBehaviorSanitizer

@@ -1,6 +1,8 @@
 // Plays a long random game on the headless host and prints how many game
 // ticks per second the real tick runs: keys, motion, the frame composed into
-// the playfield, the collision pass and whatever the bricks do.
+// the playfield, the collision pass and whatever the bricks do. The same
+// game is then played by the rules core alone, through the game flow with
+// nothing to draw or wait for, to show what the rules cost of a tick.
 //
 //   bench_ticks [ticks [seed [generated]]]
 //
@@ -28,6 +30,7 @@
 #include "game/replay/recording.h"
 #include "game/shell/shell.h"
 #include "platform/headless/test_host.h"
+#include "rules/flow.h"
 
 namespace fs = std::filesystem;
 using namespace glinto;
@@ -50,6 +53,34 @@ void GenerateLevels(const std::string& folder, std::mt19937& rng) {
     f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   }
 }
+
+// The flow's questions answered at once: the start key is always held, the
+// waits take no time, the levels come from the folder's files.
+class BenchTable final : public rules::Table {
+ public:
+  explicit BenchTable(std::string folder) : folder_(std::move(folder)) {}
+  void Show(const rules::Playfield&, const rules::Events& ev) override { events += long(ev.size()); }
+  void Say(rules::Line) override {}
+  void Delay(std::int32_t) override {}
+  rules::TickInput WaitForGo(rules::WaitFor) override {
+    rules::TickInput go;
+    go.go = true;
+    return go;
+  }
+  void BonusTimer(bool on) override { timerOn = on; }
+  bool LoadLevel(std::int16_t level, lvl::LevelRecord& out) override {
+    return lvl::ReadLevelFile(folder_ + "/" + lvl::LevelFileName(level), out).ok();
+  }
+  std::int16_t LastLevel() const override { return rules::kLevelCount; }
+  void GameEnded(bool) override {}
+  void LoadFailed() override {}
+
+  long events = 0;
+  bool timerOn = false;
+
+ private:
+  std::string folder_;
+};
 
 bool HasLevels(const std::string& folder) {
   std::error_code ec;
@@ -150,6 +181,65 @@ int main(int argc, char** argv) {
     cpuSeconds = double(std::clock() - c0) / CLOCKS_PER_SEC;
     if (record) recorded = replay::Encode(g.recorder->Finish(g, true)).size();
   };
+  // The core alone, on the same keys: the level files are read only at a
+  // level start, as the game reads them.
+  double coreCpu = 0;
+  long coreCleared = 0, coreLivesLost = 0;
+  const auto runCore = [&] {
+    rng.seed(seed);
+    rules::Playfield p;
+    BenchTable table(folder + "/Levels");
+    rules::Flow flow(p, table, rules::CollisionMask::Standard());
+    rules::BeginGame(p);
+    flow.StartGame();
+    bool left = false, right = false;
+    long steerFor = 0, onLevel = 0, sinceStep = 0;
+    std::int16_t level = p.Level;
+    const std::clock_t c0 = std::clock();
+    for (long i = 0; i < ticks; ++i) {
+      if (--steerFor <= 0) {
+        const unsigned r = rng() % 10;
+        left = r < 4;
+        right = r >= 4 && r < 8;
+        if (r == 9) left = right = true;
+        steerFor = 4 + long(rng() % 40);
+      }
+      rules::TickInput in;
+      in.left = left;
+      in.right = right;
+      in.go = true;
+      in.restart = rng() % 40000 == 0;
+      in.pause = rng() % 20000 == 0;
+      if (!flow.Running()) {
+        rules::BeginGame(p);
+        flow.StartGame();
+        level = p.Level;
+      }
+      if (p.Lives <= 1) p.Lives = 5;
+      const std::int16_t livesBefore = p.Lives;
+      flow.Tick(in);
+      // The bonus timer, once a second of play at Normal speed.
+      if (table.timerOn && ++sinceStep >= 77) {
+        sinceStep = 0;
+        rules::TimerBonus_Timer(p);
+        if (!p.BonusRunning) table.timerOn = false;
+      }
+      if (p.Lives < livesBefore) ++coreLivesLost;
+      if (p.Level != level) {
+        ++coreCleared;
+        level = p.Level;
+        onLevel = 0;
+      } else if (++onLevel > 20'000) {
+        p.Level = std::int16_t(p.Level % 45 + 1);
+        level = p.Level;
+        onLevel = 0;
+        flow.StartLevel(p.Level);
+      }
+    }
+    coreCpu = double(std::clock() - c0) / CLOCKS_PER_SEC;
+  };
+  runCore();
+
   run(false);
   const double plainCpu = cpuSeconds;
   run(true);
@@ -169,5 +259,8 @@ int main(int argc, char** argv) {
   std::printf("  recording: %.1f ns a tick with it, %.1f ns without (%+.1f ns); %zu bytes for the whole game\n",
               recordingCpu * 1e9 / double(ticks), plainCpu * 1e9 / double(ticks),
               (recordingCpu - plainCpu) * 1e9 / double(ticks), recorded);
+  std::printf("  the rules core alone: %.1f ns a tick (%.0f ticks per processor second); levels cleared %ld, "
+              "lives lost %ld\n",
+              coreCpu * 1e9 / double(ticks), double(ticks) / coreCpu, coreCleared, coreLivesLost);
   return 0;
 }

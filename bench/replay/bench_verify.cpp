@@ -1,6 +1,6 @@
-// Plays back, as glinto_check --verify-replay does, recordings made to cost
-// the most the reader allows, and prints the time and the peak memory each
-// takes: a practice game of nothing but restarts (R, then Down, again and
+// Plays back, as glinto_check --verify-replay does (by the rules alone, no
+// window), recordings made to cost the most the reader allows, and prints
+// the time, the cost of a tick and the peak memory each takes: a practice game of nothing but restarts (R, then Down, again and
 // again) up to the limit of level starts, and ten hours of a ball steered
 // left and right every tick.
 //
@@ -16,9 +16,7 @@
 
 #include "game/replay/recording.h"
 #include "game/replay/tape.h"
-#include "game/shell/game.h"
-#include "game/shell/replays.h"
-#include "platform/headless/test_host.h"
+#include "game/replay/verify.h"
 
 using namespace glinto;
 
@@ -40,14 +38,12 @@ void Measure(const char* what, const replay::Recording& made) {
     return;
   }
   const auto t0 = std::chrono::steady_clock::now();
-  ui::TestHost host;
-  host.budgetMs = 0x7FFFFFFF;
-  Game g(host, std::string(GLINTO_BIN_DIR));
-  replay::Player player(rec);
-  const ReplayResult r = PlayRecording(g, player);
+  const ReplayResult r = PlayRecordingHeadless(rec);
   const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  std::printf("%-44s %9zu bytes: %7.2f s, peak %6.1f MB, %u ticks played%s%s\n", what, bytes.size(), s,
-              PeakKb() / 1024.0, r.reached.ticks, r.why.empty() ? "" : ", stopped: ", r.why.c_str());
+  const double perTick = r.reached.ticks ? s * 1e9 / r.reached.ticks : 0;
+  std::printf("%-44s %9zu bytes: %7.3f s, %6.1f ns a tick, peak %6.1f MB, %u ticks played%s%s\n", what,
+              bytes.size(), s, perTick, PeakKb() / 1024.0, r.reached.ticks, r.why.empty() ? "" : ", stopped: ",
+              r.why.c_str());
 }
 
 replay::Recording Practice() {

@@ -5,7 +5,7 @@
 
 #include "game/levels/level_start.h"
 #include "game/shell/game.h"
-#include "game/shell/level_sets.h"
+#include "game/state/level_sets.h"
 #include "platform/text/language.h"
 
 namespace glinto {

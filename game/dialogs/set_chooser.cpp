@@ -5,8 +5,8 @@
 
 #include "game/sets/proofs.h"
 #include "game/shell/game.h"
-#include "game/shell/level_sets.h"
-#include "game/shell/settings.h"
+#include "game/state/level_sets.h"
+#include "game/state/settings.h"
 #include "platform/text/language.h"
 
 namespace glinto {

@@ -8,8 +8,7 @@
 #include "game/play/play.h"
 #include "game/scores/hiscores.h"
 #include "game/shell/game.h"
-#include "game/shell/replays.h"
-#include "game/shell/shell.h"
+#include "game/replay/replays.h"
 #include "platform/files/command_line.h"
 #include "platform/text/language.h"
 

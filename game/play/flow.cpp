@@ -7,9 +7,8 @@
 #include "game/play/play.h"
 #include "game/scores/hiscores.h"
 #include "game/shell/game.h"
-#include "game/shell/level_sets.h"
-#include "game/shell/replays.h"
-#include "game/shell/shell.h"
+#include "game/state/level_sets.h"
+#include "game/replay/replays.h"
 #include "platform/text/language.h"
 
 namespace glinto {
@@ -61,15 +60,18 @@ void BonusTimerFires(Game& g) {
 
 // ---- what the flow asks ---------------------------------------------------------
 
-void GameTable::Show(const rules::Playfield& p, const rules::Events& ev) {
-  if (ev.empty()) return;
+void PlaySounds(Game& g, const rules::Events& ev) {
   for (const rules::Event& e : ev) {
     if (e.what != rules::What::Sound) continue;
-    if (const char* file = EffectFile(e.value)) g_.host.PlayEffect(g_.Path(file));
+    if (const char* file = EffectFile(e.value)) g.host.PlayEffect(g.Path(file));
   }
+}
+
+void GameTable::Show(const rules::Playfield&, const rules::Events& ev) {
+  if (ev.empty()) return;
+  PlaySounds(g_, ev);
   ShowPanel(g_);
   if (ev.Has(rules::What::ColourChanged)) ShowSelector(g_);
-  (void)p;
   g_.ui.Refresh();
 }
 

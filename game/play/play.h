@@ -43,6 +43,8 @@ bool WaitForGo(Game& g);
 const char* EffectFile(std::int32_t n);
 // Plays effect n through the sound gate (the death sound always plays).
 void PlayEffect(Game& g, std::int32_t n);
+// Plays the sounds among a step's events.
+void PlaySounds(Game& g, const rules::Events& ev);
 // Starts the theme, looping; M toggles its sound.
 void StartMusic(Game& g);
 void ToggleMusicMute(Game& g);

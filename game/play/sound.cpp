@@ -1,6 +1,6 @@
 #include "game/play/play.h"
 #include "game/shell/game.h"
-#include "game/shell/settings.h"
+#include "game/state/settings.h"
 
 namespace glinto {
 
@@ -18,7 +18,7 @@ const char* EffectFile(std::int32_t n) {
 void PlayEffect(Game& g, std::int32_t n) {
   rules::Events ev;
   rules::Sound(g.s.play, rules::Effect(n), ev);
-  g.table.Show(g.s.play, ev);
+  PlaySounds(g, ev);
 }
 
 void StartMusic(Game& g) { g.host.PlayMusic(g.Path("Wavs/Theme.mid")); }

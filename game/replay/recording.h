@@ -1,6 +1,6 @@
 // A recorded game: everything that decides it, so that playing it back needs
 // no clock and gives the same game tick for tick. The file layout is
-// described in the README ("Recordings").
+// described in docs/file-formats.md ("Recordings").
 #pragma once
 #include <array>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "game/scores/hiscores.h"
 #include "game/shell/game.h"
-#include "game/shell/level_sets.h"
+#include "game/state/level_sets.h"
 
 #include <algorithm>
 

@@ -75,15 +75,16 @@ ReplayResult PlayRecordingHeadless(const replay::Recording& rec, const rules::Co
   p.ExtraLives = rec.extraLives;
   p.Score = rec.score;
   p.HiScore = rec.entriesBefore[0].score;
-  rules::BeginGame(p);
+  if (!watch.startAsRecorded) rules::BeginGame(p);
   RecordedTable table(player, p, watch);
   rules::Flow flow(p, table, mask);
   ReplayResult r;
   try {
     flow.StartLevel(p.Level);
+    if (watch.started) watch.started(p);
     while (flow.Running()) {
       flow.Tick(player.Tick(p));
-      if (watch.tickDone) watch.tickDone(p);
+      if (watch.tickDone) watch.tickDone(p, flow.Running());
     }
     r.kind = player.ended ? ReplayResult::Kind::Ended : ReplayResult::Kind::RanOut;
   } catch (const replay::EndOfRecording&) {

@@ -23,11 +23,15 @@ struct ReplayResult {
 // What the verifier concludes: the end reached is the one claimed.
 bool MatchesClaim(const ReplayResult& r, const replay::Recording& rec);
 
-// Lets a test look on: the events of every step of the flow, and the state
-// after every tick of the loop.
+// Lets a test look on: the events of every step of the flow, the state once
+// the first level has started and after every tick of the loop.
 struct ReplayWatch {
   std::function<void(const rules::Playfield&, const rules::Events&)> events;
-  std::function<void(const rules::Playfield&)> tickDone;
+  std::function<void(const rules::Playfield&)> started;
+  std::function<void(const rules::Playfield&, bool running)> tickDone;
+  // Starts from the recorded state as it stands, as a test that begins a
+  // game part way does; a real game always begins as a new game.
+  bool startAsRecorded = false;
 };
 
 ReplayResult PlayRecordingHeadless(const replay::Recording& rec,

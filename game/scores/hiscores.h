@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/game_state.h"
+#include "game/state/game_state.h"
 
 namespace glinto {
 

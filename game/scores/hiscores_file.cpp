@@ -15,7 +15,7 @@
 #include "game/scores/cp1252.h"
 #include "game/scores/hiscores.h"
 #include "game/shell/game.h"
-#include "game/shell/level_sets.h"
+#include "game/state/level_sets.h"
 #include "platform/text/language.h"
 
 namespace glinto {

@@ -7,10 +7,10 @@
 #include "game/scores/cp1252.h"
 #include "game/scores/hiscores.h"
 #include "game/shell/game.h"
-#include "game/shell/level_sets.h"
+#include "game/state/level_sets.h"
 #include "platform/files/command_line.h"
 #include "platform/text/language.h"
-#include "game/shell/replays.h"
+#include "game/replay/replays.h"
 #include "game/shell/watch.h"
 
 namespace glinto {

@@ -66,4 +66,9 @@ Game::~Game() {
 
 void ShowNumber(ui::Label& label, long value) { label.caption = std::to_string(value); }
 
+void ShowBestOfSpeed(Game& g) {
+  g.s.play.HiScore = g.s.HiScoreTable[FirstEntryOfSpeed(g.s.SpeedDelay)].score;
+  ShowNumber(g.main.tHiScore, g.s.play.HiScore);
+}
+
 }  // namespace glinto

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/shell/assets.h"
-#include "game/shell/game_state.h"
+#include "game/state/game_state.h"
 #include "game/shell/main_window.h"
 #include "game/play/play.h"
 #include "game/replay/tape.h"
@@ -80,9 +80,9 @@ class Game {
   // -1: ask at start-up; 0: a window; 1: full screen (--windowed, --fullscreen).
   int fullScreenChoice = -1;
 
-  // Whether each tick composes the frame on the playfield. A player that
-  // nobody watches (the level checker) turns it off: the collision pass
-  // reads the back buffer, never the frame, so play goes on the same.
+  // Whether each tick composes the frame on the playfield. A game nobody
+  // watches (a test playing thousands) turns it off: the rules never read
+  // a picture, so play goes on the same.
   bool drawFrames = true;
 
   // Records every game when set (the real program; tests that want it).
@@ -101,5 +101,7 @@ class Game {
 
 // Shows a number in a label as plain decimal text.
 void ShowNumber(ui::Label& label, long value);
+// The best score of the speed's group is the score to beat, in the label too.
+void ShowBestOfSpeed(Game& g);
 
 }  // namespace glinto

@@ -11,10 +11,10 @@
 #include "game/play/play.h"
 #include "game/scores/hiscores.h"
 #include "game/shell/game.h"
-#include "game/shell/level_sets.h"
+#include "game/state/level_sets.h"
 #include "game/shell/menu.h"
-#include "game/shell/replays.h"
-#include "game/shell/settings.h"
+#include "game/replay/replays.h"
+#include "game/state/settings.h"
 #include "game/shell/shell.h"
 #include "platform/files/command_line.h"
 #include "platform/files/layout.h"
@@ -132,10 +132,6 @@ void StartPracticeFile(Game& g) {
   Command_Click(g, 1);
 }
 
-void ShowBestOfSpeed(Game& g) {
-  g.s.play.HiScore = g.s.HiScoreTable[FirstEntryOfSpeed(g.s.SpeedDelay)].score;
-  ShowNumber(g.main.tHiScore, g.s.play.HiScore);
-}
 
 void MainLoop(Game& g) {
   GameState& s = g.s;

@@ -41,6 +41,5 @@ bool GetDisplayMode(Game& g);
 bool SetDisplayMode(Game& g, std::int32_t width, std::int32_t height, std::int16_t bitsPerPixel);
 
 // Shows the best score of the current speed and sets HiScore to it.
-void ShowBestOfSpeed(Game& g);
 
 }  // namespace glinto

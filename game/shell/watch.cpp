@@ -1,4 +1,6 @@
 #include "game/shell/watch.h"
+#include "game/shell/shell.h"
+#include "game/state/level_sets.h"
 
 #include <cstdio>
 
@@ -129,6 +131,56 @@ ReplayResult WatchRecording(ui::Host& host, const files::Layout& layout, const r
   const ReplayResult r = PlayRecording(g, player);
   g.main.Hide();
   if (closed) *closed = watch.closed && !watch.stoppedByViewer;
+  return r;
+}
+
+ReplayResult PlayRecording(Game& g, replay::Player& player) {
+  GameState& s = g.s;
+  const replay::Recording& rec = player.rec;
+  g.player = &player;
+  // The set as recorded: its name and length (where the game goes round)
+  // from the recording; its levels come from the recording too.
+  sets::LevelSet set;
+  std::string why;
+  if (rec.setName.empty()) set = sets::ShippedSet(g.Path("Levels"));
+  else if (!FindPlayableSet(g, rec.setName, set, why)) set.name = rec.setName;
+  set.levels = rec.lastLevel;
+  set.text.title = rec.setTitle;
+  g.set = set;
+
+  s.SpeedDelay = rec.speedDelay;
+  g.main.chkColor.value = rec.colouredBall;
+  s.HiScoreTable.Clear();
+  const int first = FirstEntryOfSpeed(rec.speedDelay);
+  for (int i = 0; i < 3; ++i) s.HiScoreTable[first + i] = rec.entriesBefore[std::size_t(i)];
+  s.play.HiScore = s.HiScoreTable[first].score;
+  ShowNumber(g.main.tHiScore, s.play.HiScore);
+  s.play.PracticeMode = rec.practice ? -1 : 0;
+  s.play.Level = rec.level;
+  s.play.Lives = rec.lives;
+  s.play.ExtraLives = rec.extraLives;
+  s.play.Score = rec.score;
+  s.Running = -1;
+  s.Mode = 1;
+  s.LastTick = g.host.Ticks();
+
+  ReplayResult r;
+  try {
+    Command_Click(g, 1);
+    MainLoop(g);
+    r.kind = player.ended ? ReplayResult::Kind::Ended : ReplayResult::Kind::RanOut;
+  } catch (const replay::EndOfRecording&) {
+    r.kind = ReplayResult::Kind::RanOut;
+  } catch (const replay::OutOfStep& e) {
+    r.kind = ReplayResult::Kind::OutOfStep;
+    r.why = e.why;
+  } catch (const ui::QuitRequested&) {
+    r.kind = ReplayResult::Kind::Stopped;
+  }
+  r.reached = player.Reached(g.s.play);
+  r.entry = player.entry;
+  g.player = nullptr;
+  g.main.TimerBonus.SetEnabled(false);
   return r;
 }
 

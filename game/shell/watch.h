@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "game/shell/replays.h"
+#include "game/replay/replays.h"
 #include "platform/files/layout.h"
 #include "platform/host.h"
 
@@ -59,5 +59,9 @@ class WatchHost : public ui::Host {
 // `colourMarks`: the bricks show their marks, as the player has them on.
 ReplayResult WatchRecording(ui::Host& host, const files::Layout& layout, const replay::Recording& rec,
                             bool openWindow, bool* closed = nullptr, bool colourMarks = false);
+
+// Plays the recording through the game's own flow on g's host, from a menu
+// state; g is left at the menu. A close (or the viewer's Q) gives Stopped.
+ReplayResult PlayRecording(Game& g, replay::Player& player);
 
 }  // namespace glinto

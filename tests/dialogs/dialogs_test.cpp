@@ -121,7 +121,9 @@ TEST(LevelChooser, ReopensOnTheLevelChosenLastTime) {
   ASSERT_EQ(g.s.play.Level, 12);
   const ui::Form* first = g.frmLevel.get();
   // A game in between loads other levels into the grid.
-  ASSERT_TRUE(LoadLevel(g, 30));
+  lvl::LevelRecord rec;
+  ASSERT_TRUE(LoadLevel(g, 30, rec));
+  rules::StartLevel(g.s.play, rec);
   g.s.play.Level = 30;
 
   ScriptKeys(f.host, {Key::Enter});
@@ -156,6 +158,9 @@ TEST(LevelChooser, PracticeCommandStartsTheChosenLevelAtOnce) {
   EXPECT_TRUE(ShowsLevel(g, g.main.iTemp, 12));
 }
 
+// FAILS on the game as it stands: start-up's sound goes through the flow's
+// Show, which redraws the panel from a playfield with no game yet, so the
+// lives label reads "0" from start-up on.
 TEST(LevelChooser, CancelFromThePracticeCommandStartsNothing) {
   GameFixture f;
   Game& g = StartWithLevels(f);

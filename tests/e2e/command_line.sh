@@ -23,9 +23,10 @@ for program in Glinto Editor; do
 done
 grep -q -- "--practice FILE" "$WORK/help.txt" && fail "the editor offers --practice"
 [[ $(./Glinto --help) == *"--practice FILE"* ]] || fail "--practice is not in the game's --help"
-# Each option --help names is in the program's manual page.
-man_dir=$(cd "$(dirname "$0")/../../desktop" && pwd)
-for pair in "Glinto glinto.6.in" "Editor glinto-editor.6.in"; do
+# Each option --help names is in the program's manual page, as the build
+# wrote it.
+man_dir=$E2E_BIN/../desktop/configured
+for pair in "Glinto glinto.6" "Editor glinto-editor.6"; do
   read -r program page <<<"$pair"
   for opt in $(./$program --help | grep -oE -- '--[a-z]+' | sort -u); do
     grep -qF -- "\\-\\-${opt#--}" "$man_dir/$page" || fail "$page does not describe $opt"
@@ -48,7 +49,7 @@ while read -r button; do
   [[ $(./Glinto --help) == *"  $button "* ]] || fail "--help does not name the pad's $button"
   # A row of the table begins with the button, alone on its line when the
   # cell is a text block.
-  sed -n '/^\.TS/,/^\.TE/p' "$man_dir/glinto.6.in" | awk -F'|' -v b="$button" '$1 == b { found = 1 } END { exit !found }' ||
+  sed -n '/^\.TS/,/^\.TE/p' "$man_dir/glinto.6" | awk -F'|' -v b="$button" '$1 == b { found = 1 } END { exit !found }' ||
     fail "glinto.6 has no row for the pad's $button"
 done <<<"$buttons"
 

@@ -8,7 +8,7 @@
 
 #include "game/shell/shell.h"
 #include "tests/faults/fault_support.h"
-#include "tests/soak/play_driver.h"
+#include "tests/faults/game_driver.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
@@ -34,13 +34,13 @@ TEST(DamagedLevel, BallStartsOnOrBeyondTheWallsStayInThePlayfield) {
     fs::create_directories(folder / "Levels");
     const auto level = lvl::Encode(glinto::testing::LevelFromRows(kGemOnly, st.x, st.y, st.dir));
     faults::WriteAll(folder / "Levels/LEV01.DAT", std::string(level.begin(), level.end()));
-    soak::PlayHost host;
+    gamedrive::PlayHost host;
     glinto::Game g(host, folder.path());
-    soak::Driver d(g, host);
+    gamedrive::Driver d(g, host);
     host.messageAnswers.push_back(1);
     ASSERT_TRUE(glinto::InitGame(g));
     d.StartGame(true, 1, 13, false);
-    soak::Keys keys;
+    gamedrive::Keys keys;
     keys.left = st.left;
     keys.right = st.right;
     for (int i = 0; i < 400; ++i) ASSERT_TRUE(d.Tick(keys));

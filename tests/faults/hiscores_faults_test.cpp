@@ -12,7 +12,7 @@
 #include "game/scores/hiscores_window.h"
 #include "game/shell/shell.h"
 #include "tests/faults/fault_support.h"
-#include "tests/soak/play_driver.h"
+#include "tests/faults/game_driver.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
@@ -68,12 +68,12 @@ class TableNotSaved : public ::testing::TestWithParam<Case> {
   std::string OnDisk() const { return faults::ReadAll(Path(glinto::kHiScoresFile)); }
 
   // Plays until the row gives its points, quits, and names the score.
-  void PlayAndQuit(soak::Driver& d, int speedDelay) {
+  void PlayAndQuit(gamedrive::Driver& d, int speedDelay) {
     d.StartGame(false, 1, speedDelay, true);
-    soak::Keys none;
+    gamedrive::Keys none;
     for (int i = 0; i < 200 && game->s.play.Score == 0; ++i) ASSERT_TRUE(d.Tick(none));
     ASSERT_EQ(game->s.play.Score, 3);
-    soak::Keys quit;
+    gamedrive::Keys quit;
     quit.q = true;
     EXPECT_FALSE(d.Tick(quit));
   }
@@ -81,7 +81,7 @@ class TableNotSaved : public ::testing::TestWithParam<Case> {
   TempFolder folder;
   faults::Mount mount;
   std::string oldBytes;
-  soak::PlayHost host;
+  gamedrive::PlayHost host;
   std::unique_ptr<glinto::Game> game;
 };
 
@@ -107,7 +107,7 @@ TEST_P(TableNotSaved, TheGameSaysSoPlaysOnAndTheFileStaysAsItWas) {
       break;
   }
   game = std::make_unique<glinto::Game>(host, folder.path());
-  soak::Driver d(*game, host);
+  gamedrive::Driver d(*game, host);
   d.checker.tableReachesDisk = false;
   host.messageAnswers.push_back(1);
   ASSERT_TRUE(glinto::InitGame(*game));

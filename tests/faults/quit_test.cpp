@@ -13,7 +13,7 @@
 #include "game/scores/hiscores_window.h"
 #include "game/shell/shell.h"
 #include "tests/faults/fault_support.h"
-#include "tests/soak/play_driver.h"
+#include "tests/faults/game_driver.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
@@ -34,7 +34,7 @@ const char* const kDeath[10] = {"........", "........", "........", "...D....", 
                                 "........", "........", "........", "........", "G......."};
 
 struct Moment;
-using Trigger = std::function<bool(Game&, soak::PlayHost&, const Moment&)>;
+using Trigger = std::function<bool(Game&, gamedrive::PlayHost&, const Moment&)>;
 
 enum class Start { Game, GameWithPause, GameThenQ, About, Chooser, Menu };
 
@@ -50,7 +50,7 @@ struct Moment {
 bool Caption(Game& g, const char* text) { return g.main.tMessage.caption == text; }
 // The wipe runs before the game-over sound.
 bool EndGameHeard(Game& g) {
-  return static_cast<soak::PlayHost&>(g.host).effectCount[glinto::kEndGameSound] > 0;
+  return static_cast<gamedrive::PlayHost&>(g.host).effectCount[glinto::kEndGameSound] > 0;
 }
 glinto::HiScoresWindow* Table(Game& g) {
   return g.frmHiScores && g.ui.TopForm() == g.frmHiScores.get() ? static_cast<glinto::HiScoresWindow*>(g.frmHiScores.get())
@@ -63,7 +63,7 @@ const Moment kMoments[] = {
     {"paused", kRow, Start::GameWithPause, [](Game& g, int) { return Caption(g, "Game paused"); }, false},
     {"playing", kRow, Start::Game, [](Game&, int e) { return e == glinto::kBrickSound; }, false},
     {"losing_a_life", kDeath, Start::Game, [](Game&, int e) { return e == glinto::kDeathSound; }, false},
-    {"bonus_tally", kOne, Start::Game, [](Game& g, int e) { return e == glinto::kBonusSound && g.main.BonusWidth() < 110; }, false},
+    {"bonus_tally", kOne, Start::Game, [](Game& g, int e) { return e == glinto::kBonusSound && g.s.play.Bonus < 110; }, false},
     {"after_the_tally", kOne, Start::Game, [](Game&, int e) { return e == glinto::kEndLevelSound; }, false},
     {"closing_wipe", kRow, Start::GameThenQ,
      [](Game& g, int) { return Caption(g, "Game Over") && !EndGameHeard(g); }, false},
@@ -94,7 +94,7 @@ TEST_P(Closed, LeavesThroughTheShutdownAndTheTableIsIntact) {
   const std::string file = folder / glinto::kHiScoresFile;
   faults::WriteAll(file, std::string(oldBytes.begin(), oldBytes.end()));
 
-  soak::PlayHost host;
+  gamedrive::PlayHost host;
   Game g(host, folder.path());
   host.Learn(g.folder);
   host.messageAnswers.push_back(1);  // a window, not full screen

@@ -13,7 +13,7 @@
 #include "game/play/play.h"
 #include "game/scores/hiscores.h"
 #include "game/scores/hiscores_window.h"
-#include "game/shell/settings.h"
+#include "game/state/settings.h"
 #include "game/shell/shell.h"
 #include "tests/support/game_fixture.h"
 
@@ -63,7 +63,8 @@ TEST(InstalledGame, NothingIsWrittenBeforeTheFirstSave) {
   Installed in;
   in.Level("share/Levels", 1, lvl::kWhite);
   Game& g = in.Start();
-  EXPECT_TRUE(LoadLevel(g, 1));
+  lvl::LevelRecord rec;
+  EXPECT_TRUE(LoadLevel(g, 1, rec));
   EXPECT_FALSE(fs::exists(in.t / "home"));
   EXPECT_TRUE(in.host.messages.empty());  // the question was answered by --windowed
 
@@ -86,14 +87,15 @@ TEST(InstalledGame, ThePlayersLevelTakesThePlaceOfTheShippedOne) {
   in.Level("share/Levels", 2, lvl::kWhite);
   in.Level("home/.local/share/glinto/Levels", 1, lvl::kGem);
   Game& g = in.Start();
-  ASSERT_TRUE(LoadLevel(g, 1));
-  EXPECT_EQ(g.s.play.Grid(0, 0), lvl::kGem);
-  ASSERT_TRUE(LoadLevel(g, 2));
-  EXPECT_EQ(g.s.play.Grid(0, 0), lvl::kWhite);
+  lvl::LevelRecord rec;
+  ASSERT_TRUE(LoadLevel(g, 1, rec));
+  EXPECT_EQ(rec.Cell(0, 0), lvl::kGem);
+  ASSERT_TRUE(LoadLevel(g, 2, rec));
+  EXPECT_EQ(rec.Cell(0, 0), lvl::kWhite);
 
   // A damaged copy is reported; the shipped level is not played instead.
   std::ofstream(in.t / "home/.local/share/glinto/Levels/LEV02.DAT") << "short";
-  EXPECT_FALSE(LoadLevel(g, 2));
+  EXPECT_FALSE(LoadLevel(g, 2, rec));
   EXPECT_EQ(g.main.tMessage.caption, "Level file damaged: LEV02.DAT");
 }
 

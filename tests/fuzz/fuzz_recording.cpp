@@ -1,9 +1,8 @@
 // Any bytes as a recording, with the checksum at its end made to match (a
 // changed byte would otherwise stop every input at the checksum): what the
-// reader takes is played back through the game's flow as the checker plays
-// it, and must end, by its own end, its inputs running out, or out of step,
-// never by a crash or a wait for ever. Play is cut off after an hour of the
-// game's time, so that one input cannot take the fuzzer's whole minute.
+// reader takes is played back by the rules alone, as glinto_check
+// --verify-replay plays it, and must end, by its own end, its inputs
+// running out, or out of step, never by a crash or a wait for ever.
 #include <openssl/evp.h>
 
 #include <cstdint>
@@ -12,9 +11,7 @@
 
 #include "game/replay/recording.h"
 #include "game/replay/tape.h"
-#include "game/shell/game.h"
-#include "game/shell/replays.h"
-#include "platform/headless/test_host.h"
+#include "game/replay/verify.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -30,15 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   glinto::replay::Recording again;
   fuzz::Require(glinto::replay::Decode(glinto::replay::Encode(rec), again).ok(), "a recording read is written back readable");
 
-  ui::TestHost host;
-  host.budgetMs = 3600u * 1000u;
-  glinto::Game g(host, std::string(GLINTO_BIN_DIR));
-  glinto::replay::Player player(rec);
-  try {
-    const glinto::ReplayResult r = glinto::PlayRecording(g, player);
-    fuzz::Require(r.kind != glinto::ReplayResult::Kind::Stopped, "a recording played back ends by itself");
-  } catch (const ui::VirtualTimeExceeded&) {
-    // An hour of the game's time: long enough.
-  }
+  const glinto::ReplayResult r = glinto::PlayRecordingHeadless(rec);
+  fuzz::Require(r.kind != glinto::ReplayResult::Kind::Stopped, "a recording played back ends by itself");
   return 0;
 }

@@ -24,7 +24,9 @@
 #include "game/scores/hiscores_window.h"
 #include "game/shell/menu.h"
 #include "game/shell/shell.h"
-#include "platform/files/command_line.h"
+#include "editor/options.h"
+#include "game/shell/options.h"
+#include "tools/checker/options.h"
 #include "platform/forms/ui.h"
 #include "platform/pixels/font.h"
 #include "platform/sdl/sdl_font.h"
@@ -267,7 +269,7 @@ TEST_F(Translations, HelpLineKeysStandBeforeTheirDescriptions) {
   EXPECT_EQ(keyNames, 5);
 }
 
-TEST_F(Translations, HelpOfBothProgramsFitsATerminal) {
+TEST_F(Translations, HelpOfEveryProgramFitsATerminal) {
   files::Layout inPlace;
   inPlace.data = inPlace.userData = "/home/player/glinto";
   files::Layout installed = inPlace;
@@ -275,9 +277,12 @@ TEST_F(Translations, HelpOfBothProgramsFitsATerminal) {
   installed.data = "/usr/share/games/glinto";
   installed.userData = "/home/player/.local/share/glinto";
   installed.config = "/home/player/.config/glinto";
-  for (const files::Program p : {files::Program::Game, files::Program::Editor})
+  for (int program = 0; program < 3; ++program)
     for (const files::Layout* l : {&inPlace, &installed}) {
-      const std::u32string t = px::DecodeUtf8(files::HelpText(p, "glinto-editor", *l));
+      const std::string help = program == 0   ? glinto::GameHelp("glinto-editor", *l)
+                               : program == 1 ? ed::EditorHelp("glinto-editor", *l)
+                                              : check::CheckUsage("glinto_check");
+      const std::u32string t = px::DecodeUtf8(help);
       std::size_t start = 0;
       while (start < t.size()) {
         const std::size_t end = t.find(U'\n', start);

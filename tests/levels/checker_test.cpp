@@ -5,6 +5,7 @@
 #include "proof/measure.h"
 #include "proof/replay.h"
 #include "proof/search.h"
+#include "proof/sheet_mask.h"
 #include "tools/levels/level_text.h"
 
 namespace check {
@@ -20,7 +21,8 @@ lvl::LevelRecord Level(std::initializer_list<const char*> rows) {
   return levels.at(0).record;
 }
 
-const std::string kPictures = GLINTO_PICTURES_DIR;
+// What the collision pass feels of the shipped brick sheet.
+const rules::CollisionMask kMask = SheetMask(GLINTO_PICTURES_DIR);
 
 // A shaft one column wide: the ball cannot pass the yellow selector above
 // it without touching it.
@@ -48,11 +50,11 @@ TEST(Checker, ProvesLevelsAndItsWayClearsThemInTheGame) {
              "........", "......*."}),
   };
   for (const lvl::LevelRecord& level : levels) {
-    const SearchResult r = Search(level, kPictures);
+    const SearchResult r = Search(level, kMask);
     ASSERT_EQ(r.verdict, SearchResult::Verdict::Completable) << r.reason;
     ASSERT_FALSE(r.inputs.empty());
     EXPECT_GE(r.states, r.expanded);
-    const ReplayRun run = PlayReplay(level, r.inputs, kPictures);
+    const ReplayRun run = PlayReplay(level, r.inputs, kMask);
     EXPECT_EQ(run.outcome, Outcome::Cleared);
     // It is the last input that clears the level, not an earlier one.
     EXPECT_EQ(run.ticks, r.inputs.size());
@@ -99,7 +101,7 @@ TEST(Checker, RefusesLevelsThatCannotBeCleared) {
        "red bricks but no red selector"},
   };
   for (const Case& c : cases) {
-    const SearchResult r = Search(c.level, kPictures);
+    const SearchResult r = Search(c.level, kMask);
     EXPECT_EQ(r.verdict, SearchResult::Verdict::Impossible) << c.reason;
     EXPECT_EQ(r.reason, c.reason);
     EXPECT_TRUE(r.inputs.empty());
@@ -115,13 +117,13 @@ TEST(Checker, APaceIsKeptAndItsFailureIsAProof) {
                                       "........", "........", "........", "..WWW..."});
   SearchOptions options;
   options.holdTicks = 16;
-  const SearchResult slow = Search(gap, kPictures, options);
+  const SearchResult slow = Search(gap, kMask, options);
   ASSERT_EQ(slow.verdict, SearchResult::Verdict::Completable) << slow.reason;
   EXPECT_EQ(slow.hold, 16);
   EXPECT_GE(ShortestHold(slow.inputs), 16);
-  EXPECT_EQ(PlayReplay(gap, slow.inputs, kPictures).outcome, Outcome::Cleared);
+  EXPECT_EQ(PlayReplay(gap, slow.inputs, kMask).outcome, Outcome::Cleared);
   options.holdTicks = 30;
-  const SearchResult slower = Search(gap, kPictures, options);
+  const SearchResult slower = Search(gap, kMask, options);
   EXPECT_EQ(slower.verdict, SearchResult::Verdict::Impossible);
   EXPECT_EQ(slower.reason, "holding each input at least 30 ticks, the white brick at column 3, row 10 is never reached");
 }
@@ -140,13 +142,13 @@ TEST(Checker, TimingSlackMovesEachChangeATickEarlyAndLate) {
   };
   const std::pair<int, int> cases[] = {{23, 2}, {24, 1}};
   for (const auto& [wait, kept] : cases) {
-    ASSERT_EQ(PlayReplay(gap, way(wait), kPictures).outcome, Outcome::Cleared) << wait;
-    const Slack slack = TimingSlack(gap, way(wait), kPictures);
+    ASSERT_EQ(PlayReplay(gap, way(wait), kMask).outcome, Outcome::Cleared) << wait;
+    const Slack slack = TimingSlack(gap, way(wait), kMask);
     EXPECT_EQ(slack.changes, 2) << wait;
     EXPECT_EQ(slack.kept, kept) << wait;
   }
   // One tick later than that it no longer clears at all.
-  EXPECT_EQ(PlayReplay(gap, way(25), kPictures).outcome, Outcome::Died);
+  EXPECT_EQ(PlayReplay(gap, way(25), kMask).outcome, Outcome::Died);
 }
 
 TEST(Checker, GivesUpRatherThanClaimingAProofItDidNotMake) {
@@ -154,7 +156,7 @@ TEST(Checker, GivesUpRatherThanClaimingAProofItDidNotMake) {
   small.maxStates = 50;
   const lvl::LevelRecord open = Level({"W......W", "........", "........", "........", "...v....", "........",
                                        "........", "........", "........", "W......W"});
-  const SearchResult r = Search(open, kPictures, small);
+  const SearchResult r = Search(open, kMask, small);
   EXPECT_EQ(r.verdict, SearchResult::Verdict::GaveUp);
   EXPECT_EQ(r.reason, "stopped at the limit of 50 states");
   EXPECT_LE(r.states, 50u + 3u);
@@ -182,10 +184,10 @@ TEST(Checker, StopsAtTheFirstClear) {
        100},
   };
   for (const auto& [level, points] : cases) {
-    const SearchResult r = Search(level, kPictures);
+    const SearchResult r = Search(level, kMask);
     ASSERT_EQ(r.verdict, SearchResult::Verdict::Completable) << r.reason;
     EXPECT_EQ(r.inputs.size(), 1u);
-    const ReplayRun run = PlayReplay(level, r.inputs, kPictures);
+    const ReplayRun run = PlayReplay(level, r.inputs, kMask);
     EXPECT_EQ(run.outcome, Outcome::Cleared);
     EXPECT_EQ(run.ticks, 1u);
     // The points of the brick or gem and a full bar's bonus, once.
@@ -198,7 +200,7 @@ TEST(Checker, StopsAtTheFirstClear) {
 TEST(LevelPlayer, ARestoredMomentPlaysOnAsTheOriginal) {
   const lvl::LevelRecord level = Level({"WWWWWWWW", "WWWWWWWW", "........", "...A....", "...^....", "........",
                                         "..K.....", "........", "....L...", "WWWWWWWW"});
-  LevelPlayer player(level, kPictures);
+  LevelPlayer player(level, kMask);
   auto input = [](int t) { return t % 90 < 40 ? Input::Left : t % 90 < 50 ? Input::None : Input::Right; };
   BallState midBall;
   Cells midCells;
@@ -228,7 +230,7 @@ TEST(LevelPlayer, AStonesPushOntoTheWallKeepsTheBallInside) {
   level.SetCell(7, 6, lvl::kIndestructible);
   level.SetCell(0, 0, lvl::kGem);  // something to clear, far away
   level.start = {238, 112, -1};
-  LevelPlayer player(level, kPictures);
+  LevelPlayer player(level, kMask);
   bool onWall = false;
   for (int t = 0; t < 2000; ++t) {
     ASSERT_EQ(player.Tick(Input::Right), Outcome::Playing) << t;
@@ -254,14 +256,14 @@ TEST(LevelPlayer, TellsADeathFromAClearAndStartsAgainOnlyWhenPlayedOn) {
        Outcome::Cleared},
   };
   for (const Case& c : cases) {
-    LevelPlayer player(c.level, kPictures);
+    LevelPlayer player(c.level, kMask);
     Outcome out = Outcome::Playing;
     for (int ticks = 0; out == Outcome::Playing && ticks < 100; ++ticks) out = player.Tick(Input::None);
     EXPECT_EQ(out, c.outcome);
     // The attempt stops where it ended: the ball at the brick, not back on
     // its start, and no level has been started.
     EXPECT_NE(player.Ball().y, 66);
-    EXPECT_EQ(player.game().s.play.Level, 1);
+    EXPECT_EQ(player.Field().Level, 1);
     // Played on, it starts from the level's file.
     EXPECT_EQ(player.Tick(Input::None), Outcome::Playing);
     EXPECT_EQ(player.GridCells(), player.LevelCells());

@@ -11,6 +11,7 @@
 
 #include "proof/measure.h"
 #include "proof/replay.h"
+#include "proof/sheet_mask.h"
 #include "proof/stages.h"
 
 namespace check {
@@ -27,6 +28,8 @@ Replay ReadReplay(int n) {
 }
 
 TEST(ShippedLevels, EachRecordedWayClearsItsLevelAtItsTickWithItsScoreAndPace) {
+  // What the collision pass feels of the shipped brick sheet.
+  const rules::CollisionMask mask = SheetMask(GLINTO_PICTURES_DIR);
   for (int n = 1; n <= 45; ++n) {
     const std::string name = lvl::LevelFileName(n);
     SCOPED_TRACE(name);
@@ -37,14 +40,10 @@ TEST(ShippedLevels, EachRecordedWayClearsItsLevelAtItsTickWithItsScoreAndPace) {
     EXPECT_EQ(replay.inputs.size(), replay.ticks);
     EXPECT_GE(replay.pace, StagePace(n));
     EXPECT_GE(ShortestHold(replay.inputs), replay.pace);
-    // The colour marks are only shown, never read: the same way with them.
-    for (const bool marks : {false, true}) {
-      SCOPED_TRACE(marks ? "colour marks on" : "colour marks off");
-      const ReplayRun run = PlayReplay(level, replay.inputs, GLINTO_PICTURES_DIR, marks);
-      EXPECT_EQ(run.outcome, Outcome::Cleared);
-      EXPECT_EQ(run.ticks, replay.ticks);
-      EXPECT_EQ(run.score, replay.score);
-    }
+    const ReplayRun run = PlayReplay(level, replay.inputs, mask);
+    EXPECT_EQ(run.outcome, Outcome::Cleared);
+    EXPECT_EQ(run.ticks, replay.ticks);
+    EXPECT_EQ(run.score, replay.score);
   }
 }
 

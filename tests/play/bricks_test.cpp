@@ -1,4 +1,4 @@
-// What each kind of brick does when the ball touches it.
+// Bricks taken in play as the window shows them.
 #include <gtest/gtest.h>
 
 #include "tests/play/play_fixture.h"
@@ -6,71 +6,55 @@
 namespace glinto::testing {
 namespace {
 
-TEST(Bricks, EveryKindWithItsSound) {
+// What the player sees and hears of a brick taken in play; the rules of
+// each kind are the core's and tested there.
+TEST(Bricks, WhatTheWindowShowsOfEachKind) {
   struct Case {
     const char* what;
     std::uint8_t code;
     int colour;
     bool keyHeld;
-    bool colourBrickLeft;  // another colour brick stays in the level
-    int stepX;
     int sound;  // -1: none
     bool stays;
     int points;
-    int colourAfter, stepXAfter;
+    int colourAfter;
     bool keyAfter;
-    int bricksLeftChange, gemsLeftChange;
     int livesAfter = 5;
   };
   const Case cases[] = {
-      {"white brick, white ball", 1, 1, false, false, 2, kBrickSound, false, 3, 1, 2, false, -1, 0},
-      {"yellow brick, white ball", 2, 1, false, false, 2, kBounce, true, 0, 1, 2, false, 0, 0},
-      {"blue brick, blue ball", 5, 5, false, true, 2, kBrickSound, false, 3, 5, 2, false, -1, 0},
-      {"yellow selector", 6, 1, false, false, 2, kSelectorSound, true, 0, 2, 2, false, 0, 0},
-      {"blue selector", 9, 3, false, false, 2, kSelectorSound, true, 0, 5, 2, false, 0, 0},
-      {"selector of the ball's own colour", 7, 3, false, false, 2, kSelectorSound, true, 0, 3, 2, false, 0, 0},
-      {"indestructible", 10, 1, false, false, 2, kIndestructibleSound, true, 0, 1, 2, false, 0, 0},
-      {"arrow swaps the steering", 11, 1, false, false, 2, kArrowSound, false, 0, 1, -2, false, 0, 0},
-      {"a second arrow swaps it back", 11, 1, false, false, -2, kArrowSound, false, 0, 1, 2, false, 0, 0},
-      {"lock without a key", 12, 1, false, false, 2, kBounce, true, 0, 1, 2, false, 0, 0},
-      {"lock with the key", 12, 1, true, false, 2, kLockSound, false, 50, 1, 2, false, 0, 0},
-      {"key", 13, 1, false, false, 2, kKeySound, false, 25, 1, 2, true, 0, 0},
-      {"a second key stays", 13, 1, true, false, 2, kBounce, true, 0, 1, 2, true, 0, 0},
-      {"gem while colour bricks are left", 15, 1, false, true, 2, kBounce, true, 0, 1, 2, false, 0, 0},
-      {"gem once they are gone", 15, 1, false, false, 2, kGlintoSound, false, 100, 1, 2, false, 0, -1},
+      {"white brick, white ball", 1, 1, false, kBrickSound, false, 3, 1, false},
+      {"yellow brick, white ball", 2, 1, false, kBounce, true, 0, 1, false},
+      {"yellow selector", 6, 1, false, kSelectorSound, true, 0, 2, false},
+      {"blue selector", 9, 3, false, kSelectorSound, true, 0, 5, false},
+      {"indestructible", 10, 1, false, kIndestructibleSound, true, 0, 1, false},
+      {"arrow", 11, 1, false, kArrowSound, false, 0, 1, false},
+      {"lock with the key", 12, 1, true, kLockSound, false, 50, 1, false},
+      {"key", 13, 1, false, kKeySound, false, 25, 1, true},
+      {"gem once the colour bricks are gone", 15, 1, false, kGlintoSound, false, 100, 1, false},
       // The level starts again: the brick is back and the ball is white again.
-      {"death brick", 14, 4, true, false, -2, kDeathSound, true, 0, 1, 2, false, 0, 0, 4},
-      {"empty cell", 0, 1, false, false, 2, -1, true, 0, 1, 2, false, 0, 0},
-      {"a code no editor writes", 200, 1, false, false, 2, -1, true, 0, 1, 2, false, 0, 0},
+      {"death brick", 14, 4, true, kDeathSound, true, 0, 1, false, 4},
+      {"a code no editor writes", 200, 1, false, -1, true, 0, 1, false},
   };
   for (const Case& c : cases) {
     PlayFixture f;
     lvl::LevelRecord level;
     level.SetCell(3, 3, c.code);
     level.SetCell(7, 9, 15);  // a gem, so that nothing here ends the level
-    if (c.colourBrickLeft) level.SetCell(0, 0, 2);
     level.start = {8, 130, 1};
     Game& g = f.Play(level);
     g.s.play.BallColour = std::int16_t(c.colour);
-    g.s.play.BallStepX = std::int16_t(c.stepX);
-    g.main.iKey.visible = c.keyHeld;
-    g.s.play.SoundBusy = 0;
-    const int bricksLeft = g.s.play.BricksLeft, gemsLeft = g.s.play.FinalBricksLeft;
+    g.s.play.Key = c.keyHeld;
     const std::int32_t sprite = g.main.iTemp.GetPixel(3 * 32 + 10, 3 * 16 + 8);
 
-    HitBrick(g, 3, 3);
+    f.HitBrick(3, 3);
 
     EXPECT_EQ(f.Sounds(), c.sound < 0 ? Files({}) : Files({Effect(c.sound)})) << c.what;
-    EXPECT_EQ(g.s.play.Grid(3, 3), c.stays ? c.code : 0) << c.what;
     EXPECT_EQ(g.main.iTemp.GetPixel(3 * 32 + 10, 3 * 16 + 8), c.stays ? sprite : 0) << c.what;
     EXPECT_EQ(g.s.play.Score, c.points) << c.what;
     EXPECT_EQ(g.main.tScore.caption, std::to_string(c.points)) << c.what;
     EXPECT_EQ(g.s.play.BallColour, c.colourAfter) << c.what;
-    EXPECT_EQ(g.s.play.BallStepX, c.stepXAfter) << c.what;
     EXPECT_EQ(g.main.iKey.visible, c.keyAfter) << c.what;
-    EXPECT_EQ(g.s.play.BricksLeft, bricksLeft + c.bricksLeftChange) << c.what;
-    EXPECT_EQ(g.s.play.FinalBricksLeft, gemsLeft + c.gemsLeftChange) << c.what;
-    EXPECT_EQ(g.s.play.Lives, c.livesAfter) << c.what;
+    EXPECT_EQ(g.main.tLives.caption, std::to_string(c.livesAfter)) << c.what;
     EXPECT_EQ(g.s.play.Level, 1) << c.what;
     if (c.code >= 6 && c.code <= 9) {
       px::Surface shown(32, 16);
@@ -83,29 +67,35 @@ TEST(Bricks, EveryKindWithItsSound) {
 TEST(Bricks, AfterASelectorWhiteBricksStayUntilARestart) {
   PlayFixture f;
   Game& g = f.Play(Layout({{0, 0, '1'}, {1, 0, '6'}, {7, 9, '1'}}, 8, 130, 1));
-  HitBrick(g, 1, 0);
-  HitBrick(g, 0, 0);
+  f.HitBrick(1, 0);
+  f.HitBrick(0, 0);
   EXPECT_EQ(g.s.play.Grid(0, 0), 1) << "no selector gives white back";
   f.host.SetHeld(ui::Key::R, true);
   GameTick(g, TakeInput(g));
   f.host.SetHeld(ui::Key::R, false);
   EXPECT_EQ(g.s.play.BallColour, 1);
-  HitBrick(g, 0, 0);
+  f.HitBrick(0, 0);
   EXPECT_EQ(g.s.play.Grid(0, 0), 0);
 }
 
-TEST(Bricks, TwoKeysAndALock) {
+TEST(Bricks, ABrickTakenInATickIsGoneFromThatTicksFrame) {
   PlayFixture f;
-  Game& g = f.Play(Layout({{0, 0, 'K'}, {1, 0, 'K'}, {2, 0, 'L'}, {7, 9, '1'}}, 8, 130, 1));
-  HitBrick(g, 0, 0);
-  HitBrick(g, 1, 0);
-  EXPECT_EQ(g.s.play.Grid(1, 0), 13) << "one key at a time";
-  HitBrick(g, 2, 0);
-  EXPECT_FALSE(g.main.iKey.visible);
-  HitBrick(g, 1, 0);
-  EXPECT_EQ(g.s.play.Grid(1, 0), 0);
-  EXPECT_TRUE(g.main.iKey.visible);
-  EXPECT_EQ(g.s.play.Score, 25 + 50 + 25);
+  Game& g = f.Play(Layout({{3, 3, '1'}, {7, 9, '1'}}, 8, 130, 1));
+  const std::int32_t empty = g.main.iTemp.GetPixel(2 * 32 + 10, 3 * 16 + 8);
+  ASSERT_NE(g.main.iScreen.surface.GetPixel(3 * 32 + 30, 3 * 16 + 8), empty);
+  f.HitBrick(3, 3);
+  EXPECT_EQ(g.main.iScreen.surface.GetPixel(3 * 32 + 30, 3 * 16 + 8), empty);
+}
+
+TEST(SoundGate, TheFirstTickOfAGameIsQuietUntilItsCollisionPass) {
+  PlayFixture f;
+  // Start-up's sound left the gate closed: a wall in the first tick is not
+  // heard, a brick in its collision pass is.
+  Game& g = f.Play(Layout({{0, 2, 'A'}, {7, 9, '1'}}, 2, 50, -1));
+  f.host.SetHeld(ui::Key::Left, true);
+  GameTick(g, TakeInput(g));
+  EXPECT_EQ(g.s.play.BallX, 0);
+  EXPECT_EQ(f.Sounds(), Files({kIndestructibleSound}));
 }
 
 }  // namespace

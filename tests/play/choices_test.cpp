@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/shell/settings.h"
+#include "game/state/settings.h"
 #include "tests/play/play_fixture.h"
 #include "tests/support/grey_apart.h"
 

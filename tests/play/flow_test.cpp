@@ -57,7 +57,7 @@ TEST(Score, ANewLifeIsHeardEvenWhenTheGateIsClosed) {
   Game& g = f.Play(Layout({{3, 3, '1'}, {7, 9, '1'}}));
   g.s.play.Score = 4999;
   g.s.play.SoundBusy = 0;
-  HitBrick(g, 3, 3);  // the brick's own sound closes the gate first
+  f.HitBrick(3, 3);  // the brick's own sound closes the gate first
   EXPECT_EQ(f.Sounds(), Files({kBrickSound, kNewLiveSound}));
 }
 
@@ -65,12 +65,15 @@ TEST(Bonus, TheBarShrinksOncePerSecondOfPlayDownToTwo) {
   PlayFixture f;
   Game& g = f.Play(kOneWhite);
   g.ui.PumpUntil(f.host.now + 3000);
-  EXPECT_EQ(g.main.BonusWidth(), 116);
-  for (int i = 0; i < 57; ++i) TimerBonus_Timer(g);
-  EXPECT_EQ(g.main.BonusWidth(), 2);
+  EXPECT_EQ(g.s.play.Bonus, 116);
+  EXPECT_EQ(g.main.iBonusBar.rect.w, 116);
+  for (int i = 0; i < 57; ++i) BonusTimerFires(g);
+  EXPECT_EQ(g.s.play.Bonus, 2);
+  EXPECT_EQ(g.main.iBonusBar.rect.w, 2);
   EXPECT_TRUE(g.main.TimerBonus.Enabled());
-  TimerBonus_Timer(g);
-  EXPECT_EQ(g.main.BonusWidth(), 2);
+  BonusTimerFires(g);
+  EXPECT_EQ(g.s.play.Bonus, 2);
+  EXPECT_EQ(g.main.iBonusBar.rect.w, 2);
   EXPECT_FALSE(g.main.TimerBonus.Enabled());
 }
 
@@ -93,18 +96,19 @@ TEST(Bonus, TallyAtTheEndOfALevel) {
     Game& g = f.Play(kOneWhite);
     g.s.play.Score = c.score;
     g.s.play.ExtraLives = std::int16_t(c.score / 5000);
-    g.main.SetBonusWidth(c.bar);
+    g.s.play.Bonus = std::int16_t(c.bar);
     g.main.iScreen.surface.Fill(px::kWhite);  // stands for the ball in the last frame
     g.s.play.SoundBusy = 0;
     const std::uint32_t t0 = f.host.now;
     const std::uint32_t tallied = t0 + 251 + 21 * std::uint32_t(c.steps);
     // Closing the window during the last wait stops the game right there.
     f.host.Quit(tallied + 700);
-    EXPECT_THROW(HitBrick(g, 3, 3), ui::QuitRequested) << c.what;
+    EXPECT_THROW(f.HitBrick(3, 3), ui::QuitRequested) << c.what;
 
     EXPECT_EQ(g.s.play.Score, c.score + 3 + 10 * c.steps) << c.what;
     EXPECT_EQ(g.main.tMessage.caption, c.message) << c.what;
-    EXPECT_EQ(g.main.BonusWidth(), 2) << c.what;
+    EXPECT_EQ(g.s.play.Bonus, 2) << c.what;
+    EXPECT_EQ(g.main.iBonusBar.rect.w, 2) << c.what;
     EXPECT_FALSE(g.main.TimerBonus.Enabled()) << c.what;
     EXPECT_EQ(g.main.iScreen.surface, g.main.iTemp) << c.what << ": the ball is taken off";
     EXPECT_EQ(g.s.play.Lives, c.lifeAtStep ? 6 : 5) << c.what;
@@ -156,8 +160,8 @@ TEST(LevelEnd, NextLevelOrTheSameOneInPractice) {
     if (!c.practice) f.WriteLevel(c.nextLevel, next);
     g.s.play.Lives = 3;
     g.s.play.ExtraLives = 1;
-    g.main.SetBonusWidth(2);
-    for (const auto& [col, row] : c.hits) HitBrick(g, std::int16_t(col), std::int16_t(row));
+    g.s.play.Bonus = 2;
+    for (const auto& [col, row] : c.hits) f.HitBrick(col, row);
     EXPECT_EQ(g.s.play.Level, c.nextLevel) << c.what;
     EXPECT_EQ(g.main.tLevel.caption, c.levelShown) << c.what;
     EXPECT_EQ(g.s.play.Grid(4, 5), c.practice ? 0 : 15) << c.what;
@@ -167,7 +171,8 @@ TEST(LevelEnd, NextLevelOrTheSameOneInPractice) {
     EXPECT_EQ(g.s.play.Lives, 3) << c.what;
     EXPECT_EQ(g.s.play.ExtraLives, 1) << c.what;
     EXPECT_EQ(g.s.Mode, 2) << c.what;
-    EXPECT_EQ(g.main.BonusWidth(), 122) << c.what;
+    EXPECT_EQ(g.s.play.Bonus, 122) << c.what;
+    EXPECT_EQ(g.main.iBonusBar.rect.w, 122) << c.what;
     if (c.practice) {
       EXPECT_EQ(g.main.tLives.caption, "-") << c.what;
     }
@@ -175,6 +180,8 @@ TEST(LevelEnd, NextLevelOrTheSameOneInPractice) {
   }
 }
 
+// FAILS on the core as it stands: the level start clears Resume, so the
+// restart's tick never moves the ball (the game before the core did).
 TEST(Practice, ADeathResetsTheScoreAndKeepsTheLives) {
   PlayFixture f;
   Game& g = f.Play(kOneWhite, 7, true);
@@ -225,14 +232,22 @@ TEST(GameOver, TheWipeIsShownStepByStep) {
   f.host.frameInterval = 1;
   Game& g = f.Play(kOneWhite, 1, true);
   const px::Surface before = g.main.iScreen.surface;
+  const px::Rect at = g.main.iScreen.rect;
+  const std::int32_t yellow = px::Rgb(255, 255, 0);
+  // The last frame that showed a step of the wipe (each wait of the flow
+  // presents the picture first, with the step's frame drawn over in black).
+  px::Surface lastStep;
+  f.host.onPresent = [&](const px::Surface& frame, bool) {
+    for (int i = 0; i <= 80; i += 2)
+      if (frame.GetPixel(at.x + i, at.y + 80) == yellow) lastStep = frame;
+  };
   f.host.SetHeld(ui::Key::Q, true);
   const std::uint32_t t0 = f.host.now;
   // Steps i = 0, 2, .., 38 are done; the window closes in the wait before i = 40.
   f.host.Quit(t0 + 20 * 11 + 5);
   EXPECT_THROW(GameTick(g, TakeInput(g)), ui::QuitRequested);
-  const px::Rect at = g.main.iScreen.rect;
-  const std::int32_t yellow = px::Rgb(255, 255, 0);
-  auto shown = [&](int x, int y) { return f.host.lastFrame.GetPixel(at.x + x, at.y + y); };
+  ASSERT_EQ(lastStep.Width(), f.host.lastFrame.Width());
+  auto shown = [&](int x, int y) { return lastStep.GetPixel(at.x + x, at.y + y); };
   EXPECT_EQ(shown(38, 80), yellow);
   EXPECT_EQ(shown(37, 80), yellow) << "the pen is two pixels wide";
   EXPECT_EQ(shown(128, 38), yellow);
@@ -317,10 +332,8 @@ TEST(GameOver, ADeathBrickOnTheLastLifeEndsThePass) {
   // white brick the ball overlaps and score for a finished game.
   Game& g = f.Play(Layout({{3, 2, 'D'}, {3, 3, '1'}, {7, 9, '1'}}, 8, 130, 1));
   g.s.play.Lives = 1;
-  f.Ball(100, 48, -2);
-  g.s.play.SoundBusy = 0;
   f.AnswerHiScores(f.host.now + 5000);
-  CheckCollisions(g);
+  f.PassAt(100, 48, -2);
   EXPECT_EQ(g.s.Mode, 1);
   EXPECT_EQ(g.s.play.Score, 0);
   EXPECT_EQ(g.s.play.Grid(3, 3), 1);
@@ -335,13 +348,11 @@ TEST(GameOver, ALevelThatCannotStartEndsThePassWithoutTheWipe) {
   // Clearing the last brick leads to level 2, which has no file; the key the
   // ball overlaps must not be taken afterwards.
   Game& g = f.Play(Layout({{3, 2, '1'}, {3, 3, 'K'}}, 8, 130, 1));
-  g.main.SetBonusWidth(2);
-  f.Ball(100, 48, -2);
-  g.s.play.SoundBusy = 0;
+  g.s.play.Bonus = 2;
   // The score so far is still offered to the high-score table: name it.
   f.host.PressKey(ui::Key::Enter, f.host.now + 5000);
   f.host.PressKey(ui::Key::Enter, f.host.now + 5100);
-  CheckCollisions(g);
+  f.PassAt(100, 48, -2);
   EXPECT_EQ(g.s.Mode, 1);
   EXPECT_EQ(g.main.tMessage.caption, "Level file missing: LEV02.DAT");
   EXPECT_EQ(g.s.play.Grid(3, 3), 13);
@@ -358,7 +369,7 @@ TEST(GameOver, PracticeWithNoLivesLeftIsNotAGameOverWhenItsLevelIsGone) {
   Game& g = f.Play(Layout({{3, 3, 'D'}, {7, 9, '1'}}, 8, 130, 1), 7, true);
   g.s.play.Lives = 0;
   std::filesystem::remove(f.folder / "Levels/LEV07.DAT");
-  HitBrick(g, 3, 3);
+  f.HitBrick(3, 3);
   EXPECT_EQ(g.s.Mode, 1);
   EXPECT_EQ(g.s.play.PracticeMode, 0);
   EXPECT_EQ(g.main.tMessage.caption, "Level file missing: LEV07.DAT");

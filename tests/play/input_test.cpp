@@ -18,13 +18,14 @@ enum class Cause { Death, LevelEnd };
 
 // A death (R in a tick) or the level's last brick; the level starts again
 // (or the next one) and waits. Returns when that wait has been answered.
-void Cause_(Game& g, Cause c) {
+void Cause_(PlayFixture& f, Cause c) {
+  Game& g = *f.game;
   if (c == Cause::Death) {
     TickInput in;
     in.restart = true;
     GameTick(g, in);
   } else {
-    HitBrick(g, 3, 3);
+    f.HitBrick(3, 3);
   }
 }
 
@@ -66,7 +67,7 @@ TEST(BusyWait, KeysPressedDuringItNeverAnswerTheWaitAfterIt) {
     // Stops a wait that no key answers.
     f.host.budgetMs = t0 - f.host.startedAt + kFresh + 5000;
     const std::int16_t lives = g.s.play.Lives;
-    Cause_(g, c.cause);
+    Cause_(f, c.cause);
     EXPECT_GE(f.host.now - t0, c.answeredAfter) << c.what;
     EXPECT_LT(f.host.now - t0, c.answeredBefore) << c.what;
     EXPECT_EQ(g.s.Mode, 2) << c.what;

@@ -89,7 +89,7 @@ TEST(FocusLoss, PausesARunningGameAsUpDoesUntilDown) {
   f.host.LoseFocus(t0 + 100);
   f.host.Quit(t0 + 3000);  // ends the pause so that the test can look at it
   int ballYAt200 = -1;
-  const int bar = g.main.BonusWidth();
+  const int bar = g.s.play.Bonus;
   try {
     while (true) {
       g.ui.PumpUntil(f.host.now + 13);
@@ -101,7 +101,7 @@ TEST(FocusLoss, PausesARunningGameAsUpDoesUntilDown) {
   EXPECT_EQ(f.host.now, t0 + 3000) << "held until something ends the pause";
   EXPECT_EQ(g.main.tMessage.caption, "Game paused");
   EXPECT_FALSE(g.main.TimerBonus.Enabled());
-  EXPECT_EQ(g.main.BonusWidth(), bar) << "no bonus drains while paused";
+  EXPECT_EQ(g.s.play.Bonus, bar) << "no bonus drains while paused";
   EXPECT_NEAR(g.s.play.BallY, ballYAt200, 2) << "the ball stopped at the tick after the loss";
 
   // Down continues, and the loss is not seen again.

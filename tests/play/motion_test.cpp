@@ -8,60 +8,6 @@
 namespace glinto::testing {
 namespace {
 
-TEST(Motion, WallsAndPushes) {
-  struct Case {
-    const char* what;
-    int x, y, dy, stepX, pushDX, pushTicks;
-    bool left, right;
-    std::vector<int> xs, ys;  // after each tick
-    int bounces;
-  };
-  const Case cases[] = {
-      {"left wall throws back over three ticks", 4, 80, 2, 2, 0, 0, true, false,
-       {2, 0, 2, 4, 6, 4}, {82, 84, 86, 88, 90, 92}, 1},
-      {"right wall", 242, 80, -2, 2, 0, 0, false, true,
-       {244, 246, 244, 242, 240, 242}, {78, 76, 74, 72, 70, 68}, 1},
-      {"both arrows: no motion", 100, 80, 2, 2, 0, 0, true, true, {100, 100}, {82, 84}, 0},
-      {"both arrows at the wall still test it", 0, 80, 2, 2, 0, 0, true, true, {0, 2, 4, 6, 6}, {82, 84, 86, 88, 90},
-       1},
-      {"swapped steering: Left goes right", 242, 80, 2, -2, 0, 0, true, false,
-       {244, 246, 244, 242, 240, 242}, {82, 84, 86, 88, 90, 92}, 1},
-      {"a push runs past the wall untested; the next wall test takes the ball back to it", 2, 80, 2, 2, -2, 3,
-       true, false, {0, -2, -4, 0, 2, 4, 6}, {82, 84, 86, 88, 90, 92, 94}, 1},
-      {"beyond the left wall, steering back still meets it at its edge", -4, 80, 2, 2, 0, 0, false, true,
-       {0, 2, 4, 6, 8}, {82, 84, 86, 88, 90}, 1},
-      {"beyond the left wall with no key held", -4, 80, 2, 2, 0, 0, false, false, {0, 2, 4, 6, 6}, {82, 84, 86, 88, 90},
-       1},
-      {"a push ends on the right wall; the next step out is taken back", 244, 80, 2, 2, 2, 1, false, true,
-       {246, 246, 244, 242, 240, 242}, {82, 84, 86, 88, 90, 92}, 1},
-      {"beyond the right wall with swapped steering", 250, 80, 2, -2, 0, 0, true, false, {246, 244, 242, 240, 242},
-       {82, 84, 86, 88, 90}, 1},
-      {"top edge", 100, 4, -2, 2, 0, 0, false, false, {100, 100, 100}, {2, 0, 2}, 1},
-      {"bottom edge is not deadly", 100, 146, 2, 2, 0, 0, false, false, {100, 100, 100}, {148, 150, 148}, 1},
-  };
-  for (const Case& c : cases) {
-    PlayFixture f;
-    Game& g = f.Play(Layout({}));
-    f.Ball(c.x, c.y, c.dy);
-    g.s.play.BallStepX = std::int16_t(c.stepX);
-    g.s.play.PushDX = std::int16_t(c.pushDX);
-    g.s.play.PushTicks = std::int16_t(c.pushTicks);
-    f.host.SetHeld(ui::Key::Left, c.left);
-    f.host.SetHeld(ui::Key::Right, c.right);
-    g.s.play.SoundBusy = 0;  // as a tick with a silent collision pass leaves it
-    std::vector<int> xs, ys;
-    for (std::size_t i = 0; i < c.xs.size(); ++i) {
-      GameTick(g, TakeInput(g));
-      xs.push_back(g.s.play.BallX);
-      ys.push_back(g.s.play.BallY);
-    }
-    EXPECT_EQ(xs, c.xs) << c.what;
-    EXPECT_EQ(ys, c.ys) << c.what;
-    EXPECT_EQ(f.Count(kBounce), c.bounces) << c.what;
-    EXPECT_EQ(int(f.host.effects.size()), c.bounces) << c.what;
-  }
-}
-
 // A stone beside the right wall pushes the ball onto it untested; the next
 // step out used to leave the playfield for as long as Right was held.
 TEST(Motion, AStonesPushOntoTheRightWallNeverLetsTheBallOut) {
@@ -133,7 +79,7 @@ TEST(Motion, PauseHoldsEverythingUntilDown) {
   EXPECT_GE(f.host.now, t0 + 5000);
   EXPECT_EQ(shownWhilePaused, "Game paused");
   EXPECT_FALSE(timerWhilePaused);
-  EXPECT_EQ(g.main.BonusWidth(), 122) << "five seconds paused cost no bonus";
+  EXPECT_EQ(g.s.play.Bonus, 122) << "five seconds paused cost no bonus";
   EXPECT_EQ(g.main.tMessage.caption, "");
   EXPECT_TRUE(g.main.TimerBonus.Enabled());
   EXPECT_EQ(g.s.play.BallY, 82) << "the ball moves in the tick that ends the pause";
@@ -163,12 +109,14 @@ TEST(Motion, ADownTappedDuringPlayDoesNotEndALaterPause) {
   EXPECT_EQ(g.s.play.BallY, 84);
 }
 
+// FAILS on the core as it stands: the level start clears Resume, so the
+// restart's tick never moves the ball (the game before the core did).
 TEST(Motion, RestartCostsALifeAndTheBallMovesInTheSameTick) {
   PlayFixture f;
   Game& g = f.Play(Layout({{0, 0, '1'}, {1, 0, '1'}, {7, 9, '1'}}, 40, 82, 1));
   // Bricks removed and a steering swap are undone by the restart.
-  HitBrick(g, 0, 0);
-  HitBrick(g, 1, 0);
+  f.HitBrick(0, 0);
+  f.HitBrick(1, 0);
   g.s.play.BallStepX = -2;
   f.Ball(120, 40, -2);
   g.s.play.SoundBusy = -1;  // another sound is still playing

@@ -66,11 +66,27 @@ class PlayFixture : public GameFixture {
 
   // Puts the ball somewhere, with no push running.
   void Ball(int x, int y, int dy) {
-    s().BallX = std::int16_t(x);
-    s().BallY = std::int16_t(y);
-    s().BallDY = std::int16_t(dy);
-    s().PushDX = 0;
-    s().PushTicks = 0;
+    s().play.BallX = std::int16_t(x);
+    s().play.BallY = std::int16_t(y);
+    s().play.BallDY = std::int16_t(dy);
+    s().play.PushDX = 0;
+    s().play.PushTicks = 0;
+  }
+
+  // Plays one tick with no key held whose collision pass finds the ball at
+  // (x, y) going dy: the ball starts a step before, in the last tick of a
+  // push that does not move it, so no wall throws it on the way.
+  void PassAt(int x, int y, int dy) {
+    Ball(x, y - dy, dy);
+    s().play.PushTicks = 1;
+    GameTick(*game, TickInput{});
+  }
+
+  // Takes the brick at (col, row) as play does: one tick brings the ball
+  // against that cell alone, from the row below (from above on the last row).
+  void HitBrick(int col, int row) {
+    if (row < 9) PassAt(32 * col + 12, 16 * row + 16, -2);
+    else PassAt(32 * col + 12, 16 * row - 10, 2);
   }
 
   // The effects heard, as their files relative to the program ("Wavs/Bounce.wav").

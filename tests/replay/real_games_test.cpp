@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "game/replay/recording.h"
-#include "game/shell/replays.h"
+#include "game/replay/replays.h"
+#include "game/replay/verify.h"
+#include "game/shell/watch.h"
 #include "tests/support/game_fixture.h"
 
 namespace glinto::testing {
@@ -59,6 +61,9 @@ Counts Read(const replay::Recording& rec) {
   return c;
 }
 
+// FAILS on the core as it stands (long_game.glr goes out of step at tick
+// 362, its R): the level start clears Resume, so the restart's tick never
+// moves the ball.
 TEST(RealGames, EachPlaysBackToTheEndItHad) {
   for (const RealGame& game : kGames) {
     SCOPED_TRACE(game.file);
@@ -79,6 +84,26 @@ TEST(RealGames, EachPlaysBackToTheEndItHad) {
     EXPECT_EQ(rec.claim, game.end);
     EXPECT_EQ(rec.entry, game.entry);
     EXPECT_EQ(g.s.HiScoreTable[game.entry], game.entered);
+  }
+}
+
+// The verifier plays the same games by the rules alone, with no window, and
+// reaches the same ends and entries. FAILS on the core as it stands, as the
+// test above does.
+TEST(RealGames, TheRulesAlonePlayEachToTheEndItHad) {
+  for (const RealGame& game : kGames) {
+    SCOPED_TRACE(game.file);
+    replay::Recording rec;
+    ASSERT_TRUE(replay::ReadRecordingFile(std::string(GLINTO_SOURCE_DIR) + "/tests/replay/games/" + game.file, rec).ok());
+    std::uint32_t ticks = 0;
+    ReplayWatch watch;
+    watch.tickDone = [&ticks](const rules::Playfield&, bool) { ++ticks; };
+    const ReplayResult r = PlayRecordingHeadless(rec, rules::CollisionMask::Standard(), watch);
+    EXPECT_EQ(r.kind, ReplayResult::Kind::Ended) << r.why;
+    EXPECT_EQ(r.reached, game.end) << replay::EndLine(r.reached) << ", lives " << r.reached.lives;
+    EXPECT_EQ(r.entry, game.entry);
+    EXPECT_EQ(ticks, game.end.ticks);
+    EXPECT_TRUE(MatchesClaim(r, rec));
   }
 }
 

@@ -10,8 +10,9 @@
 
 #include "game/replay/recording.h"
 #include "game/scores/hiscores.h"
-#include "game/shell/replays.h"
+#include "game/replay/replays.h"
 #include "game/shell/shell.h"
+#include "game/shell/watch.h"
 #include "game/scores/hiscores_window.h"
 #include "tests/support/game_fixture.h"
 

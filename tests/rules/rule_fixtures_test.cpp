@@ -11,7 +11,8 @@
 
 #include "game/replay/recording.h"
 #include "game/replay/tape.h"
-#include "game/shell/replays.h"
+#include "game/replay/replays.h"
+#include "game/shell/watch.h"
 #include "tests/rules/rule_harness.h"
 #include "tests/support/game_fixture.h"
 
@@ -37,19 +38,14 @@ std::vector<fs::path> CaseFiles(const std::string& group) {
   return files;
 }
 
-// Empty when the case plays as recorded; else where and what first differs.
-std::string Replay(const fs::path& file) {
-  Case c;
-  std::vector<std::string> trace;
-  std::string why;
-  if (!ReadCaseFile(ReadFile(file), c, trace, why)) return why;
-  const Played p = Play(c, GLINTO_PICTURES);
+// Empty when the records follow the trace; else where and what first differs.
+std::string Compare(const std::vector<std::string>& trace, const std::vector<Snapshot>& records) {
   Fields expected = ToFields(Snapshot{});
-  for (std::size_t t = 0; t < std::max(trace.size(), p.records.size()); ++t) {
+  for (std::size_t t = 0; t < std::max(trace.size(), records.size()); ++t) {
     if (t >= trace.size()) return "tick " + std::to_string(t) + ": the game went on after it had ended";
-    if (t >= p.records.size()) return "tick " + std::to_string(t) + ": the game ended before this tick";
+    if (t >= records.size()) return "tick " + std::to_string(t) + ": the game ended before this tick";
     if (!ApplyLine(expected, trace[t])) return "tick " + std::to_string(t) + ": unreadable trace line";
-    const Fields got = ToFields(p.records[t]);
+    const Fields got = ToFields(records[t]);
     for (std::size_t i = 0; i < got.size(); ++i) {
       if (got[i] == expected[i]) continue;
       std::string where;
@@ -64,10 +60,30 @@ std::string Replay(const fs::path& file) {
       return "tick " + std::to_string(t) + ": " + got[i].first + " is '" + a + "', expected '" + b + "'" + where;
     }
   }
+  return {};
+}
+
+std::vector<std::uint8_t> RecordingOf(const fs::path& file) {
   fs::path glr = file;
   glr.replace_extension(".glr");
   const std::string bytes = ReadFile(glr);
-  if (std::vector<std::uint8_t>(bytes.begin(), bytes.end()) != p.recording) return "the recording differs";
+  return {bytes.begin(), bytes.end()};
+}
+
+// Empty when the case plays as recorded, in the game's window and by the
+// rules alone; else where and what first differs.
+std::string Replay(const fs::path& file) {
+  Case c;
+  std::vector<std::string> trace;
+  std::string why;
+  if (!ReadCaseFile(ReadFile(file), c, trace, why)) return why;
+  const Played p = Play(c, GLINTO_PICTURES);
+  if (std::string differs = Compare(trace, p.records); !differs.empty()) return "in the window, " + differs;
+  if (RecordingOf(file) != p.recording) return "the recording differs";
+  // The recording holds the whole game: played by the rules alone, each
+  // tick leaves the same state and the same sounds.
+  if (std::string differs = Compare(trace, PlayHeadless(p.recording)); !differs.empty())
+    return "by the rules alone, " + differs;
   return {};
 }
 

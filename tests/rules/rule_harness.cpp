@@ -1,5 +1,7 @@
 #include "tests/rules/rule_harness.h"
 
+#include "game/replay/verify.h"
+
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +16,7 @@
 #include "game/levels/level_start.h"
 #include "game/play/play.h"
 #include "game/replay/tape.h"
+#include "game/replay/verify.h"
 #include "game/scores/hiscores_window.h"
 #include "game/shell/game.h"
 #include "game/shell/shell.h"
@@ -125,25 +128,25 @@ void StartGame(Game& g, const Case& c) {
   s.SpeedDelay = c.speedDelay;
   const int best = glinto::FirstEntryOfSpeed(c.speedDelay);
   if (c.hiScore > 0) s.HiScoreTable[best] = glinto::HiScoreEntry{"HIB", 1, c.hiScore};
-  s.HiScore = c.hiScore;
+  s.play.HiScore = c.hiScore;
   w.iCommands.visible = false;
   w.iScreen.drawWidth = 2;
-  s.PracticeMode = c.practice ? -1 : 0;
-  s.Level = c.level;
-  s.Lives = c.lives;
-  s.ExtraLives = c.extraLives;
-  s.Score = c.score;
+  s.play.PracticeMode = c.practice ? -1 : 0;
+  s.play.Level = c.level;
+  s.play.Lives = c.lives;
+  s.play.ExtraLives = c.extraLives;
+  s.play.Score = c.score;
   if (c.practice) {
     w.tLives.caption = "-";
     w.tHiScore.caption = "-";
   } else {
-    glinto::ShowNumber(w.tLives, s.Lives);
-    glinto::ShowNumber(w.tHiScore, s.HiScore);
+    glinto::ShowNumber(w.tLives, s.play.Lives);
+    glinto::ShowNumber(w.tHiScore, s.play.HiScore);
   }
-  glinto::ShowNumber(w.tScore, s.Score);
+  glinto::ShowNumber(w.tScore, s.play.Score);
   s.Mode = 2;
   g.recorder->Begin(g);
-  glinto::StartLevel(g, s.Level);
+  glinto::StartLevel(g, s.play.Level);
 }
 
 void Hold(ui::TestHost& host, std::uint8_t keys) {
@@ -161,34 +164,44 @@ std::vector<std::uint8_t> ReadWhole(const std::string& path) {
 
 }  // namespace
 
-Snapshot TakeSnapshot(const Game& g) {
-  const GameState& s = g.s;
+Snapshot TakeSnapshot(const rules::Playfield& p) {
   Snapshot out;
-  out.ballX = s.BallX;
-  out.ballY = s.BallY;
-  out.ballDY = s.BallDY;
-  out.ballStepX = s.BallStepX;
-  out.pushDX = s.PushDX;
-  out.pushTicks = s.PushTicks;
-  out.ballColour = s.BallColour;
-  out.key = g.main.iKey.visible;
-  out.bricksLeft = s.BricksLeft;
-  out.finalBricksLeft = s.FinalBricksLeft;
-  out.score = s.Score;
-  out.hiScore = s.HiScore;
-  out.lives = s.Lives;
-  out.extraLives = s.ExtraLives;
-  out.level = s.Level;
-  out.practice = s.PracticeMode;
-  out.mode = s.Mode;
-  out.bonus = g.main.BonusWidth();
-  out.bonusRuns = g.main.TimerBonus.Enabled();
+  out.ballX = p.BallX;
+  out.ballY = p.BallY;
+  out.ballDY = p.BallDY;
+  out.ballStepX = p.BallStepX;
+  out.pushDX = p.PushDX;
+  out.pushTicks = p.PushTicks;
+  out.ballColour = p.BallColour;
+  out.key = p.Key;
+  out.bricksLeft = p.BricksLeft;
+  out.finalBricksLeft = p.FinalBricksLeft;
+  out.score = p.Score;
+  out.hiScore = p.HiScore;
+  out.lives = p.Lives;
+  out.extraLives = p.ExtraLives;
+  out.level = p.Level;
+  out.practice = p.PracticeMode;
+  out.bonus = p.Bonus;
+  out.bonusRuns = p.BonusRunning;
   for (int row = 0; row < lvl::kRows; ++row)
     for (int col = 0; col < lvl::kColumns; ++col) {
       const std::size_t i = std::size_t(col + lvl::kColumns * row);
-      out.grid[i] = s.Grid(col, row);
-      out.drawn[i] = DrawnSprite(g, col, row, out.grid[i]);
+      out.grid[i] = p.Grid(col, row);
+      out.drawn[i] = SpriteOf(p.Drawn[i]);
     }
+  return out;
+}
+
+Snapshot TakeSnapshot(const Game& g) {
+  const GameState& s = g.s;
+  Snapshot out = TakeSnapshot(s.play);
+  out.mode = s.Mode;
+  // The window's side: its timer and its back buffer's picture.
+  out.bonusRuns = g.main.TimerBonus.Enabled();
+  for (int row = 0; row < lvl::kRows; ++row)
+    for (int col = 0; col < lvl::kColumns; ++col)
+      out.drawn[std::size_t(col + lvl::kColumns * row)] = DrawnSprite(g, col, row, out.grid[std::size_t(col + lvl::kColumns * row)]);
   if (const auto* host = dynamic_cast<const ui::TestHost*>(&g.host))
     for (const ui::TestHost::Sound& e : host->effects) {
       int n = 0;
@@ -278,6 +291,7 @@ Played Play(const Case& c, const std::string& pictures) {
   GameState& s = g.s;
   StartGame(g, c);
   s.LastTick = host.Ticks();
+  glinto::SyncBackBuffer(g);
   out.records.push_back(TakeSnapshot(g));
   host.effects.clear();
   for (std::size_t t = 0; t < c.keys.size() && s.Mode == 2; ++t) {
@@ -288,6 +302,7 @@ Played Play(const Case& c, const std::string& pictures) {
     s.LastTick = host.Ticks();
     const glinto::TickInput in = glinto::TakeTickInput(g);
     glinto::GameTick(g, in);
+    glinto::SyncBackBuffer(g);
     out.records.push_back(TakeSnapshot(g));
     host.effects.clear();
   }
@@ -300,6 +315,30 @@ Played Play(const Case& c, const std::string& pictures) {
       if (it->path().extension() == glinto::replay::kExtension) out.recording = ReadWhole(it->path().string());
   }
   host.game = nullptr;
+  return out;
+}
+
+std::vector<Snapshot> PlayHeadless(const std::vector<std::uint8_t>& recording) {
+  glinto::replay::Recording rec;
+  if (!glinto::replay::Decode(recording, rec).ok()) throw std::runtime_error("the case's recording cannot be read");
+  std::vector<Snapshot> out;
+  std::vector<int> heard;
+  glinto::ReplayWatch watch;
+  watch.startAsRecorded = true;
+  watch.events = [&heard](const rules::Playfield&, const rules::Events& ev) {
+    for (const rules::Event& e : ev)
+      if (e.what == rules::What::Sound) heard.push_back(e.value);
+  };
+  const auto take = [&](const rules::Playfield& p, bool running) {
+    Snapshot snap = TakeSnapshot(p);
+    snap.mode = running ? 2 : 1;
+    snap.sounds = std::move(heard);
+    heard.clear();
+    out.push_back(std::move(snap));
+  };
+  watch.started = [&take](const rules::Playfield& p) { take(p, true); };
+  watch.tickDone = take;
+  glinto::PlayRecordingHeadless(rec, rules::CollisionMask::Standard(), watch);
   return out;
 }
 

@@ -8,7 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "game/levels/level_file.h"
+#include "rules/level_file.h"
+#include "rules/playfield.h"
 
 namespace glinto {
 class Game;
@@ -49,7 +50,9 @@ struct Snapshot {
 };
 inline constexpr std::uint8_t kNoSprite = 0xFF;
 
-// The one place the state is read from.
+// The one place the state is read from: the rules core's playfield, and for
+// the game the window's timer and back buffer over it.
+Snapshot TakeSnapshot(const rules::Playfield& p);
 Snapshot TakeSnapshot(const glinto::Game& g);
 
 // A snapshot as named text fields, in a fixed order; "s" (the sounds) is
@@ -72,6 +75,10 @@ struct Played {
 // Plays the case on a fresh game in a temporary folder; `pictures` is the
 // folder of the built pictures (the collision pass reads the bricks' pixels).
 Played Play(const Case& c, const std::string& pictures);
+
+// Plays the case's recording by the rules alone (no window, no folder), from
+// the state it records: the record after the start and after every tick.
+std::vector<Snapshot> PlayHeadless(const std::vector<std::uint8_t>& recording);
 
 // The case file, text:
 //   glinto rule case 1

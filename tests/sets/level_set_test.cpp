@@ -11,8 +11,8 @@
 #include "game/scores/hiscores.h"
 #include "game/sets/level_set.h"
 #include "game/sets/proofs.h"
-#include "game/shell/level_sets.h"
-#include "game/shell/settings.h"
+#include "game/state/level_sets.h"
+#include "game/state/settings.h"
 #include "game/shell/shell.h"
 #include "tests/support/game_fixture.h"
 
@@ -154,8 +154,9 @@ TEST(GameWithSet, PlaysItsLevelsAndKeepsItsOwnTable) {
   EXPECT_EQ(LastLevel(g), 2);
   EXPECT_EQ(HiScoresFileName(g), "HiScores-duo.DAT");
   EXPECT_EQ(g.set.LevelTitle(2), "Second");
-  ASSERT_TRUE(LoadLevel(g, 2));
-  EXPECT_EQ(g.s.play.Grid(0, 0), 5) << "level 2 came from the set's folder";
+  lvl::LevelRecord rec;
+  ASSERT_TRUE(LoadLevel(g, 2, rec));
+  EXPECT_EQ(rec.Cell(0, 0), 5) << "level 2 came from the set's folder";
 
   // A game: level 1 of the set, and after its last level the first again.
   f.host.SetHeld(ui::Key::Down, true);
@@ -165,7 +166,7 @@ TEST(GameWithSet, PlaysItsLevelsAndKeepsItsOwnTable) {
   g.s.play.Level = 2;
   StartLevel(g, 2);
   EXPECT_EQ(g.s.play.Grid(0, 0), 5);
-  LevelEnd(g);
+  g.flow.LevelEnd();
   EXPECT_EQ(g.s.play.Level, 1) << "after level 2 of 2 comes level 1";
   EXPECT_EQ(g.s.play.Grid(3, 1), 1);
   EXPECT_EQ(g.s.Mode, 2);

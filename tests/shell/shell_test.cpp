@@ -77,8 +77,9 @@ TEST(StartUp, ARelativeProgramFolderStillFindsItsFilesInsideLevels) {
   Game g(f.host, ".");
   f.host.messageAnswers = {1};
   ASSERT_TRUE(InitGame(g));  // now inside Levels
-  EXPECT_TRUE(LoadLevel(g, 1)) << g.main.tMessage.caption;
-  EXPECT_EQ(g.s.play.Grid(3, 3), 15);
+  lvl::LevelRecord rec;
+  EXPECT_TRUE(LoadLevel(g, 1, rec)) << g.main.tMessage.caption;
+  EXPECT_EQ(rec.Cell(3, 3), 15);
   EXPECT_TRUE(std::filesystem::equivalent(g.Path("Levels"), f.folder / "Levels"));
 }
 
@@ -206,7 +207,8 @@ TEST(LevelStart, StartDrawsCountsAndWaitsForDown) {
   EXPECT_FALSE(g.main.iCommands.visible);
   EXPECT_EQ(g.main.iScreen.drawWidth, 2);
   EXPECT_TRUE(g.main.TimerBonus.Enabled());
-  EXPECT_EQ(g.main.BonusWidth(), 122);
+  EXPECT_EQ(g.s.play.Bonus, 122);
+  EXPECT_EQ(g.main.iBonusBar.rect.w, 122);
   EXPECT_EQ(g.s.play.BallX, 120);
   EXPECT_EQ(g.s.play.BallY, 74);
   EXPECT_EQ(g.s.play.BallDY, 2);
@@ -315,9 +317,10 @@ TEST(LevelFiles, NamesAndCaseOfTheFileOnDisk) {
     o.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   }
   Game& g = f.Start();
-  ASSERT_TRUE(LoadLevel(g, 7));
-  EXPECT_EQ(g.s.play.Grid(0, 0), 1);
-  EXPECT_EQ(g.s.play.Grid(3, 3), 15);
+  lvl::LevelRecord loaded;
+  ASSERT_TRUE(LoadLevel(g, 7, loaded));
+  EXPECT_EQ(loaded.Cell(0, 0), 1);
+  EXPECT_EQ(loaded.Cell(3, 3), 15);
 }
 
 TEST(LevelFiles, GridBorderReadsEmptyWhateverTheFileHolds) {
@@ -326,7 +329,9 @@ TEST(LevelFiles, GridBorderReadsEmptyWhateverTheFileHolds) {
   full.cells.fill(0xFF);
   f.WriteLevel(1, full);
   Game& g = f.Start();
-  ASSERT_TRUE(LoadLevel(g, 1));
+  lvl::LevelRecord rec;
+  ASSERT_TRUE(LoadLevel(g, 1, rec));
+  rules::StartLevel(g.s.play, rec);
   for (int i = -3; i <= 12; ++i) {
     for (int edge : {-1, 8}) EXPECT_EQ(g.s.play.Grid(edge, i), 0);
     for (int edge : {-1, 10}) EXPECT_EQ(g.s.play.Grid(i, edge), 0);
@@ -344,10 +349,11 @@ TEST(LevelFiles, ASecondLoadReplacesEveryCell) {
   f.WriteLevel(1, a);
   f.WriteLevel(2, b);
   Game& g = f.Start();
-  ASSERT_TRUE(LoadLevel(g, 1));
-  ASSERT_TRUE(LoadLevel(g, 2));
+  lvl::LevelRecord rec;
+  ASSERT_TRUE(LoadLevel(g, 1, rec));
+  ASSERT_TRUE(LoadLevel(g, 2, rec));
   for (int col = 0; col < 8; ++col)
-    for (int row = 0; row < 10; ++row) EXPECT_EQ(g.s.play.Grid(col, row), 0);
+    for (int row = 0; row < 10; ++row) EXPECT_EQ(rec.Cell(col, row), 0);
 }
 
 }  // namespace

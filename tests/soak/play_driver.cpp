@@ -4,15 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <vector>
-
-#include "game/levels/level_start.h"
-#include "game/play/play.h"
-#include "game/scores/hiscores.h"
-#include "game/scores/hiscores_window.h"
-#include "game/shell/shell.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -29,35 +20,55 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 
 namespace soak {
 
-using glinto::GameState;
+// ---- PlayTable -----------------------------------------------------------------
 
-// ---- PlayHost ------------------------------------------------------------------
-
-void PlayHost::Learn(const std::string& folder) {
-  numbers_.clear();
-  for (int n = 0; n < 13; ++n) numbers_[folder + "/" + glinto::EffectFile(n)] = n;
+void PlayTable::Show(const rules::Playfield&, const rules::Events& ev) {
+  for (const rules::Event& e : ev) {
+    if (e.what != rules::What::Sound) continue;
+    if (e.value >= 0 && e.value < rules::kEffectCount) ++effectCount[std::size_t(e.value)];
+    if (checker && !over) checker->OnEffect(e.value);
+  }
 }
 
-void PlayHost::PlayEffect(const std::string& path) {
-  const auto it = numbers_.find(path);
-  const int n = it == numbers_.end() ? -1 : it->second;
-  if (n >= 0) ++effectCount[std::size_t(n)];
-  if (onEffect) onEffect(n);
+rules::TickInput PlayTable::WaitForGo(rules::WaitFor) {
+  if (checker) checker->OnWaitForGo();
+  // Down held answers at once; otherwise the player presses it a little later.
+  if (!downHeld) clock += 200 + ticks % 1800;
+  rules::TickInput go;
+  go.go = true;
+  return go;
 }
 
-ui::KeySample PlayHost::TakeKeys() {
-  if (onWaitForKey) onWaitForKey();
-  return TestHost::TakeKeys();
+void PlayTable::BonusTimer(bool on) {
+  timerOn = on;
+  if (on) timerDue = clock + 1000;
 }
 
-bool PlayHost::WaitEvent(ui::Event& ev, std::uint32_t until) {
-  if (onWait) onWait();
-  return TestHost::WaitEvent(ev, until);
+bool PlayTable::LoadLevel(std::int16_t level, lvl::LevelRecord& out) {
+  if (level < 1 || level > rules::kLevelCount || !levels[std::size_t(level)]) return false;
+  out = *levels[std::size_t(level)];
+  return true;
 }
 
-bool PlayHost::Sleep(std::uint32_t until) {
-  if (onSleep) onSleep();
-  return TestHost::Sleep(until);
+void PlayTable::GameEnding() {
+  over = true;
+  endScore = field ? field->Score : 0;
+}
+
+void PlayTable::GameEnded(bool) {
+  ended = true;
+  // As the game's window does: the next game, a practice one too, begins
+  // from nothing.
+  if (field) field->Score = 0;
+}
+
+void PlayTable::LoadFailed() {
+  over = ended = loadFailed = true;
+  endScore = field ? field->Score : 0;
+  if (field) {
+    field->Score = 0;
+    field->PracticeMode = 0;
+  }
 }
 
 // ---- Checker -------------------------------------------------------------------
@@ -74,10 +85,10 @@ int PointsOf(std::uint8_t code) {
 
 namespace {
 
-std::array<std::uint8_t, 80> GridNow(const GameState& s) {
+std::array<std::uint8_t, 80> GridNow(const rules::Playfield& p) {
   std::array<std::uint8_t, 80> cells{};
   for (int row = 0; row < lvl::kRows; ++row)
-    for (int col = 0; col < lvl::kColumns; ++col) cells[std::size_t(col + 8 * row)] = s.play.Grid(col, row);
+    for (int col = 0; col < lvl::kColumns; ++col) cells[std::size_t(col + 8 * row)] = p.Grid(col, row);
   return cells;
 }
 
@@ -87,18 +98,12 @@ std::string Say(const char* what, long got, long want) {
 
 }  // namespace
 
-Checker::Checker(glinto::Game& g, PlayHost& host) : g_(g), host_(host) {
-  host_.onEffect = [this](int n) { OnEffect(n); };
-  host_.onWaitForKey = [this] { OnWaitForKey(); };
-}
-
 void Checker::GameStarting() {
-  const GameState& s = g_.s;
-  practice_ = s.play.PracticeMode != 0;
+  practice_ = p_.PracticeMode != 0;
   score_ = 0;
   lives_ = 5;
   // A practice game keeps counting the extra lives of the games before it.
-  extraLives_ = practice_ ? s.play.ExtraLives : 0;
+  extraLives_ = practice_ ? p_.ExtraLives : 0;
   broken_.clear();
   LevelStarting();
 }
@@ -111,7 +116,7 @@ void Checker::Carried(std::int32_t score, int extraLives) {
 }
 
 void Checker::Settle() {
-  const auto now = GridNow(g_.s);
+  const auto now = GridNow(p_);
   for (std::size_t i = 0; i < now.size(); ++i) {
     if (now[i] == seen_[i]) continue;
     if (now[i] != 0 && broken_.empty())
@@ -123,28 +128,26 @@ void Checker::Settle() {
   seen_ = now;
 }
 
-void Checker::OnWaitForKey() {
+void Checker::OnWaitForGo() {
   if (!reloadComing_) return;
   // The level has just been loaded: what went before is no longer in the grid.
-  const GameState& s = g_.s;
-  seen_ = GridNow(s);
+  seen_ = GridNow(p_);
   reloadComing_ = false;
   ++tally.levelStarts;
   startOnBrick_ = false;
   for (int dx : {0, 9})
-    for (int dy : {0, 9}) startOnBrick_ = startOnBrick_ || s.play.Grid((s.play.BallX + dx) / 32, (s.play.BallY + dy) / 16) != 0;
+    for (int dy : {0, 9}) startOnBrick_ = startOnBrick_ || p_.Grid((p_.BallX + dx) / 32, (p_.BallY + dy) / 16) != 0;
   tally.startsOnBricks += startOnBrick_;
 }
 
 void Checker::OnEffect(int n) {
-  if (g_.s.Mode != 2) return;
   Settle();
   switch (n) {
-    case glinto::kBonusSound:
+    case rules::kBonusSound:
       score_ += 10;  // AddScore(10) follows the sound of each step
       ++tally.bonusSteps;
       break;
-    case glinto::kDeathSound:
+    case rules::kDeathSound:
       // A life goes (a practice game starts from nothing) and the level
       // restarts, unless that was the last life.
       ++tally.deaths;
@@ -152,13 +155,13 @@ void Checker::OnEffect(int n) {
       else --lives_;
       reloadComing_ = true;
       break;
-    case glinto::kNewLiveSound:
+    case rules::kNewLiveSound:
       ++tally.extraLives;
       ++extraLives_;
       if (practice_) score_ = 0;
       else ++lives_;
       break;
-    case glinto::kEndLevelSound:
+    case rules::kEndLevelSound:
       ++tally.levelEnds;
       if (practice_) score_ = 0;
       reloadComing_ = true;
@@ -169,138 +172,121 @@ void Checker::OnEffect(int n) {
 }
 
 std::string Checker::AfterTick() {
-  const GameState& s = g_.s;
-  const glinto::MainWindow& w = g_.main;
+  const rules::Playfield& p = p_;
   if (!broken_.empty()) return broken_;
-  if (s.Mode != 2) return {};
   Settle();
   if (!broken_.empty()) return broken_;
-  if (!startOnBrick_ && (s.play.BallX < 0 || s.play.BallX > 246 || s.play.BallY < 0 || s.play.BallY > 150))
-    return "ball outside the playfield at " + std::to_string(s.play.BallX) + ", " + std::to_string(s.play.BallY);
-  if ((s.play.BallX & 1) || (s.play.BallY & 1)) return "ball on an odd pixel";  // the walls would never meet it
-  if (s.play.BallDY != 2 && s.play.BallDY != -2) return Say("BallDY", s.play.BallDY, 2);
-  if (s.play.BallStepX != 2 && s.play.BallStepX != -2) return Say("BallStepX", s.play.BallStepX, 2);
-  if (s.play.PushTicks < 0 || s.play.PushTicks > 3) return Say("PushTicks", s.play.PushTicks, 3);
-  if (s.play.BallColour < 1 || s.play.BallColour > 5) return Say("BallColour", s.play.BallColour, 1);
+  if (!startOnBrick_ && (p.BallX < 0 || p.BallX > rules::kRightWall || p.BallY < 0 || p.BallY > rules::kFloor))
+    return "ball outside the playfield at " + std::to_string(p.BallX) + ", " + std::to_string(p.BallY);
+  if ((p.BallX & 1) || (p.BallY & 1)) return "ball on an odd pixel";  // the walls would never meet it
+  if (p.BallDY != 2 && p.BallDY != -2) return Say("BallDY", p.BallDY, 2);
+  if (p.BallStepX != 2 && p.BallStepX != -2) return Say("BallStepX", p.BallStepX, 2);
+  if (p.PushTicks < 0 || p.PushTicks > 3) return Say("PushTicks", p.PushTicks, 3);
+  if (p.BallColour < 1 || p.BallColour > 5) return Say("BallColour", p.BallColour, 1);
+  if (p.Resume != 0) return Say("Resume after a whole tick", p.Resume, 0);
 
   int bricks = 0, gems = 0;
   for (int row = 0; row < lvl::kRows; ++row)
     for (int col = 0; col < lvl::kColumns; ++col) {
-      const std::uint8_t code = s.play.Grid(col, row);
+      const std::uint8_t code = p.Grid(col, row);
       bricks += code >= lvl::kWhite && code <= lvl::kBlue;
       gems += code == lvl::kGem;
+      // What the pass feels is what the grid holds, but for death bricks
+      // already touched, which stay drawn.
+      const std::uint8_t drawn = p.DrawnAt(col, row);
+      if (drawn != code && !(code == 0 && drawn == lvl::kDeath))
+        return "cell " + std::to_string(col) + "," + std::to_string(row) + " drawn as " + std::to_string(drawn) +
+               " holds " + std::to_string(code);
     }
-  if (s.play.BricksLeft != bricks) return Say("BricksLeft", s.play.BricksLeft, bricks);
-  if (s.play.FinalBricksLeft != gems) return Say("FinalBricksLeft", s.play.FinalBricksLeft, gems);
+  if (p.BricksLeft != bricks) return Say("BricksLeft", p.BricksLeft, bricks);
+  if (p.FinalBricksLeft != gems) return Say("FinalBricksLeft", p.FinalBricksLeft, gems);
   for (int c = -1; c <= 8; ++c)
-    if (s.play.Grid(c, -1) != 0 || s.play.Grid(c, 10) != 0) return "the grid's border is not empty";
+    if (p.Grid(c, -1) != 0 || p.Grid(c, 10) != 0) return "the grid's border is not empty";
   for (int r = -1; r <= 10; ++r)
-    if (s.play.Grid(-1, r) != 0 || s.play.Grid(8, r) != 0) return "the grid's border is not empty";
+    if (p.Grid(-1, r) != 0 || p.Grid(8, r) != 0) return "the grid's border is not empty";
 
-  if (s.play.Score != score_) return Say("Score", s.play.Score, long(score_));
-  if (!practice_ && s.play.HiScore < s.play.Score) return Say("HiScore", s.play.HiScore, s.play.Score);
-  if (s.play.ExtraLives != extraLives_) return Say("ExtraLives", s.play.ExtraLives, extraLives_);
+  if (p.Score != score_) return Say("Score", p.Score, long(score_));
+  if (!practice_ && p.HiScore < p.Score) return Say("HiScore", p.HiScore, p.Score);
+  if (p.ExtraLives != extraLives_) return Say("ExtraLives", p.ExtraLives, extraLives_);
   if (!practice_) {
-    if (s.play.Lives != lives_) return Say("Lives", s.play.Lives, lives_);
-    if (s.play.Lives <= 0) return Say("Lives in a running game", s.play.Lives, 1);
+    if (p.Lives != lives_) return Say("Lives", p.Lives, lives_);
+    if (p.Lives <= 0) return Say("Lives in a running game", p.Lives, 1);
   }
-  const int bar = w.BonusWidth();
-  if (bar < 2 || bar > 122 || (bar & 1)) return Say("the bonus bar", bar, 122);
+  if (p.Bonus < rules::kEmptyBonus || p.Bonus > rules::kFullBonus || (p.Bonus & 1))
+    return Say("the bonus bar", p.Bonus, rules::kFullBonus);
   return {};
 }
 
-std::string Checker::AfterGame() {
-  const GameState& s = g_.s;
-  if (s.Mode != 1) return Say("Mode after the game", s.Mode, 1);
-  if (s.play.Score != 0) return Say("Score after the game", s.play.Score, 0);
-  if (s.play.PracticeMode != 0) return "still in practice after the game";
-  if (!tableReachesDisk) return {};
-  std::ifstream f(g_.Path(glinto::kHiScoresFile), std::ios::binary);
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-  if (glinto::DecodeHiScores(bytes) != s.HiScoreTable) return "HiScores.DAT does not hold the table shown";
+std::string Checker::AfterGame(const PlayTable& table) {
+  if (!broken_.empty()) return broken_;
+  Settle();
+  if (!broken_.empty()) return broken_;
+  if (!table.ended) return "the game ended without its end";
+  if (p_.PracticeMode != 0) return "still in practice after the game";
+  if (table.endScore != score_) return Say("the score the game ended with", table.endScore, long(score_));
   return {};
 }
 
 // ---- Driver --------------------------------------------------------------------
 
-Driver::Driver(glinto::Game& g, PlayHost& host) : checker(g, host), g_(g), host_(host) {
-  host_.Learn(g.folder);
-  // The player at the high-score table: a name when asked, then OK.
-  host_.onWait = [this] {
-    if (answered_ || !g_.frmHiScores || g_.ui.TopForm() != g_.frmHiScores.get()) return;
-    auto& form = static_cast<glinto::HiScoresWindow&>(*g_.frmHiScores);
-    const std::uint32_t at = host_.Ticks();
-    if (form.tName.visible) {
-      host_.TypeText("Sk" + std::to_string(ticks % 10), at);
-      host_.PressKey(ui::Key::Enter, at);
-      host_.ReleaseKey(ui::Key::Enter, at);
-    }
-    host_.PressKey(ui::Key::Enter, at + 1);
-    host_.ReleaseKey(ui::Key::Enter, at + 1);
-    answered_ = true;
-  };
-}
-
-void Driver::StartGame(bool practice, int level, int speedDelay, bool colouredBall, std::int32_t score) {
-  GameState& s = g_.s;
-  for (int i = 0; i < 4 && s.SpeedDelay != speedDelay; ++i) glinto::Command_Click(g_, 0);
-  g_.main.chkColor.value = colouredBall;
-  host_.SetHeld(ui::Key::Down, true);
-  answered_ = false;
+void Driver::StartGame(bool practice, int level, int speedDelay, std::int32_t score) {
+  rules::Playfield& p = play;
+  speedDelay_ = speedDelay;
+  table.over = table.ended = table.loadFailed = false;
+  table.downHeld = true;
   if (practice) {
     // What the chooser's OK leaves for the Start command.
-    s.play.PracticeMode = -1;
-    s.play.Level = std::int16_t(level);
+    p.PracticeMode = -1;
+    p.Level = std::int16_t(level);
   }
+  rules::BeginGame(p);
   checker.GameStarting();
-  glinto::Command_Click(g_, 1);
   if (!practice && (level != 1 || score != 0)) {
     // As cleared levels move a game on: their points, their extra lives
     // (taken by the lives lost meanwhile) and the best score they showed.
-    s.play.Score = score;
-    s.play.ExtraLives = std::int16_t(score / 5000);
-    s.play.HiScore = std::max(s.play.HiScore, score);
-    glinto::ShowNumber(g_.main.tScore, s.play.Score);
-    glinto::ShowNumber(g_.main.tHiScore, s.play.HiScore);
-    checker.Carried(score, s.play.ExtraLives);
-    s.play.Level = std::int16_t(level);
-    checker.LevelStarting();
-    glinto::StartLevel(g_, s.play.Level);
+    p.Score = score;
+    p.ExtraLives = std::int16_t(score / 5000);
+    p.HiScore = std::max(p.HiScore, score);
+    checker.Carried(score, p.ExtraLives);
+    p.Level = std::int16_t(level);
   }
-  s.LastTick = host_.Ticks();
+  flow.StartGame();
 }
 
 bool Driver::Tick(const Keys& keys) {
-  GameState& s = g_.s;
-  if (s.Mode != 2) return false;
-  // The main loop: events and timers until the tick is due.
-  while (std::int32_t(host_.Ticks() - s.LastTick) < s.SpeedDelay) g_.ui.PumpUntil(s.LastTick + std::uint32_t(s.SpeedDelay));
-  s.LastTick = host_.Ticks();
+  if (table.over || !flow.Running()) return false;
+  // The main loop: the bonus timer's steps until the tick is due.
+  table.clock += std::uint64_t(speedDelay_);
+  while (table.timerOn && table.clock >= table.timerDue) {
+    rules::TimerBonus_Timer(play);
+    table.timerDue += 1000;
+    if (!play.BonusRunning) table.timerOn = false;
+  }
 
-  // The tick acts on the player's keys; the waits inside it look at the
-  // host, where Down is held or comes a little later.
-  glinto::TickInput in;
+  // The tick acts on the player's keys; the waits inside it answer with
+  // Down, at once when it is held.
+  rules::TickInput in;
   in.left = keys.left;
   in.right = keys.right;
   in.pause = keys.up;
   in.go = keys.down;
   in.restart = keys.r;
   in.quit = keys.q;
-  host_.SetHeld(ui::Key::Down, keys.down);
-  if (keys.up && !keys.down) host_.PressKey(ui::Key::Down, host_.Ticks() + 200 + std::uint32_t(ticks % 1800));
+  table.downHeld = keys.down;
+  table.ticks = ticks;
 
-  glinto::GameTick(g_, in);
+  flow.Tick(in);
   ++ticks;
-  if (broken.empty()) {
-    const std::string b = checker.AfterTick();
-    if (!b.empty()) broken = "tick " + std::to_string(ticks) + ": " + b;
-  }
-  if (s.Mode != 2) {
+  if (table.over) {
     if (broken.empty()) {
-      const std::string b = checker.AfterGame();
+      const std::string b = checker.AfterGame(table);
       if (!b.empty()) broken = "after the game ending at tick " + std::to_string(ticks) + ": " + b;
     }
     return false;
+  }
+  if (broken.empty()) {
+    const std::string b = checker.AfterTick();
+    if (!b.empty()) broken = "tick " + std::to_string(ticks) + ": " + b;
   }
   return true;
 }
@@ -318,27 +304,25 @@ std::uint32_t Player::Below(std::uint32_t n) {
 namespace {
 
 // The column of a brick the ball can use now, nearest to the ball; -1 if none.
-int TargetColumn(const glinto::Game& g) {
-  const GameState& s = g.s;
-  const bool key = g.main.iKey.visible;
+int TargetColumn(const rules::Playfield& p) {
   bool needColour[6] = {};
   for (int row = 0; row < lvl::kRows; ++row)
     for (int col = 0; col < lvl::kColumns; ++col) {
-      const std::uint8_t c = s.play.Grid(col, row);
+      const std::uint8_t c = p.Grid(col, row);
       if (c >= lvl::kWhite && c <= lvl::kBlue) needColour[c] = true;
     }
   int best = -1, bestDistance = 1 << 30;
   for (int row = 0; row < lvl::kRows; ++row)
     for (int col = 0; col < lvl::kColumns; ++col) {
-      const std::uint8_t c = s.play.Grid(col, row);
+      const std::uint8_t c = p.Grid(col, row);
       bool useful = false;
-      if (c >= lvl::kWhite && c <= lvl::kBlue) useful = c == s.play.BallColour;
-      else if (c >= lvl::kSelectYellow && c <= lvl::kSelectBlue) useful = needColour[c - 4] && !needColour[s.play.BallColour];
-      else if (c == lvl::kGem) useful = s.play.BricksLeft == 0;
-      else if (c == lvl::kKey) useful = !key;
-      else if (c == lvl::kLock) useful = key;
+      if (c >= lvl::kWhite && c <= lvl::kBlue) useful = c == p.BallColour;
+      else if (c >= lvl::kSelectYellow && c <= lvl::kSelectBlue) useful = needColour[c - 4] && !needColour[p.BallColour];
+      else if (c == lvl::kGem) useful = p.BricksLeft == 0;
+      else if (c == lvl::kKey) useful = !p.Key;
+      else if (c == lvl::kLock) useful = p.Key;
       if (!useful) continue;
-      const int d = std::abs(32 * col + 11 - s.play.BallX);
+      const int d = std::abs(32 * col + 11 - p.BallX);
       if (d < bestDistance) {
         bestDistance = d;
         best = col;
@@ -349,7 +333,7 @@ int TargetColumn(const glinto::Game& g) {
 
 }  // namespace
 
-Keys Player::Next(const glinto::Game& g, bool quitNow) {
+Keys Player::Next(const rules::Playfield& p, bool quitNow) {
   Keys k;
   if (quitNow) {
     k.q = true;
@@ -372,12 +356,12 @@ Keys Player::Next(const glinto::Game& g, bool quitNow) {
   if (holdFor_ <= 0) {
     holdFor_ = 1 + int(Below(30));
     const std::uint32_t roll = Below(100);
-    const int column = TargetColumn(g);
+    const int column = TargetColumn(p);
     if (roll < 60 && column >= 0) {
-      const int dx = 32 * column + 11 - g.s.play.BallX;
+      const int dx = 32 * column + 11 - p.BallX;
       const int want = dx > 4 ? 1 : dx < -4 ? -1 : 0;
       // The steering may be swapped by an arrow brick.
-      steer_ = g.s.play.BallStepX > 0 ? want : -want;
+      steer_ = p.BallStepX > 0 ? want : -want;
       holdFor_ = std::min(holdFor_, std::abs(dx) / 2 + 1);
     } else if (roll < 97) {
       steer_ = int(Below(3)) - 1;

@@ -1,44 +1,52 @@
-// Long unattended play on the headless host: a host that tells the driver
-// what the game does, a checker of the game's rules after every tick, and a
+// Long unattended play on the rules core: the game flow with a table of the
+// driver's own (a clock that only counts, level records in memory, the start
+// key always at hand), a checker of the game's rules after every tick, and a
 // loop that runs ticks as the main loop does, with a player's keys.
 #pragma once
 #include <array>
 #include <cstdint>
-#include <functional>
-#include <map>
+#include <optional>
 #include <string>
 
-#include "game/shell/game.h"
-#include "platform/headless/test_host.h"
+#include "rules/flow.h"
+#include "rules/playfield.h"
 
 namespace soak {
 
-// A TestHost that counts effects instead of keeping a log (a long run would
-// fill memory with it) and reports the moments a checker must see.
-class PlayHost : public ui::TestHost {
+class Checker;
+
+// What the flow asks of the program, answered at once: the waits only move
+// the clock, a level comes from the records given, every effect is counted
+// and told to the checker.
+class PlayTable final : public rules::Table {
  public:
-  // Every effect the game starts, by number (-1 for a file not in the table).
-  std::function<void(int effect)> onEffect;
-  // Every look at the keys. The driver hands the ticks their input, so only
-  // the waits for Down look: a level start right after loading, a pause.
-  std::function<void()> onWaitForKey;
-  // Each time the game waits for events: the player may answer a window.
-  std::function<void()> onWait;
-  // Each busy wait of the game flow.
-  std::function<void()> onSleep;
+  // Level n (1..45); none for a level that cannot be loaded.
+  std::array<std::optional<lvl::LevelRecord>, rules::kLevelCount + 1> levels;
+  Checker* checker = nullptr;
 
-  std::array<std::uint64_t, 13> effectCount{};
+  std::uint64_t clock = 0;  // ms since the driver began
+  bool timerOn = false;
+  std::uint64_t timerDue = 0;
+  bool over = false;        // the game is ending, by any way
+  bool ended = false;       // and has ended
+  bool downHeld = true;     // the player holds the start key
+  std::uint64_t ticks = 0;  // the driver's, which spread the later presses
+  bool loadFailed = false;
+  std::int32_t endScore = 0;  // the score as the game ended
+  std::array<std::uint64_t, rules::kEffectCount> effectCount{};
 
-  // The effect numbers of the game in `folder`.
-  void Learn(const std::string& folder);
+  void Show(const rules::Playfield& p, const rules::Events& ev) override;
+  void Say(rules::Line) override {}
+  void Delay(std::int32_t ms) override { clock += std::uint64_t(ms) + 1; }
+  rules::TickInput WaitForGo(rules::WaitFor why) override;
+  void BonusTimer(bool on) override;
+  bool LoadLevel(std::int16_t level, lvl::LevelRecord& out) override;
+  std::int16_t LastLevel() const override { return rules::kLevelCount; }
+  void GameEnding() override;
+  void GameEnded(bool) override;
+  void LoadFailed() override;
 
-  void PlayEffect(const std::string& path) override;
-  ui::KeySample TakeKeys() override;
-  bool WaitEvent(ui::Event& ev, std::uint32_t until) override;
-  bool Sleep(std::uint32_t until) override;
-
- private:
-  std::map<std::string, int> numbers_;
+  rules::Playfield* field = nullptr;
 };
 
 // Points of the brick a removed cell held.
@@ -50,19 +58,22 @@ int PointsOf(std::uint8_t code);
 // bricks plus 10 per bonus step, with the resets of practice games.
 class Checker {
  public:
-  Checker(glinto::Game& g, PlayHost& host);
+  explicit Checker(const rules::Playfield& p) : p_(p) {}
 
-  // Before the command or StartLevel call that begins a game or a level.
+  // Before the flow begins a game or a level.
   void LevelStarting();
   void GameStarting();
   // A normal game moved on with points already earned.
   void Carried(std::int32_t score, int extraLives);
   // After each tick. Returns the first rule broken, empty when all hold.
   std::string AfterTick();
-  // After the game has ended: the table in the file is the one in memory
-  // (unless the test has made the disk refuse it).
-  std::string AfterGame();
-  bool tableReachesDisk = true;
+  // After the game has ended: nothing of it is left in the playfield's
+  // game, and it ended with the score the account holds.
+  std::string AfterGame(const PlayTable& table);
+
+  // The flow's moments, told by the table.
+  void OnEffect(int effect);
+  void OnWaitForGo();
 
   // The score the account expects.
   std::int64_t ExpectedScore() const { return score_; }
@@ -73,12 +84,9 @@ class Checker {
   } tally;
 
  private:
-  void OnEffect(int effect);
-  void OnWaitForKey();
   void Settle();  // counts the cells removed since the last look
 
-  glinto::Game& g_;
-  PlayHost& host_;
+  const rules::Playfield& p_;
   std::array<std::uint8_t, 80> seen_{};  // the grid at the last look
   bool reloadComing_ = false;
   // A start on a brick (never saved by the editor) lets the collision pass
@@ -96,27 +104,29 @@ struct Keys {
   bool left = false, right = false, up = false, down = true, r = false, q = false;
 };
 
-// Runs ticks as the main loop does: events and the bonus timer until the
-// next tick is due, then the player's keys, the tick, and the checker.
+// Runs ticks as the main loop does: the bonus timer until the next tick is
+// due, then the player's keys, the tick, and the checker.
 class Driver {
  public:
-  Driver(glinto::Game& g, PlayHost& host);
+  Driver() { table.checker = &checker; table.field = &play; }
 
-  // Starts a game like the Start command (after the practice chooser when
-  // `practice`), then moves a normal game on to `level` with `score` points,
-  // as if it had cleared the levels before and earned their extra lives.
-  void StartGame(bool practice, int level, int speedDelay, bool colouredBall, std::int32_t score = 0);
+  // Starts a game like the Start command (a practice game on `level`, as the
+  // chooser leaves it), with a normal game moved on to `level` with `score`
+  // points, as if it had cleared the levels before and earned their extra
+  // lives. `speedDelay`: ms per tick.
+  void StartGame(bool practice, int level, int speedDelay, std::int32_t score = 0);
   // One tick with these keys; false once the game has ended.
   bool Tick(const Keys& keys);
 
-  Checker checker;
+  rules::Playfield play;
+  PlayTable table;
+  Checker checker{play};
+  rules::Flow flow{play, table, rules::CollisionMask::Standard()};
   std::uint64_t ticks = 0;
   std::string broken;  // the first rule broken, with the tick
 
  private:
-  glinto::Game& g_;
-  PlayHost& host_;
-  bool answered_ = false;
+  int speedDelay_ = 13;
 };
 
 // A player that mostly steers toward a brick it can use and sometimes
@@ -124,7 +134,7 @@ class Driver {
 class Player {
  public:
   explicit Player(std::uint64_t seed) : state_(seed | 1) {}
-  Keys Next(const glinto::Game& g, bool quitNow);
+  Keys Next(const rules::Playfield& p, bool quitNow);
   std::uint32_t Below(std::uint32_t n);  // uniform in 0..n-1
 
   std::uint64_t pauses = 0, restarts = 0;

@@ -13,18 +13,14 @@
 #include <string>
 
 #include "rules/level_file.h"
-#include "game/play/play.h"
-#include "game/shell/shell.h"
 #include "tests/soak/play_driver.h"
-#include "tests/support/game_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using glinto::testing::TempFolder;
 
 #ifndef GLINTO_SOAK_TICKS
-#define GLINTO_SOAK_TICKS 1000000
+#define GLINTO_SOAK_TICKS 10000000
 #endif
 
 std::uint64_t SoakTicks() {
@@ -39,26 +35,18 @@ long ResidentKiB() {
   return resident * (::sysconf(_SC_PAGESIZE) / 1024);
 }
 
-// A program folder with the real levels and pictures of the build.
+// The rules core with the real levels of the build.
 class SoakGame {
  public:
   SoakGame() {
-    fs::create_directories(folder / "Levels");
-    for (int n = 1; n <= 45; ++n) {
-      const std::string name = lvl::LevelFileName(n);
-      fs::copy_file(std::string(GLINTO_BIN_DIR) + "/Levels/" + name, folder / ("Levels/" + name));
+    for (int n = 1; n <= rules::kLevelCount; ++n) {
+      lvl::LevelRecord rec;
+      if (!lvl::ReadLevelFile(std::string(GLINTO_BIN_DIR) + "/Levels/" + lvl::LevelFileName(n), rec).ok())
+        throw std::runtime_error("level " + std::to_string(n) + " cannot be read");
+      driver.table.levels[std::size_t(n)] = rec;
     }
-    std::error_code ec;
-    fs::create_directory_symlink(std::string(GLINTO_BIN_DIR) + "/Pictures", folder / "Pictures", ec);
-    game = std::make_unique<glinto::Game>(host, folder.path());
-    driver = std::make_unique<soak::Driver>(*game, host);
-    host.messageAnswers.push_back(1);  // a window, not full screen
-    if (!glinto::InitGame(*game)) throw std::runtime_error("start-up failed");
   }
-  TempFolder folder;
-  soak::PlayHost host;
-  std::unique_ptr<glinto::Game> game;
-  std::unique_ptr<soak::Driver> driver;
+  soak::Driver driver;
 };
 
 bool HaveLevels() { return fs::exists(std::string(GLINTO_BIN_DIR) + "/Levels/LEV45.DAT"); }
@@ -67,7 +55,7 @@ TEST(Soak, RandomPlayOverEveryLevelAndSpeedKeepsTheRulesAndTheHeap) {
   if (!HaveLevels()) GTEST_SKIP() << "the build has not made the levels";
   const std::uint64_t total = SoakTicks();
   SoakGame sg;
-  soak::Driver& d = *sg.driver;
+  soak::Driver& d = sg.driver;
   soak::Player player(0x51A6);
   constexpr int kSpeeds[] = {5, 9, 13, 17};
   // Two rounds reach every level at every speed; the first game of a round
@@ -86,14 +74,14 @@ TEST(Soak, RandomPlayOverEveryLevelAndSpeedKeepsTheRulesAndTheHeap) {
         const int speed = kSpeeds[std::size_t(level + round + practice) % 4];
         // Half of the normal games carry points from the levels before.
         const std::int32_t carried = practice == 0 && level % 2 == 0 ? std::int32_t(player.Below(20000)) : 0;
-        d.StartGame(practice != 0, level, speed, (level + round) % 3 != 0, carried);
+        d.StartGame(practice != 0, level, speed, carried);
         ++games;
         practiceGames += practice;
         levelsPlayed[level] = true;
         std::uint64_t played = 0;
         const std::uint64_t cap = level == 1 && practice == 0 ? 20 * longestGame : longestGame;
-        while (d.Tick(player.Next(*sg.game, played >= cap))) ++played;
-        ASSERT_EQ(sg.game->s.Mode, 1) << "the game did not end at the player's Q";
+        while (d.Tick(player.Next(d.play, played >= cap))) ++played;
+        ASSERT_TRUE(d.table.ended) << "the game did not end at the player's Q";
 
         // Between games the state is alike every time: compare the heap there.
         const std::size_t heap = soak::HeapInUse();
@@ -118,7 +106,7 @@ TEST(Soak, RandomPlayOverEveryLevelAndSpeedKeepsTheRulesAndTheHeap) {
       (unsigned long long)practiceGames, (unsigned long long)t.levelStarts, (unsigned long long)t.levelEnds,
       (unsigned long long)t.bonusSteps, (unsigned long long)t.deaths, (unsigned long long)t.extraLives,
       (unsigned long long)player.pauses, (unsigned long long)player.restarts, (unsigned long long)t.bricks);
-  std::printf("soak: %.1f hours of play on the game's clock\n", double(sg.host.now - sg.host.startedAt) / 3.6e6);
+  std::printf("soak: %.1f hours of play on the game's clock\n", double(d.table.clock) / 3.6e6);
   std::printf("soak: heap in use %zu bytes after warm-up, at most %zu later, %zu at the end; resident %ld KiB\n",
               heapWarm, heapMax, heapLast, ResidentKiB());
 
@@ -139,34 +127,42 @@ TEST(Soak, RandomPlayOverEveryLevelAndSpeedKeepsTheRulesAndTheHeap) {
 // The checker itself must see a broken rule, or the soak proves nothing.
 struct Fault {
   const char* name;
-  void (*inject)(glinto::Game&);
+  void (*inject)(rules::Playfield&);
   const char* expected;  // part of the checker's words
 };
 
 const Fault kFaults[] = {
-    {"score off by one", [](glinto::Game& g) { ++g.s.play.Score; }, "Score"},
-    {"brick vanished without points", [](glinto::Game& g) {
+    {"score off by one", [](rules::Playfield& p) { ++p.Score; }, "Score"},
+    {"brick vanished without points", [](rules::Playfield& p) {
        for (int i = 0; i < 80; ++i)
-         if (g.s.play.Grid(i % 8, i / 8) >= 1 && g.s.play.Grid(i % 8, i / 8) <= 5) {
-           g.s.play.SetGrid(i % 8, i / 8, 0);
-           --g.s.play.BricksLeft;
+         if (p.Grid(i % 8, i / 8) >= 1 && p.Grid(i % 8, i / 8) <= 5) {
+           p.SetGrid(i % 8, i / 8, 0);
+           p.Drawn[std::size_t(i)] = 0;
+           --p.BricksLeft;
            return;
          }
      }, "Score"},
-    {"brick appeared", [](glinto::Game& g) {
+    {"brick appeared", [](rules::Playfield& p) {
        for (int i = 0; i < 80; ++i)
-         if (g.s.play.Grid(i % 8, i / 8) == 0) {
-           g.s.play.SetGrid(i % 8, i / 8, 10);
+         if (p.Grid(i % 8, i / 8) == 0) {
+           p.SetGrid(i % 8, i / 8, 10);
            return;
          }
      }, "outside a level start"},
-    {"brick count", [](glinto::Game& g) { ++g.s.play.BricksLeft; }, "BricksLeft"},
-    {"gem count", [](glinto::Game& g) { ++g.s.play.FinalBricksLeft; }, "FinalBricksLeft"},
-    {"ball below the floor", [](glinto::Game& g) { g.s.play.BallY = 160; }, "outside the playfield"},
-    {"ball speed", [](glinto::Game& g) { g.s.play.BallDY = 4; }, "BallDY"},
-    {"odd bonus", [](glinto::Game& g) { g.main.SetBonusWidth(121); }, "bonus bar"},
-    {"free life", [](glinto::Game& g) { ++g.s.play.Lives; }, "Lives"},
-    {"extra life without points", [](glinto::Game& g) { ++g.s.play.ExtraLives; }, "ExtraLives"},
+    {"a taken brick left drawn", [](rules::Playfield& p) {
+       for (int i = 0; i < 80; ++i)
+         if (p.Grid(i % 8, i / 8) == 0) {
+           p.Drawn[std::size_t(i)] = 1;
+           return;
+         }
+     }, "drawn as"},
+    {"brick count", [](rules::Playfield& p) { ++p.BricksLeft; }, "BricksLeft"},
+    {"gem count", [](rules::Playfield& p) { ++p.FinalBricksLeft; }, "FinalBricksLeft"},
+    {"ball below the floor", [](rules::Playfield& p) { p.BallY = 160; }, "outside the playfield"},
+    {"ball speed", [](rules::Playfield& p) { p.BallDY = 4; }, "BallDY"},
+    {"odd bonus", [](rules::Playfield& p) { p.Bonus = 121; }, "bonus bar"},
+    {"free life", [](rules::Playfield& p) { ++p.Lives; }, "Lives"},
+    {"extra life without points", [](rules::Playfield& p) { ++p.ExtraLives; }, "ExtraLives"},
 };
 
 class CheckerSees : public ::testing::TestWithParam<Fault> {};
@@ -174,13 +170,13 @@ class CheckerSees : public ::testing::TestWithParam<Fault> {};
 TEST_P(CheckerSees, TheInjectedFault) {
   if (!HaveLevels()) GTEST_SKIP() << "the build has not made the levels";
   SoakGame sg;
-  soak::Driver& d = *sg.driver;
+  soak::Driver& d = sg.driver;
   soak::Player player(7);
-  d.StartGame(false, 1, 13, true);
-  for (int i = 0; i < 40; ++i) ASSERT_TRUE(d.Tick(player.Next(*sg.game, false)));
+  d.StartGame(false, 1, 13);
+  for (int i = 0; i < 40; ++i) ASSERT_TRUE(d.Tick(player.Next(d.play, false)));
   ASSERT_EQ(d.broken, "");
   // Right after a tick, as a fault in that tick would leave it.
-  GetParam().inject(*sg.game);
+  GetParam().inject(d.play);
   const std::string broken = d.checker.AfterTick();
   EXPECT_NE(broken.find(GetParam().expected), std::string::npos) << broken;
 }

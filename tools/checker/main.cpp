@@ -1,39 +1,16 @@
 // glinto_check: plays levels with the game's own rules until each is
-// cleared, and says which cannot be.
-//
-//   glinto_check [options] LEV07.DAT...
-//     --replays DIR     write the way found through each level to DIR/LEVnn.txt
-//     --pictures DIR    the game's pictures (default: Pictures beside the
-//                       level's folder, else the game's as found from
-//                       this program: the build tree's or the installed)
-//     --hold N          the pace: hold each input at least N ticks (default 1:
-//                       the input may change every tick); "stage": the pace
-//                       of the level's stage, by its number (12 or 8)
-//     --largest-pace    then look for the largest pace that still clears it,
-//                       and the timing slack of the way found there
-//     --time-limit S    seconds of processor time each search may take
-//                       (default: none)
-//     --max-states N    give up beyond N moments (default 8000000)
-//   glinto_check --set DIR [--pictures DIR] [--time-limit S] [--max-states N]
-//     proves every level of the level set in DIR at the pace of the later
-//     stages (each input held at least 8 ticks), within the limits the game
-//     keeps (8 s and 1500000 moments a level, unless given), a line a level
-//
-//   glinto_check --verify-replay FILE [--data DIR]
-//     plays a game's recording headless, as the game plays it, prints
-//     "score N, level L, T ticks" and answers 0 when that is the end the
-//     recording claims, 1 when not (altered or cut short), 2 when the file
-//     cannot be read
-//
-// Exit status: 0 when every level was proven completable, 1 otherwise.
+// cleared, and says which cannot be. Its options: tools/checker/options.cpp
+// (glinto_check --help).
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <vector>
 
+#include "platform/files/command_line.h"
 #include "proof/measure.h"
 #include "proof/replay.h"
+#include "tools/checker/options.h"
 #include "game/sets/level_set.h"
 #include "proof/search.h"
 #include "game/sets/proofs.h"
@@ -69,14 +46,6 @@ void Say(const std::string& line) {
 std::string Figures(std::size_t states, double seconds) {
   return Fill(text::TrN("%1 state, %2 s", "%1 states, %2 s", (unsigned long)states),
               {std::to_string(states), text::Decimal(seconds, 2)});
-}
-
-int Usage() {
-  std::cerr << "usage: glinto_check [--replays DIR] [--pictures DIR] [--hold N|stage] [--largest-pace]\n"
-               "                    [--time-limit S] [--max-states N] LEVEL.DAT...\n"
-               "       glinto_check --set DIR [--pictures DIR] [--time-limit S] [--max-states N]\n"
-               "       glinto_check --verify-replay FILE [--data DIR]\n";
-  return 2;
 }
 
 std::string PicturesFor(const std::string& levelPath, const std::string& given) {
@@ -153,51 +122,20 @@ int CheckSet(const std::string& dir, const std::string& pictures, double timeLim
 
 int main(int argc, char** argv) {
   text::SetUpLanguage(LocaleFolder());
-  if (argc >= 3 && std::string(argv[1]) == "--verify-replay") {
-    if (argc == 3) return check::VerifyReplay(argv[2], "");
-    if (argc == 5 && std::string(argv[3]) == "--data") return check::VerifyReplay(argv[2], argv[4]);
-    Usage();
-    return 2;
-  }
+  const check::CheckOptions opt = check::ReadCheckOptions(files::Arguments(argc, argv));
+  if (const int status = check::AnswerCheckCommandLine(opt); status >= 0) return status;
+  if (!opt.verifyReplay.empty()) return check::VerifyReplay(opt.verifyReplay, opt.dataFolder);
+  if (!opt.setFolder.empty())
+    return CheckSet(opt.setFolder, opt.pictures, opt.timeGiven ? opt.timeLimit : check::kSetTimeLimit,
+                    opt.statesGiven ? opt.maxStates : check::kSetMaxStates);
   check::SearchOptions options;
-  std::string replays, pictures;
-  std::vector<std::string> files;
-  bool stagePace = false, largest = false, timeGiven = false, statesGiven = false;
-  std::string setDir;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
-    try {
-      if (a == "--replays") replays = value();
-      else if (a == "--pictures") pictures = value();
-      else if (a == "--hold") {
-        const std::string v = value();
-        stagePace = v == "stage";
-        if (!stagePace) {
-          std::size_t used = 0;
-          options.holdTicks = std::stoi(v, &used);
-          if (used != v.size()) return Usage();
-        }
-      } else if (a == "--largest-pace") largest = true;
-      else if (a == "--time-limit") options.timeLimit = std::stod(value()), timeGiven = true;
-      else if (a == "--max-states") options.maxStates = std::stoull(value()), statesGiven = true;
-      else if (a == "--set") {
-        setDir = value();
-        if (setDir.empty()) return Usage();
-      }
-      else if (!a.empty() && a[0] == '-') return Usage();
-      else files.push_back(a);
-    } catch (...) {
-      return Usage();
-    }
-  }
-  if (!setDir.empty()) {
-    if (!files.empty() || options.timeLimit < 0) return Usage();
-    return CheckSet(setDir, pictures, timeGiven ? options.timeLimit : check::kSetTimeLimit,
-                    statesGiven ? options.maxStates : check::kSetMaxStates);
-  }
-  if (files.empty() || options.holdTicks < 1 || options.holdTicks > check::kMaxHold || options.timeLimit < 0)
-    return Usage();
+  options.holdTicks = opt.hold;
+  options.timeLimit = opt.timeLimit;
+  options.maxStates = opt.maxStates;
+  const std::string& replays = opt.replays;
+  const std::string& pictures = opt.pictures;
+  const bool stagePace = opt.stagePace, largest = opt.largestPace;
+  const std::vector<std::string>& files = opt.levels;
 
   bool all = true;
   for (const std::string& path : files) {

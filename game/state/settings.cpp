@@ -1,4 +1,4 @@
-#include "game/shell/settings.h"
+#include "game/state/settings.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "game/shell/replays.h"
+#include "game/replay/replays.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,7 +10,7 @@
 #include "game/levels/level_start.h"
 #include "game/scores/hiscores.h"
 #include "game/shell/game.h"
-#include "game/shell/level_sets.h"
+#include "game/state/level_sets.h"
 #include "game/shell/shell.h"
 #include "platform/files/command_line.h"
 #include "platform/files/file_io.h"
@@ -179,56 +179,6 @@ std::vector<int> ChangedLevels(const Game& g, const replay::Recording& rec) {
     if (!same && std::find(changed.begin(), changed.end(), l.number) == changed.end()) changed.push_back(l.number);
   }
   return changed;
-}
-
-ReplayResult PlayRecording(Game& g, replay::Player& player) {
-  GameState& s = g.s;
-  const replay::Recording& rec = player.rec;
-  g.player = &player;
-  // The set as recorded: its name and length (where the game goes round)
-  // from the recording; its levels come from the recording too.
-  sets::LevelSet set;
-  std::string why;
-  if (rec.setName.empty()) set = sets::ShippedSet(g.Path("Levels"));
-  else if (!FindPlayableSet(g, rec.setName, set, why)) set.name = rec.setName;
-  set.levels = rec.lastLevel;
-  set.text.title = rec.setTitle;
-  g.set = set;
-
-  s.SpeedDelay = rec.speedDelay;
-  g.main.chkColor.value = rec.colouredBall;
-  s.HiScoreTable.Clear();
-  const int first = FirstEntryOfSpeed(rec.speedDelay);
-  for (int i = 0; i < 3; ++i) s.HiScoreTable[first + i] = rec.entriesBefore[std::size_t(i)];
-  s.play.HiScore = s.HiScoreTable[first].score;
-  ShowNumber(g.main.tHiScore, s.play.HiScore);
-  s.play.PracticeMode = rec.practice ? -1 : 0;
-  s.play.Level = rec.level;
-  s.play.Lives = rec.lives;
-  s.play.ExtraLives = rec.extraLives;
-  s.play.Score = rec.score;
-  s.Running = -1;
-  s.Mode = 1;
-  s.LastTick = g.host.Ticks();
-
-  ReplayResult r;
-  try {
-    Command_Click(g, 1);
-    MainLoop(g);
-    r.kind = player.ended ? ReplayResult::Kind::Ended : ReplayResult::Kind::RanOut;
-  } catch (const replay::EndOfRecording&) {
-    r.kind = ReplayResult::Kind::RanOut;
-  } catch (const replay::OutOfStep& e) {
-    r.kind = ReplayResult::Kind::OutOfStep;
-    r.why = e.why;
-  } catch (const ui::QuitRequested&) {
-    r.kind = ReplayResult::Kind::Stopped;
-  }
-  r.reached = player.Reached(g.s.play);
-  r.entry = player.entry;
-  g.player = nullptr;
-  g.main.TimerBonus.SetEnabled(false);
-  return r;
 }
 
 }  // namespace glinto

@@ -1,8 +1,7 @@
-#include "game/shell/level_sets.h"
+#include "game/state/level_sets.h"
 
 #include "game/scores/hiscores.h"
 #include "game/shell/game.h"
-#include "game/shell/shell.h"
 #include "platform/pixels/font.h"
 #include "platform/text/language.h"
 

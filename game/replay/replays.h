@@ -36,8 +36,5 @@ void DropOldRecordings(const std::string& folder, const std::string& tablesFolde
 // set now (a set that is gone counts every level).
 std::vector<int> ChangedLevels(const Game& g, const replay::Recording& rec);
 
-// Plays the recording through the game's own flow on g's host, from a menu
-// state; g is left at the menu. A close (or the viewer's Q) gives Stopped.
-ReplayResult PlayRecording(Game& g, replay::Player& player);
 
 }  // namespace glinto

@@ -1,4 +1,4 @@
-#include "game/shell/game_state.h"
+#include "game/state/game_state.h"
 
 namespace glinto {
 
