@@ -1,5 +1,7 @@
 #include "proof/level_player.h"
 
+#include <algorithm>
+
 namespace check {
 
 LevelPlayer::LevelPlayer(const lvl::LevelRecord& level, const rules::CollisionMask& mask)
@@ -77,18 +79,29 @@ void LevelPlayer::Restore(const BallState& b, const Cells& cells) {
   p_.BallColour = b.colour;
   p_.Key = b.key;
   p_.Drawn = cells;
-  p_.BricksLeft = 0;
-  p_.FinalBricksLeft = 0;
-  for (int row = 0; row < lvl::kRows; ++row)
-    for (int col = 0; col < lvl::kColumns; ++col) {
-      const std::uint8_t code = cells[std::size_t(col + lvl::kColumns * row)];
-      p_.SetGrid(col, row, code);
-      if (code >= lvl::kWhite && code <= lvl::kBlue) ++p_.BricksLeft;
-      else if (code == lvl::kGem) ++p_.FinalBricksLeft;
-    }
+  int bricks = 0, gems = 0;
+  // Row by row into the grid inside its border, which stays empty.
+  for (int row = 0; row < lvl::kRows; ++row) {
+    const std::uint8_t* from = cells.data() + lvl::kColumns * row;
+    std::copy(from, from + lvl::kColumns, p_.GridBytes.data() + (rules::kColumns + 2) * (row + 1) + 1);
+  }
+  for (std::uint8_t code : cells) {
+    bricks += code >= lvl::kWhite && code <= lvl::kBlue;
+    gems += code == lvl::kGem;
+  }
+  p_.BricksLeft = std::int16_t(bricks);
+  p_.FinalBricksLeft = std::int16_t(gems);
   p_.Level = 1;
   p_.Lives = kLives;
   p_.Resume = 0;
+  ended_ = false;
+  gridSeen_ = p_.GridBytes;
+}
+
+void LevelPlayer::Mark() { marked_ = p_; }
+
+void LevelPlayer::Rewind() {
+  p_ = marked_;
   ended_ = false;
   gridSeen_ = p_.GridBytes;
 }

@@ -49,6 +49,10 @@ class LevelPlayer {
   bool GridChanged();
   // Restores a moment of the attempt.
   void Restore(const BallState& ball, const Cells& cells);
+  // Remembers the moment now, and goes back to it: a plain copy, cheaper
+  // than a Restore when several inputs are tried from one moment.
+  void Mark();
+  void Rewind();
 
   const Cells& LevelCells() const { return level_.cells; }
   const rules::Playfield& Field() const { return p_; }
@@ -57,6 +61,7 @@ class LevelPlayer {
   lvl::LevelRecord level_;
   const rules::CollisionMask& mask_;
   rules::Playfield p_;
+  rules::Playfield marked_;
   std::array<std::uint8_t, (rules::kColumns + 2) * (rules::kRows + 2)> gridSeen_{};
   std::uint32_t clock_ = 0;     // ms of play since the start key
   std::uint32_t timerDue_ = 0;  // the bonus timer's next step

@@ -2,12 +2,15 @@
 
 #include "platform/text/language.h"
 
+#include <sys/mman.h>
 #include <time.h>
 
 #include <algorithm>
 #include <array>
 #include <climits>
 #include <functional>
+#include <memory>
+#include <new>
 #include <queue>
 #include <unordered_map>
 
@@ -134,6 +137,69 @@ BallState Unpack(std::uint64_t k) {
   return b;
 }
 
+// Zeroed slots straight from the kernel: no pass writing zeros over a
+// table that may take hundreds of megabytes, and, for the large ones, huge
+// pages, since the probes land all over the table and small pages would
+// miss the address cache at nearly every tick.
+class Slots {
+ public:
+  explicit Slots(std::size_t count) : count_(count) {
+    const std::size_t size = bytes();
+    void* at = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (at == MAP_FAILED) throw std::bad_alloc();
+    if (size >= kHugePage) madvise(at, size, MADV_HUGEPAGE);
+    data_ = static_cast<std::uint64_t*>(at);
+  }
+  Slots(const Slots&) = delete;
+  Slots& operator=(const Slots&) = delete;
+  ~Slots() { munmap(data_, bytes()); }
+  std::uint64_t& operator[](std::size_t i) { return data_[i]; }
+  std::size_t size() const { return count_; }
+  std::size_t bytes() const { return count_ * sizeof(std::uint64_t); }
+
+ private:
+  static constexpr std::size_t kHugePage = std::size_t(2) << 20;
+  std::uint64_t* data_;
+  std::size_t count_;
+};
+
+// For the search's long tables (the moments kept, the queue): large blocks
+// come from the kernel on huge pages, as the seen slots do, since they grow
+// by millions of entries and small pages would fault every few thousand.
+template <typename T>
+struct LargeBlocks {
+  using value_type = T;
+  LargeBlocks() = default;
+  template <typename U>
+  LargeBlocks(const LargeBlocks<U>&) {}
+  T* allocate(std::size_t n) {
+    const std::size_t size = n * sizeof(T);
+    if (size < kHugePage) return std::allocator<T>().allocate(n);
+    void* at = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (at == MAP_FAILED) throw std::bad_alloc();
+    madvise(at, size, MADV_HUGEPAGE);
+    return static_cast<T*>(at);
+  }
+  void deallocate(T* p, std::size_t n) {
+    const std::size_t size = n * sizeof(T);
+    if (size < kHugePage) std::allocator<T>().deallocate(p, n);
+    else munmap(p, size);
+  }
+  template <typename U>
+  bool operator==(const LargeBlocks<U>&) const { return true; }
+
+ private:
+  static constexpr std::size_t kHugePage = std::size_t(2) << 20;
+};
+
+// The queue of moments to play on, best first, whose table can be given
+// its room ahead (see Search).
+template <typename Entry>
+class Queue : public std::priority_queue<Entry, std::vector<Entry, LargeBlocks<Entry>>, std::greater<Entry>> {
+ public:
+  void reserve(std::size_t n) { this->c.reserve(n); }
+};
+
 // Open addressing over 64-bit keys; 0 marks a free slot. Bits 2..9
 // of a key are the ticks the input has been held (the pace for a run held
 // long enough): a moment reached again with the same input held longer can
@@ -141,57 +207,84 @@ BallState Unpack(std::uint64_t k) {
 // is kept); held for less it is not.
 class KeySet {
  public:
-  KeySet() : slots_(1u << 16, 0) {}
+  KeySet() : slots_(std::make_unique<Slots>(std::size_t(1) << 16)) {}
   // True when the key was not there before, with this run or a longer one.
-  bool Insert(std::uint64_t k) {
-    if ((count_ + 1) * 2 > slots_.size()) Grow();
-    return Place(slots_, k);
+  // With `sibling`, also says whether the same moment is there with another
+  // input held for just as long (the pace: a choice there too).
+  bool Insert(std::uint64_t k, bool* sibling = nullptr) {
+    if ((count_ + 1) * 2 > slots_->size()) Grow();
+    return Place(*slots_, k, sibling);
   }
   std::size_t size() const { return count_; }
-  std::size_t bytes() const { return slots_.size() * sizeof(std::uint64_t); }
+  std::size_t bytes() const { return slots_->bytes(); }
 
  private:
   static constexpr std::uint64_t kRunBits = 255u << 2;
-  // The ball's height goes into the slot as it is, after a hash of the
-  // rest: a run moves the ball up or down a step each tick, so the moments
-  // of one run fall into neighbouring slots, most often one cache line,
-  // where a hash of everything would wait on memory at every tick.
+  static constexpr std::uint64_t kInputBits = 3;
+  // The ball's height goes into the slot as it is (8 slots, one cache
+  // line, a step), after a hash of the rest: a run moves the ball up or
+  // down a step each tick, so the moments of one run fall into neighbouring
+  // lines, where a hash of everything would wait on memory at every tick.
+  // The input held is left out of the hash too, so that the moment with
+  // each input is met on one probe; the 8 slots a step leave room for the
+  // three inputs without one height's keys running into the next's, which
+  // would make long runs of full slots to probe through.
   static constexpr std::uint64_t kHeightBits = 127ull << 24;
   static std::size_t Slot(std::uint64_t k, std::size_t mask) {
     const std::uint64_t height = (k & kHeightBits) >> 24;
-    k &= ~(kRunBits | kHeightBits);
+    k &= ~(kRunBits | kHeightBits | kInputBits);
     k ^= k >> 33;
     k *= 0xff51afd7ed558ccdull;
     k ^= k >> 33;
     k *= 0xc4ceb9fe1a85ec53ull;
     k ^= k >> 33;
-    return std::size_t(k + height) & mask;
+    return std::size_t(k + height * 8) & mask;
   }
-  bool Place(std::vector<std::uint64_t>& slots, std::uint64_t k) {
+  // Nothing is ever taken out, so every key of one home slot lies between
+  // it and the next free slot: the probe meets all the siblings there are.
+  bool Place(Slots& slots, std::uint64_t k, bool* sibling) {
     const std::size_t mask = slots.size() - 1;
+    const std::uint64_t moment = k & ~(kRunBits | kInputBits);
+    bool placed = false;
     for (std::size_t i = Slot(k, mask);; i = (i + 1) & mask) {
-      if (slots[i] == 0) {
-        slots[i] = k;
-        ++count_;
+      const std::uint64_t there = slots[i];
+      if (there == 0) {
+        if (!placed) {
+          slots[i] = k;
+          ++count_;
+        }
         return true;
       }
-      if ((slots[i] & ~kRunBits) == (k & ~kRunBits)) {
-        if ((slots[i] & kRunBits) >= (k & kRunBits)) return false;
+      if ((there & ~kRunBits) == (k & ~kRunBits)) {
+        if ((there & kRunBits) >= (k & kRunBits)) return false;
         slots[i] = k;
-        return true;
+        if (!sibling) return true;
+        placed = true;
+      } else if (sibling && (there & ~(kRunBits | kInputBits)) == moment && (there & kRunBits) == (k & kRunBits) &&
+                 (there & kInputBits) != kNoRun) {
+        *sibling = true;
       }
     }
   }
+  // A search past a couple of million moments is most often a long one:
+  // from 4 million slots the table goes straight to 32 million (256 MB),
+  // rather than moving millions of keys twice on the way.
+  static constexpr std::size_t kLongSearch = std::size_t(1) << 22, kLongTable = std::size_t(1) << 25;
   void Grow() {
-    std::vector<std::uint64_t> bigger(slots_.size() * 2, 0);
+    const std::size_t now = slots_->size();
+    auto bigger = std::make_unique<Slots>(now >= kLongSearch && now < kLongTable ? kLongTable : now * 2);
     count_ = 0;
-    for (std::uint64_t k : slots_)
-      if (k) Place(bigger, k);
-    slots_.swap(bigger);
+    for (std::size_t i = 0; i < slots_->size(); ++i)
+      if (const std::uint64_t k = (*slots_)[i]) Place(*bigger, k, nullptr);
+    slots_ = std::move(bigger);
   }
-  std::vector<std::uint64_t> slots_;
+  std::unique_ptr<Slots> slots_;
   std::size_t count_ = 0;
 };
+
+// Moments kept past which a search is most often a long one, and the most
+// room given ahead.
+constexpr std::size_t kLongSearchMoments = std::size_t(1) << 21, kMostRoom = std::size_t(1) << 26;
 
 // A moment where the player may choose the next input: the start, or the
 // end of a run held for the pace (or, at pace 1, every tick).
@@ -201,6 +294,12 @@ struct Node {
   std::uint32_t ticks;
   std::uint16_t steps;  // ticks of the run that led here
   Input input;          // held through that run
+  // The same moment was already kept with another input held for the pace:
+  // that one plays every change of input from here, so this one only holds
+  // its input a tick more. (A change to this input from there is held for
+  // the pace and so can do no more than holding it here; changes to the
+  // third input play the same from either.)
+  bool holdOnly = false;
 };
 
 // A brick that would take the level a step on for a ball of this colour,
@@ -436,15 +535,21 @@ SearchResult Search(const lvl::LevelRecord& level, const rules::CollisionMask& m
   LevelPlayer player(level, mask);
   CellsTable cells;
   KeySet seen;
-  std::vector<Node> nodes;
+  std::vector<Node, LargeBlocks<Node>> nodes;
   // Fewest bricks and gems left first, then fewest keys and locks, then a
   // ball with bricks of its colour, then fewest ticks played plus twice the
   // ticks estimated to the nearest useful brick.
   using Entry = std::pair<std::uint64_t, std::uint32_t>;
-  std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
+  Queue<Entry> open;
+  // Moments kept with another input held for the pace already (see
+  // Node::holdOnly), played before the next from the queue.
+  std::vector<std::uint32_t> holding;
   std::unordered_map<std::uint64_t, Guide> guides;  // by cells, colour and key
+  std::uint64_t lastGuideKey = 0;
+  const Guide* lastGuide = nullptr;
   tables = [&] {
-    return nodes.capacity() * sizeof(Node) + seen.bytes() + open.size() * sizeof(Entry) + cells.bytes() +
+    return nodes.size() * sizeof(Node) + seen.bytes() + open.size() * sizeof(Entry) +
+           holding.capacity() * sizeof(std::uint32_t) + cells.bytes() +
            guides.size() * (sizeof(Guide) + 32);
   };
   bool pruned = false;  // some moment was dropped unexplored, so no proof
@@ -487,8 +592,24 @@ SearchResult Search(const lvl::LevelRecord& level, const rules::CollisionMask& m
       return;
     }
     const CellsInfo& info = cells[cellsId];
-    if (!seen.Insert(key)) return;
-    nodes.push_back({key, parent, ticks, std::uint16_t(steps), in});
+    bool sibling = false;
+    const bool choice = hold > 1 && input != kNoRun;
+    if (!seen.Insert(key, choice ? &sibling : nullptr)) return;
+    // A long search gets room for as many moments as it may keep, at once:
+    // the pages come only as they are written, and millions of moments are
+    // not moved again and again as the tables double.
+    if (nodes.size() == nodes.capacity() && nodes.size() >= kLongSearchMoments) {
+      const std::size_t room = std::max(nodes.size() * 2, std::min(options.maxStates + 64, kMostRoom));
+      nodes.reserve(room);
+      open.reserve(room);
+    }
+    nodes.push_back({key, parent, ticks, std::uint16_t(steps), in, sibling});
+    // It only holds its input a tick more: played next, without a place in
+    // the queue.
+    if (sibling) {
+      holding.push_back(std::uint32_t(nodes.size() - 1));
+      return;
+    }
     // Opening locks is counted as progress too: taking a key and opening a
     // lock each bring the count down (keys and twice the locks, less the
     // key held), so a way through locked doors is followed first.
@@ -496,9 +617,15 @@ SearchResult Search(const lvl::LevelRecord& level, const rules::CollisionMask& m
     // A ball of a colour with no brick left must find a selector first.
     const std::uint64_t recolour = info.bricks > 0 && !(info.colours >> (b.colour & 7) & 1) ? 1 : 0;
     const std::uint64_t guideKey = std::uint64_t(cellsId) << 4 | std::uint64_t(b.colour & 7) << 1 | (b.key ? 1 : 0);
-    auto found = guides.find(guideKey);
-    if (found == guides.end()) found = guides.emplace(guideKey, MakeGuide(info, b.colour, b.key)).first;
-    const Guide& guide = found->second;
+    // The moments played from one are most often on the same cells, colour
+    // and key as the one before (the map's entries never move).
+    if (guideKey != lastGuideKey || !lastGuide) {
+      auto found = guides.find(guideKey);
+      if (found == guides.end()) found = guides.emplace(guideKey, MakeGuide(info, b.colour, b.key)).first;
+      lastGuide = &found->second;
+      lastGuideKey = guideKey;
+    }
+    const Guide& guide = *lastGuide;
     const int col = std::clamp((b.x + 5) / 32, 0, lvl::kColumns - 1);
     const int row = std::clamp((b.y + 5) / 16, 0, lvl::kRows - 1);
     const int estimate =
@@ -513,7 +640,7 @@ SearchResult Search(const lvl::LevelRecord& level, const rules::CollisionMask& m
   const std::uint32_t startCells = cells.Id(player.LevelCells());
   add(player.Ball(), startCells, UINT32_MAX, 0, Input::None, 0, hold > 1 ? kNoRun : 0, 0);
 
-  while (!open.empty()) {
+  while (!open.empty() || !holding.empty()) {
     if (seen.size() >= options.maxStates) {
       result.states = seen.size();
       result.reason = text::Fill(text::Tr("stopped at the limit of %1 states"), {std::to_string(options.maxStates)});
@@ -532,8 +659,14 @@ SearchResult Search(const lvl::LevelRecord& level, const rules::CollisionMask& m
         return finish(SearchResult::Verdict::TimedOut);
       }
     }
-    const std::uint32_t at = open.top().second;
-    open.pop();
+    std::uint32_t at;
+    if (!holding.empty()) {
+      at = holding.back();
+      holding.pop_back();
+    } else {
+      at = open.top().second;
+      open.pop();
+    }
     ++result.expanded;
     const Node node = nodes[at];
     const BallState ball = Unpack(node.key);
@@ -542,11 +675,15 @@ SearchResult Search(const lvl::LevelRecord& level, const rules::CollisionMask& m
     // Every input may follow; a new one is held for the pace, through
     // moments that offer no choice and so are played, not kept. The input
     // held may also go on for one more tick.
+    player.Restore(ball, cells[cellsId].cells);
+    // Played from once, the moment needs no copy to go back to.
+    if (!node.holdOnly) player.Mark();
+    bool first = true;
     for (Input in : {Input::None, Input::Left, Input::Right}) {
+      if (node.holdOnly && int(in) != input) continue;
       const int steps = hold == 1 || int(in) == input ? 1 : hold;
-      // Copy: the table may grow while this is in use.
-      Cells now = cells[cellsId].cells;
-      player.Restore(ball, now);
+      if (!first) player.Rewind();
+      first = false;
       std::uint32_t id = cellsId;
       bool alive = true;
       for (int step = 1; step <= steps && alive; ++step) {
@@ -564,10 +701,7 @@ SearchResult Search(const lvl::LevelRecord& level, const rules::CollisionMask& m
           result.states = seen.size();
           return finish(SearchResult::Verdict::Completable);
         }
-        if (player.GridChanged()) {
-          now = player.GridCells();
-          id = cells.Id(now);
-        }
+        if (player.GridChanged()) id = cells.Id(player.GridCells());
         if (step < steps) alive = pass(player.Ball(), id, int(in), step);
       }
       if (alive)

@@ -21,9 +21,10 @@ struct SearchOptions {
   // that runs out of moments proves that no input sequence at that pace
   // clears the level. 1..kMaxHold.
   int holdTicks = 1;
-  // Moments kept at most (about 25 bytes each at a human pace, where most
-  // are the middles of runs, 40 at pace 1); the search gives up beyond.
-  std::size_t maxStates = 8'000'000;
+  // Moments kept at most (about 36 bytes each: the seen set, and for the
+  // moments where the input may change a node and a place in the queue;
+  // 16 million end near 560 MB); the search gives up beyond.
+  std::size_t maxStates = 16'000'000;
   // Weight of the ticks the ball needs to reach the nearest useful brick
   // against the ticks played: above 1 the search is greedier.
   int distanceWeight = 2;

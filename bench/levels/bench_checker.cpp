@@ -3,7 +3,7 @@
 // search) with its time and memory; with a level number, that level alone,
 // so the process's peak memory is that level's.
 //
-//   bench_checker [N] [--levels DIR] [--hold N|stage] [--weight W] [--time-limit S]
+//   bench_checker [N] [--levels DIR] [--hold N|stage] [--weight W] [--time-limit S] [--states N]
 //   bench_checker --random [COUNT] [--write DIR]
 //
 // --hold stage proves each level at the pace of its stage (12 ticks for the
@@ -133,6 +133,7 @@ int main(int argc, char** argv) {
     }
     else if (a == "--weight" && i + 1 < argc) options.distanceWeight = std::atoi(argv[++i]);
     else if (a == "--time-limit" && i + 1 < argc) options.timeLimit = std::atof(argv[++i]);
+    else if (a == "--states" && i + 1 < argc) options.maxStates = std::size_t(std::atoll(argv[++i]));
     else only = std::atoi(argv[i]);
   }
 
