@@ -158,9 +158,7 @@ TEST(LevelChooser, PracticeCommandStartsTheChosenLevelAtOnce) {
   EXPECT_TRUE(ShowsLevel(g, g.main.iTemp, 12));
 }
 
-// FAILS on the game as it stands: start-up's sound goes through the flow's
-// Show, which redraws the panel from a playfield with no game yet, so the
-// lives label reads "0" from start-up on.
+// Start-up's sound leaves the panel as it is: no game has drawn it yet.
 TEST(LevelChooser, CancelFromThePracticeCommandStartsNothing) {
   GameFixture f;
   Game& g = StartWithLevels(f);

@@ -180,8 +180,7 @@ TEST(LevelEnd, NextLevelOrTheSameOneInPractice) {
   }
 }
 
-// FAILS on the core as it stands: the level start clears Resume, so the
-// restart's tick never moves the ball (the game before the core did).
+// A restart's tick goes on once the level has started again: the ball moves.
 TEST(Practice, ADeathResetsTheScoreAndKeepsTheLives) {
   PlayFixture f;
   Game& g = f.Play(kOneWhite, 7, true);

@@ -109,8 +109,7 @@ TEST(Motion, ADownTappedDuringPlayDoesNotEndALaterPause) {
   EXPECT_EQ(g.s.play.BallY, 84);
 }
 
-// FAILS on the core as it stands: the level start clears Resume, so the
-// restart's tick never moves the ball (the game before the core did).
+// The tick of a restart goes on after the level start: the ball moves in it.
 TEST(Motion, RestartCostsALifeAndTheBallMovesInTheSameTick) {
   PlayFixture f;
   Game& g = f.Play(Layout({{0, 0, '1'}, {1, 0, '1'}, {7, 9, '1'}}, 40, 82, 1));

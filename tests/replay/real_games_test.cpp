@@ -61,9 +61,6 @@ Counts Read(const replay::Recording& rec) {
   return c;
 }
 
-// FAILS on the core as it stands (long_game.glr goes out of step at tick
-// 362, its R): the level start clears Resume, so the restart's tick never
-// moves the ball.
 TEST(RealGames, EachPlaysBackToTheEndItHad) {
   for (const RealGame& game : kGames) {
     SCOPED_TRACE(game.file);
@@ -88,8 +85,7 @@ TEST(RealGames, EachPlaysBackToTheEndItHad) {
 }
 
 // The verifier plays the same games by the rules alone, with no window, and
-// reaches the same ends and entries. FAILS on the core as it stands, as the
-// test above does.
+// reaches the same ends and entries.
 TEST(RealGames, TheRulesAlonePlayEachToTheEndItHad) {
   for (const RealGame& game : kGames) {
     SCOPED_TRACE(game.file);

@@ -324,9 +324,8 @@ class QuietTable : public Table {
   lvl::LevelRecord level_;
 };
 
-// FAILS on the core as it stands: the level start clears Resume, so the
-// flow's ResumeTick after a lost life does nothing and groups B and C never
-// probe the restarted level (the game before the core did probe it).
+// A lost life stops the pass; once the level has started again, the groups
+// after it probe the restarted level.
 TEST(CoreCollisions, LaterGroupsProbeTheRestartedLevel) {
   // A death brick above the ball stops the pass; once the level has started
   // again the ball has a white brick on its right, which group C then takes.
@@ -357,8 +356,7 @@ TEST(CoreCollisions, LaterGroupsProbeTheRestartedLevel) {
   EXPECT_EQ(table.sounds, std::vector<int>{kDeathSound}) << "the brick after it is not heard";
 }
 
-// FAILS on the core as it stands: the level start clears Resume, so the
-// restart's tick never moves the ball.
+// A restart costs a life, and its tick goes on to move the ball.
 TEST(CoreFlow, ARestartCostsALifeAndTheBallMovesInTheSameTick) {
   struct Case {
     const char* what;
