@@ -65,27 +65,20 @@ bool MatchesClaim(const ReplayResult& r, const replay::Recording& rec) {
   return endOk && entryOk && r.reached == rec.claim;
 }
 
-ReplayResult PlayRecordingHeadless(const replay::Recording& rec, const rules::CollisionMask& mask,
-                                   const ReplayWatch& watch) {
-  replay::Player player(rec);
-  rules::Playfield p;
+void SetUpAsRecorded(rules::Playfield& p, const replay::Recording& rec) {
   p.PracticeMode = rec.practice ? -1 : 0;
   p.Level = rec.level;
   p.Lives = rec.lives;
   p.ExtraLives = rec.extraLives;
   p.Score = rec.score;
+  // The best of the speed's group, which the recording carries.
   p.HiScore = rec.entriesBefore[0].score;
-  if (!watch.startAsRecorded) rules::BeginGame(p);
-  RecordedTable table(player, p, watch);
-  rules::Flow flow(p, table, mask);
+}
+
+ReplayResult PlayFrom(const replay::Player& player, const std::function<void()>& play) {
   ReplayResult r;
   try {
-    flow.StartLevel(p.Level);
-    if (watch.started) watch.started(p);
-    while (flow.Running()) {
-      flow.Tick(player.Tick(p));
-      if (watch.tickDone) watch.tickDone(p, flow.Running());
-    }
+    play();
     r.kind = player.ended ? ReplayResult::Kind::Ended : ReplayResult::Kind::RanOut;
   } catch (const replay::EndOfRecording&) {
     r.kind = ReplayResult::Kind::RanOut;
@@ -93,6 +86,25 @@ ReplayResult PlayRecordingHeadless(const replay::Recording& rec, const rules::Co
     r.kind = ReplayResult::Kind::OutOfStep;
     r.why = e.why;
   }
+  return r;
+}
+
+ReplayResult PlayRecordingHeadless(const replay::Recording& rec, const rules::CollisionMask& mask,
+                                   const ReplayWatch& watch) {
+  replay::Player player(rec);
+  rules::Playfield p;
+  SetUpAsRecorded(p, rec);
+  if (!watch.startAsRecorded) rules::BeginGame(p);
+  RecordedTable table(player, p, watch);
+  rules::Flow flow(p, table, mask);
+  ReplayResult r = PlayFrom(player, [&] {
+    flow.StartLevel(p.Level);
+    if (watch.started) watch.started(p);
+    while (flow.Running()) {
+      flow.Tick(player.Tick(p));
+      if (watch.tickDone) watch.tickDone(p, flow.Running());
+    }
+  });
   r.reached = player.Reached(p);
   r.entry = table.entry;
   return r;

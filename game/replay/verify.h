@@ -34,6 +34,13 @@ struct ReplayWatch {
   bool startAsRecorded = false;
 };
 
+// The playfield as the recording's game found it: practice or not, the
+// level, lives, extra lives and score, and the best score to beat.
+void SetUpAsRecorded(rules::Playfield& p, const replay::Recording& rec);
+// Runs `play`, a game played from `player`, and tells how it ended: by the
+// game's own flow, or with the recording run out or out of step.
+ReplayResult PlayFrom(const replay::Player& player, const std::function<void()>& play);
+
 ReplayResult PlayRecordingHeadless(const replay::Recording& rec,
                                    const rules::CollisionMask& mask = rules::CollisionMask::Standard(),
                                    const ReplayWatch& watch = {});

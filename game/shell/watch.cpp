@@ -153,27 +153,18 @@ ReplayResult PlayRecording(Game& g, replay::Player& player) {
   s.HiScoreTable.Clear();
   const int first = FirstEntryOfSpeed(rec.speedDelay);
   for (int i = 0; i < 3; ++i) s.HiScoreTable[first + i] = rec.entriesBefore[std::size_t(i)];
-  s.play.HiScore = s.HiScoreTable[first].score;
+  SetUpAsRecorded(s.play, rec);
   ShowNumber(g.main.tHiScore, s.play.HiScore);
-  s.play.PracticeMode = rec.practice ? -1 : 0;
-  s.play.Level = rec.level;
-  s.play.Lives = rec.lives;
-  s.play.ExtraLives = rec.extraLives;
-  s.play.Score = rec.score;
   s.Running = -1;
   s.Mode = 1;
   s.LastTick = g.host.Ticks();
 
   ReplayResult r;
   try {
-    Command_Click(g, 1);
-    MainLoop(g);
-    r.kind = player.ended ? ReplayResult::Kind::Ended : ReplayResult::Kind::RanOut;
-  } catch (const replay::EndOfRecording&) {
-    r.kind = ReplayResult::Kind::RanOut;
-  } catch (const replay::OutOfStep& e) {
-    r.kind = ReplayResult::Kind::OutOfStep;
-    r.why = e.why;
+    r = PlayFrom(player, [&g] {
+      Command_Click(g, 1);
+      MainLoop(g);
+    });
   } catch (const ui::QuitRequested&) {
     r.kind = ReplayResult::Kind::Stopped;
   }
