@@ -135,13 +135,7 @@ bool Driver::Tick(const Keys& keys) {
 
   // The tick acts on the player's keys; the waits inside it look at the
   // host, where Down is held or comes a little later.
-  glinto::TickInput in;
-  in.left = keys.left;
-  in.right = keys.right;
-  in.pause = keys.up;
-  in.go = keys.down;
-  in.restart = keys.r;
-  in.quit = keys.q;
+  const glinto::TickInput in = keys.Input();
   host_.SetHeld(ui::Key::Down, keys.down);
   if (keys.up && !keys.down) host_.PressKey(ui::Key::Down, host_.Ticks() + 200 + std::uint32_t(ticks % 1800));
 

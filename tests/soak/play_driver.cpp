@@ -104,13 +104,7 @@ bool Driver::Tick(const Keys& keys) {
 
   // The tick acts on the player's keys; the waits inside it answer with
   // Down, at once when it is held.
-  rules::TickInput in;
-  in.left = keys.left;
-  in.right = keys.right;
-  in.pause = keys.up;
-  in.go = keys.down;
-  in.restart = keys.r;
-  in.quit = keys.q;
+  const rules::TickInput in = keys.Input();
   table.downHeld = keys.down;
   table.ticks = ticks;
 

@@ -168,6 +168,19 @@ std::string Checker::AfterTick() {
   return {};
 }
 
+// ---- Keys ----------------------------------------------------------------------
+
+rules::TickInput Keys::Input() const {
+  rules::TickInput in;
+  in.left = left;
+  in.right = right;
+  in.pause = up;
+  in.go = down;
+  in.restart = r;
+  in.quit = q;
+  return in;
+}
+
 // ---- Player --------------------------------------------------------------------
 
 std::uint32_t Player::Below(std::uint32_t n) {

@@ -76,6 +76,9 @@ class Checker {
 // What the player holds for the next tick.
 struct Keys {
   bool left = false, right = false, up = false, down = true, r = false, q = false;
+
+  // What the tick acts on: Up pauses, Down goes.
+  rules::TickInput Input() const;
 };
 
 // A player that mostly steers toward a brick it can use and sometimes
