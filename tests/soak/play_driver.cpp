@@ -62,7 +62,8 @@ std::string Checker::AfterGame(const PlayTable& table) {
   if (std::string b = Settled(); !b.empty()) return b;
   if (!table.ended) return "the game ended without its end";
   if (p_.PracticeMode != 0) return "still in practice after the game";
-  if (table.endScore != ExpectedScore()) return rulecheck::Say("the score the game ended with", table.endScore, long(ExpectedScore()));
+  if (table.endScore != ExpectedScore())
+    return rulecheck::Say("the score the game ended with", table.endScore, long(ExpectedScore()));
   return {};
 }
 
