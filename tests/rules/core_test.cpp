@@ -9,6 +9,7 @@
 
 #include "rules/flow.h"
 #include "rules/playfield.h"
+#include "tests/support/score_cases.h"
 
 namespace rules {
 namespace {
@@ -485,25 +486,9 @@ TEST(CoreMotion, WallsAndPushes) {
 }
 
 TEST(CoreScore, ExtraLivesAndTheBestScore) {
-  struct Case {
-    const char* what;
-    bool practice;
-    int score, hiScore, extraLives, lives;
-    std::vector<int> points;  // one AddScore each
-    int wantScore, wantHiScore, wantExtraLives, wantLives, newLives;
-  };
-  const Case cases[] = {
-      {"exactly 5000", false, 4997, 5000, 0, 3, {3}, 5000, 5000, 1, 4, 1},
-      {"4999 is not enough", false, 4996, 0, 0, 3, {3}, 4999, 4999, 0, 3, 0},
-      {"two multiples at once: one life now, one on the next call", false, 4990, 0, 0, 3, {5100, 3}, 10093, 10093, 2,
-       5, 2},
-      {"the next multiple after one already paid", false, 9997, 0, 1, 3, {3}, 10000, 10000, 2, 4, 1},
-      {"practice: the best score stays", true, 100, 50, 0, 2, {3}, 103, 50, 0, 2, 0},
-      {"practice: a new multiple resets the score", true, 4997, 0, 0, 2, {3}, 0, 0, 1, 2, 1},
-      {"practice: multiples already counted pay nothing", true, 9000, 0, 2, 2, {3}, 9003, 0, 2, 2, 0},
-      {"a new life is heard with the gate closed", false, 4999, 0, 0, 3, {3}, 5002, 5002, 1, 4, 1},
-  };
-  for (const Case& c : cases) {
+  std::vector<rulecheck::ScoreCase> cases = rulecheck::ScoreCases();
+  cases.push_back({"a new life is heard with the gate closed", false, 4999, 0, 0, 3, {3}, 5002, 5002, 1, 4, 1});
+  for (const rulecheck::ScoreCase& c : cases) {
     Playfield p;
     p.PracticeMode = c.practice ? -1 : 0;
     p.Score = c.score;

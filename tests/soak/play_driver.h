@@ -10,6 +10,7 @@
 
 #include "rules/flow.h"
 #include "rules/playfield.h"
+#include "tests/support/rule_checker.h"
 
 namespace soak {
 
@@ -49,59 +50,17 @@ class PlayTable final : public rules::Table {
   rules::Playfield* field = nullptr;
 };
 
-// Points of the brick a removed cell held.
-int PointsOf(std::uint8_t code);
+using rulecheck::HeapInUse;
+using rulecheck::Keys;
+using rulecheck::Player;
 
-// The rules that hold after every tick of a running game, checked against an
-// account kept from what the game did: the effects it played, the cells that
-// went, the level starts. The score must equal the points of the removed
-// bricks plus 10 per bonus step, with the resets of practice games.
-class Checker {
+// The game's rules after every tick, and at the game's end: nothing of it is
+// left in the playfield's game, and it ended with the score the account
+// holds.
+class Checker : public rulecheck::Checker {
  public:
-  explicit Checker(const rules::Playfield& p) : p_(p) {}
-
-  // Before the flow begins a game or a level.
-  void LevelStarting();
-  void GameStarting();
-  // A normal game moved on with points already earned.
-  void Carried(std::int32_t score, int extraLives);
-  // After each tick. Returns the first rule broken, empty when all hold.
-  std::string AfterTick();
-  // After the game has ended: nothing of it is left in the playfield's
-  // game, and it ended with the score the account holds.
+  using rulecheck::Checker::Checker;
   std::string AfterGame(const PlayTable& table);
-
-  // The flow's moments, told by the table.
-  void OnEffect(int effect);
-  void OnWaitForGo();
-
-  // The score the account expects.
-  std::int64_t ExpectedScore() const { return score_; }
-
-  struct Tally {
-    std::uint64_t levelStarts = 0, bonusSteps = 0, levelEnds = 0, deaths = 0, extraLives = 0, bricks = 0,
-                  startsOnBricks = 0;
-  } tally;
-
- private:
-  void Settle();  // counts the cells removed since the last look
-
-  const rules::Playfield& p_;
-  std::array<std::uint8_t, 80> seen_{};  // the grid at the last look
-  bool reloadComing_ = false;
-  // A start on a brick (never saved by the editor) lets the collision pass
-  // push the ball through a wall; the ball's place is then not checked.
-  bool startOnBrick_ = false;
-  std::string broken_;                 // a rule broken between two ticks
-  std::int64_t score_ = 0;
-  int lives_ = 0;
-  int extraLives_ = 0;
-  bool practice_ = false;
-};
-
-// What the player holds for the next tick.
-struct Keys {
-  bool left = false, right = false, up = false, down = true, r = false, q = false;
 };
 
 // Runs ticks as the main loop does: the bonus timer until the next tick is
@@ -128,25 +87,5 @@ class Driver {
  private:
   int speedDelay_ = 13;
 };
-
-// A player that mostly steers toward a brick it can use and sometimes
-// wanders, pauses, restarts or quits. Deterministic from its seed.
-class Player {
- public:
-  explicit Player(std::uint64_t seed) : state_(seed | 1) {}
-  Keys Next(const rules::Playfield& p, bool quitNow);
-  std::uint32_t Below(std::uint32_t n);  // uniform in 0..n-1
-
-  std::uint64_t pauses = 0, restarts = 0;
-
- private:
-  std::uint64_t state_;
-  int holdFor_ = 0;
-  int steer_ = 0;  // -1 left, 0 none, +1 right, 2 both
-  int pauseTicks_ = 0;
-};
-
-// Heap bytes in use now (the sanitizer's allocator when it runs).
-std::size_t HeapInUse();
 
 }  // namespace soak
