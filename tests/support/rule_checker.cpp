@@ -80,6 +80,8 @@ void Checker::OnWaitForGo() {
   // The level has just been loaded: what went before is no longer in the grid.
   seen_ = GridNow(p_);
   reloadComing_ = false;
+  lastY_ = p_.BallY;
+  leftThroughEdge_ = false;
   ++tally.levelStarts;
   startOnBrick_ = false;
   for (int dx : {0, 9})
@@ -127,7 +129,18 @@ std::string Checker::Settled() {
 std::string Checker::AfterTick() {
   const rules::Playfield& p = p_;
   if (std::string b = Settled(); !b.empty()) return b;
-  if (!startOnBrick_ && (p.BallX < 0 || p.BallX > rules::kRightWall || p.BallY < 0 || p.BallY > rules::kFloor))
+  // A push is not tested against a side wall until it ends, and the probes
+  // that push renew it while they still reach into the field: the ball may
+  // stand up to 16 px past a side wall before the wall takes it back.
+  constexpr int kPushReach = 16;
+  // The top and the floor are met by equality: a brick touched in the tick
+  // of a bounce can turn the ball back through the edge it just met, and it
+  // never comes back. That is the only way out at the top or bottom.
+  const bool inside = p.BallY >= 0 && p.BallY <= rules::kFloor;
+  leftThroughEdge_ = !inside && (leftThroughEdge_ || lastY_ == 0 || lastY_ == rules::kFloor);
+  lastY_ = p.BallY;
+  if (!startOnBrick_ && (p.BallX < -kPushReach || p.BallX > rules::kRightWall + kPushReach ||
+                         (!inside && !leftThroughEdge_)))
     return "ball outside the playfield at " + std::to_string(p.BallX) + ", " + std::to_string(p.BallY);
   if ((p.BallX & 1) || (p.BallY & 1)) return "ball on an odd pixel";  // the walls would never meet it
   if (p.BallDY != 2 && p.BallDY != -2) return Say("BallDY", p.BallDY, 2);

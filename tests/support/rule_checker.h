@@ -66,6 +66,10 @@ class Checker {
   // A start on a brick (never saved by the editor) lets the collision pass
   // push the ball through a wall; the ball's place is then not checked.
   bool startOnBrick_ = false;
+  // The ball's height at the last look, and whether it has left the field
+  // through the top or the floor.
+  int lastY_ = -1;
+  bool leftThroughEdge_ = false;
   std::string broken_;  // a rule broken between two ticks
   std::int64_t score_ = 0;
   int lives_ = 0;
