@@ -40,6 +40,25 @@ namespace {
 
 // Levels of the same make as the editor's: bricks in the upper rows, the
 // ball on an empty cell below them.
+// The player's keys for the next tick: runs of steering, now and then a
+// restart or a pause; the window's game and the core alone get the same.
+struct RandomKeys {
+  std::mt19937& rng;
+  bool left = false, right = false, restart = false, pause = false;
+  long steerFor = 0;
+  void Next() {
+    if (--steerFor <= 0) {
+      const unsigned r = rng() % 10;
+      left = r < 4;
+      right = r >= 4 && r < 8;
+      if (r == 9) left = right = true;
+      steerFor = 4 + long(rng() % 40);
+    }
+    restart = rng() % 40000 == 0;
+    pause = rng() % 20000 == 0;
+  }
+};
+
 void GenerateLevels(const std::string& folder, std::mt19937& rng) {
   const std::uint8_t kinds[] = {1, 1, 1, 2, 2, 3, 3, 4, 5, 6, 7, 8, 9, 10, 10, 11, 12, 13, 14, 15, 15};
   for (int n = 1; n <= rules::kLevelCount; ++n) {
@@ -134,23 +153,17 @@ int main(int argc, char** argv) {
     host.SetHeld(ui::Key::Down, true);  // every level start and pause goes on at once
     Command_Click(g, 1);
 
-    bool left = false, right = false;
-    long steerFor = 0, onLevel = 0;
+    RandomKeys keys{rng};
+    long onLevel = 0;
     std::int16_t level = s.play.Level;
     const auto t0 = std::chrono::steady_clock::now();
     const std::clock_t c0 = std::clock();
     for (long i = 0; i < ticks; ++i) {
-      if (--steerFor <= 0) {
-        const unsigned r = rng() % 10;
-        left = r < 4;
-        right = r >= 4 && r < 8;
-        if (r == 9) left = right = true;
-        steerFor = 4 + long(rng() % 40);
-      }
-      host.SetHeld(ui::Key::Left, left);
-      host.SetHeld(ui::Key::Right, right);
-      host.SetHeld(ui::Key::R, rng() % 40000 == 0);
-      host.SetHeld(ui::Key::Up, rng() % 20000 == 0);
+      keys.Next();
+      host.SetHeld(ui::Key::Left, keys.left);
+      host.SetHeld(ui::Key::Right, keys.right);
+      host.SetHeld(ui::Key::R, keys.restart);
+      host.SetHeld(ui::Key::Up, keys.pause);
 
       if (s.Mode != 2) {  // a level that could not start sent the game to the menu
         ++restarts;
@@ -194,24 +207,18 @@ int main(int argc, char** argv) {
     rules::Flow flow(p, table, rules::CollisionMask::Standard());
     rules::BeginGame(p);
     flow.StartGame();
-    bool left = false, right = false;
-    long steerFor = 0, onLevel = 0, sinceStep = 0;
+    RandomKeys keys{rng};
+    long onLevel = 0, sinceStep = 0;
     std::int16_t level = p.Level;
     const std::clock_t c0 = std::clock();
     for (long i = 0; i < ticks; ++i) {
-      if (--steerFor <= 0) {
-        const unsigned r = rng() % 10;
-        left = r < 4;
-        right = r >= 4 && r < 8;
-        if (r == 9) left = right = true;
-        steerFor = 4 + long(rng() % 40);
-      }
+      keys.Next();
       rules::TickInput in;
-      in.left = left;
-      in.right = right;
+      in.left = keys.left;
+      in.right = keys.right;
       in.go = true;
-      in.restart = rng() % 40000 == 0;
-      in.pause = rng() % 20000 == 0;
+      in.restart = keys.restart;
+      in.pause = keys.pause;
       if (!flow.Running()) {
         rules::BeginGame(p);
         flow.StartGame();
