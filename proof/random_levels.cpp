@@ -7,24 +7,6 @@ namespace check {
 
 namespace {
 
-// splitmix64: small, fast and the same everywhere.
-class Draws {
- public:
-  explicit Draws(std::uint64_t seed) : state_(seed) {}
-  std::uint64_t Next() {
-    std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ull);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-    return z ^ (z >> 31);
-  }
-  // lo..hi, both included; the bias of a modulo over 64 bits is far below
-  // anything a measure of 200 levels could show.
-  int Between(int lo, int hi) { return lo + int(Next() % std::uint64_t(hi - lo + 1)); }
-
- private:
-  std::uint64_t state_;
-};
-
 lvl::LevelRecord OneLevel(Draws& d, const RandomLevelKinds& k) {
   lvl::LevelRecord level;
   // The cells in a random order; each brick takes the next free one.

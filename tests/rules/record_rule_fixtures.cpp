@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "proof/random_levels.h"
 #include "tests/rules/rule_harness.h"
 
 namespace {
@@ -17,22 +18,12 @@ namespace {
 using rulecases::Case;
 using namespace rulecases;
 
-// splitmix64: the same numbers on every machine and library.
-class Rng {
+// The random levels' draws: the same numbers on every machine and library.
+class Rng : public check::Draws {
  public:
-  explicit Rng(std::uint64_t seed) : s_(seed) {}
-  std::uint64_t Next() {
-    std::uint64_t z = (s_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
+  using Draws::Draws;
   int Below(int n) { return int(Next() % std::uint64_t(n)); }
-  int Between(int lo, int hi) { return lo + Below(hi - lo + 1); }
   bool Chance(int percent) { return Below(100) < percent; }
-
- private:
-  std::uint64_t s_;
 };
 
 // Ten rows of eight cells: '.' empty, hex digits the codes 0..15, 'z' a code
