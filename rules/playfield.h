@@ -37,7 +37,13 @@ inline constexpr std::int16_t kFullBonus = 122;  // the bar's width at a level s
 inline constexpr std::int16_t kEmptyBonus = 2;   // it never goes below
 inline constexpr std::int32_t kPointsPerLife = 5000;
 
+// The rules' versions: a game plays under the rules it began with, so that
+// a recording plays the same for ever. The second keeps the ball inside the
+// playfield and a pause keeps the bonus timer's phase.
+inline constexpr std::uint8_t kRulesVersion1 = 1, kRulesVersion2 = 2, kRulesNewest = kRulesVersion2;
+
 struct Playfield {
+  std::uint8_t Rules = kRulesNewest;
   // The grid with a one-cell border (columns -1 and 8, rows -1 and 10) that
   // is never written and reads empty.
   std::array<std::uint8_t, (kColumns + 2) * (kRows + 2)> GridBytes{};

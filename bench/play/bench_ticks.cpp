@@ -30,7 +30,7 @@
 #include "game/replay/recording.h"
 #include "game/shell/shell.h"
 #include "platform/headless/test_host.h"
-#include "rules/flow.h"
+#include "rules/game.h"
 #include "rules/field.h"
 
 namespace fs = std::filesystem;
@@ -74,31 +74,46 @@ void GenerateLevels(const std::string& folder, std::mt19937& rng) {
   }
 }
 
-// The flow's questions answered at once: the start key is always held, the
-// waits take no time, the levels come from the folder's files.
-class BenchTable final : public rules::Table {
- public:
-  explicit BenchTable(std::string folder) : folder_(std::move(folder)) {}
-  void Show(const rules::Playfield&, const rules::Events& ev) override { events += long(ev.size()); }
-  void Say(rules::Line) override {}
-  void Delay(std::int32_t) override {}
-  rules::TickInput WaitForGo(rules::WaitFor) override {
-    rules::TickInput go;
-    go.go = true;
-    return go;
-  }
-  void BonusTimer(bool on) override { timerOn = on; }
-  bool LoadLevel(std::int16_t level, lvl::LevelRecord& out) override {
-    return lvl::ReadLevelFile(folder_ + "/" + lvl::LevelFileName(level), out).ok();
-  }
-  std::int16_t LastLevel() const override { return rules::kLevelCount; }
-  void GameEnded(bool) override {}
-  void LoadFailed() override {}
-
+// A game stepped with nothing to wait for: the start key always held, the
+// waits taking no time, the levels from the folder's files.
+struct BenchGame {
+  explicit BenchGame(std::string folder) : folder_(std::move(folder)) {}
+  rules::Game g;
   long events = 0;
-  bool timerOn = false;
+
+  void Start() {
+    rules::BeginGame(g);
+    Settle();
+  }
+  void Tick(const rules::TickInput& in) {
+    rules::StepInput step;
+    step.keys = in;
+    step.now = g.LastTick + std::uint32_t(g.SpeedDelay);
+    events += long(rules::Step(g, step, rules::CollisionMask::Standard()).ev.size());
+    Settle();
+  }
+  void StartLevel(std::int16_t level) {
+    g.p.Level = level;
+    g.phase = rules::Phase::NeedLevel;
+    Settle();
+  }
 
  private:
+  void Settle() {
+    const auto& mask = rules::CollisionMask::Standard();
+    while (rules::Running(g) && g.phase != rules::Phase::Playing) {
+      if (g.phase == rules::Phase::NeedLevel) {
+        lvl::LevelRecord rec;
+        const bool ok = lvl::ReadLevelFile(folder_ + "/" + lvl::LevelFileName(g.p.Level), rec).ok();
+        events += long(rules::AnswerLevel(g, ok ? &rec : nullptr, mask).ev.size());
+        continue;
+      }
+      rules::StepInput step;
+      step.now = g.phase == rules::Phase::Waiting ? g.WaitUntil : g.LastTick;
+      step.keys.go = true;
+      events += long(rules::Step(g, step, mask).ev.size());
+    }
+  }
   std::string folder_;
 };
 
@@ -155,7 +170,7 @@ int main(int argc, char** argv) {
 
     RandomKeys keys{rng};
     long onLevel = 0;
-    std::int16_t level = s.play.Level;
+    std::int16_t level = s.game.p.Level;
     const auto t0 = std::chrono::steady_clock::now();
     const std::clock_t c0 = std::clock();
     for (long i = 0; i < ticks; ++i) {
@@ -168,29 +183,27 @@ int main(int argc, char** argv) {
       if (s.Mode != 2) {  // a level that could not start sent the game to the menu
         ++restarts;
         Command_Click(g, 1);
-        level = s.play.Level;
+        level = s.game.p.Level;
       }
-      if (s.play.Lives <= 1) s.play.Lives = 5;
-      const std::int16_t livesBefore = s.play.Lives;
+      if (s.game.p.Lives <= 1) s.game.p.Lives = 5;
+      const std::int16_t livesBefore = s.game.p.Lives;
 
       host.now += std::uint32_t(s.SpeedDelay);
-      s.LastTick = host.Ticks();
-      GameTick(g, TakeTickInput(g));
-      g.ui.Pump();  // the bonus timer
+      GameTick(g, TakeInput(g));
 
-      if (s.play.Lives < livesBefore) ++livesLost;
-      if (s.play.Level != level) {
+      if (s.game.p.Lives < livesBefore) ++livesLost;
+      if (s.game.p.Level != level) {
         ++cleared;
-        level = s.play.Level;
+        level = s.game.p.Level;
         onLevel = 0;
       } else if (++onLevel > 20'000) {
         ++skipped;
-        s.play.Level = std::int16_t(s.play.Level % rules::kLevelCount + 1);
-        level = s.play.Level;
+        s.game.p.Level = std::int16_t(s.game.p.Level % rules::kLevelCount + 1);
+        level = s.game.p.Level;
         onLevel = 0;
-        StartLevel(g, s.play.Level);
+        StartLevel(g, s.game.p.Level);
       }
-      if (s.play.BallX < 0 || s.play.BallX > 246 || s.play.BallY < 0 || s.play.BallY > 150) ++outside;
+      if (s.game.p.BallX < 0 || s.game.p.BallX > 246 || s.game.p.BallY < 0 || s.game.p.BallY > 150) ++outside;
     }
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     cpuSeconds = double(std::clock() - c0) / CLOCKS_PER_SEC;
@@ -202,13 +215,11 @@ int main(int argc, char** argv) {
   long coreCleared = 0, coreLivesLost = 0;
   const auto runCore = [&] {
     rng.seed(seed);
-    rules::Playfield p;
-    BenchTable table(folder + "/Levels");
-    rules::Flow flow(p, table, rules::CollisionMask::Standard());
-    rules::BeginGame(p);
-    flow.StartGame();
+    BenchGame game(folder + "/Levels");
+    rules::Playfield& p = game.g.p;
+    game.Start();
     RandomKeys keys{rng};
-    long onLevel = 0, sinceStep = 0;
+    long onLevel = 0;
     std::int16_t level = p.Level;
     const std::clock_t c0 = std::clock();
     for (long i = 0; i < ticks; ++i) {
@@ -219,30 +230,23 @@ int main(int argc, char** argv) {
       in.go = true;
       in.restart = keys.restart;
       in.pause = keys.pause;
-      if (!flow.Running()) {
-        rules::BeginGame(p);
-        flow.StartGame();
+      if (!rules::Running(game.g)) {
+        game.Start();
         level = p.Level;
       }
       if (p.Lives <= 1) p.Lives = 5;
       const std::int16_t livesBefore = p.Lives;
-      flow.Tick(in);
-      // The bonus timer, once a second of play at Normal speed.
-      if (table.timerOn && ++sinceStep >= 77) {
-        sinceStep = 0;
-        rules::TimerBonus_Timer(p);
-        if (!p.BonusRunning) table.timerOn = false;
-      }
+      // The bonus timer steps by the game's clock inside the step.
+      game.Tick(in);
       if (p.Lives < livesBefore) ++coreLivesLost;
       if (p.Level != level) {
         ++coreCleared;
         level = p.Level;
         onLevel = 0;
       } else if (++onLevel > 20'000) {
-        p.Level = std::int16_t(p.Level % 45 + 1);
-        level = p.Level;
+        level = std::int16_t(p.Level % 45 + 1);
         onLevel = 0;
-        flow.StartLevel(p.Level);
+        game.StartLevel(level);
       }
     }
     coreCpu = double(std::clock() - c0) / CLOCKS_PER_SEC;

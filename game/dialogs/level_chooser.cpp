@@ -152,13 +152,13 @@ void LevelChooser::Command_Click(int index) {
   GameState& s = g_.s;
   switch (index) {
     case 0:
-      s.play.PracticeMode = -1;
-      s.play.Level = LevelNumber();
+      s.game.p.PracticeMode = -1;
+      s.game.p.Level = LevelNumber();
       Hide();
       break;
     case 1:
-      s.play.PracticeMode = 0;
-      s.play.Level = 0;
+      s.game.p.PracticeMode = 0;
+      s.game.p.Level = 0;
       Hide();
       break;
     default:

@@ -8,6 +8,7 @@
 #include "game/play/play.h"
 #include "game/scores/hiscores.h"
 #include "game/shell/game.h"
+#include "game/state/level_sets.h"
 #include "game/replay/replays.h"
 #include "platform/files/command_line.h"
 #include "platform/text/language.h"
@@ -37,24 +38,20 @@ bool LoadLevel(Game& g, std::int16_t level, lvl::LevelRecord& rec) {
       path = lvl::FindFile(g.UserPath("Levels"), name);
     if (path.empty()) path = lvl::FindFile(g.Path("Levels"), name);
   }
-  lvl::ReadResult r;
-  if (g.player) {
-    // Played back from the bytes the recording carries, whatever the files hold now.
-    if (!g.player->Load(g.s.play, level, rec)) r = {lvl::ReadStatus::Unreadable, 0, "it could not be loaded when recorded"};
-  } else {
-    r = path.empty() ? lvl::ReadResult{lvl::ReadStatus::Missing, 0, "no such file"} : lvl::ReadLevelFile(path, rec);
-    if (g.recorder) g.recorder->Load(level, r.ok() ? &rec : nullptr);
-  }
-  if (!r.ok()) {
-    g.main.tMessage.caption =
-        Fill(r.status == lvl::ReadStatus::Missing ? Tr("Level file missing: %1") : Tr("Level file damaged: %1"), {name});
-    // The message line is gone with the next game; stderr keeps the reason.
-    std::fprintf(stderr, "%s: %s (%s%s)\n", files::ProgramName(), g.main.tMessage.caption.c_str(),
-                 path.empty() ? "" : (path + ": ").c_str(), r.reason.c_str());
-    g.ui.Refresh();
-    return false;
-  }
-  return true;
+  const lvl::ReadResult r =
+      path.empty() ? lvl::ReadResult{lvl::ReadStatus::Missing, 0, "no such file"} : lvl::ReadLevelFile(path, rec);
+  if (g.recorder) g.recorder->Load(level, r.ok() ? &rec : nullptr);
+  if (!r.ok()) SayLevelProblem(g, name, path, r);
+  return r.ok();
+}
+
+void SayLevelProblem(Game& g, const std::string& name, const std::string& path, const lvl::ReadResult& r) {
+  g.main.tMessage.caption =
+      Fill(r.status == lvl::ReadStatus::Missing ? Tr("Level file missing: %1") : Tr("Level file damaged: %1"), {name});
+  // The message line is gone with the next game; stderr keeps the reason.
+  std::fprintf(stderr, "%s: %s (%s%s)\n", files::ProgramName(), g.main.tMessage.caption.c_str(),
+               path.empty() ? "" : (path + ": ").c_str(), r.reason.c_str());
+  g.ui.Refresh();
 }
 
 std::string PracticeFileProblem(const std::string& path) {
@@ -87,7 +84,7 @@ void DrawShownBrick(const Game& g, px::Surface& target, int x, int y, std::uint8
 }
 
 void SyncBackBuffer(Game& g) {
-  const rules::Playfield& p = g.s.play;
+  const rules::Playfield& p = g.s.game.p;
   for (int col = 0; col < lvl::kColumns; ++col)
     for (int row = 0; row < lvl::kRows; ++row) {
       const std::size_t i = std::size_t(col + lvl::kColumns * row);
@@ -108,16 +105,23 @@ void ShowBricks(Game& g) {
   // the grid, so its marked sprite goes over the same cell.
   for (int col = 0; col < lvl::kColumns; ++col)
     for (int row = 0; row < lvl::kRows; ++row) {
-      const std::uint8_t code = g.s.play.Grid(col, row);
+      const std::uint8_t code = g.s.game.p.Grid(col, row);
       if (code >= lvl::kWhite && code <= lvl::kSelectBlue)
         w.iScreen.surface.Blit(32 * col, 16 * row, g.assets.markedBricks, 0, 16 * code, 32, 16);
     }
 }
 
 void ShowSelector(Game& g) {
-  g.main.iSelector.surface.Blit(0, 0, ShownBricks(g), 0, 16 * g.s.play.BallColour, 32, 16);
+  g.main.iSelector.surface.Blit(0, 0, ShownBricks(g), 0, 16 * g.s.game.p.BallColour, 32, 16);
 }
 
-void StartLevel(Game& g, std::int16_t level) { g.flow.StartLevel(level); }
+
+void StartLevel(Game& g, std::int16_t level) {
+  g.s.game.SpeedDelay = g.s.SpeedDelay;
+  g.s.game.LastLevel = std::int16_t(LastLevel(g));
+  g.s.game.p.Level = level;
+  g.s.game.phase = rules::Phase::NeedLevel;
+  RunFlow(g);
+}
 
 }  // namespace glinto

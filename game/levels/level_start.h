@@ -10,10 +10,12 @@ namespace glinto {
 
 class Game;
 
-// Reads the record of level `level` (from the recording when one is played,
-// else from the set's file). A missing or short file changes nothing, shows "Level file missing: LEV07.DAT" or
-// "Level file damaged: LEV07.DAT" in the message line and returns false.
+// Reads the record of level `level` from the set's file. A missing or short
+// file changes nothing, shows "Level file missing: LEV07.DAT" or "Level file
+// damaged: LEV07.DAT" in the message line and returns false.
 bool LoadLevel(Game& g, std::int16_t level, lvl::LevelRecord& out);
+// Says in the message line, and why on stderr, that a level cannot be played.
+void SayLevelProblem(Game& g, const std::string& name, const std::string& path, const lvl::ReadResult& r);
 
 // Why the file at `path` cannot be played with --practice (missing,
 // unreadable, short, or holding a cell code that is no brick); empty when it
@@ -42,9 +44,9 @@ void ShowSelector(Game& g);
 // The line that asks for the continue key at a level's start, naming the
 // key in force, or the pad's A when the last input came from a pad.
 std::string StartText(const Game& g, bool pad);
-// Starts an attempt at a level and returns once the player has pressed Down.
-// When the level cannot be loaded the game goes back to the menu screen
-// and StartLevel returns at once.
+// Starts an attempt at a level in the game being played and runs the flow
+// until the player has pressed Down (for tests that set a game up by hand).
+// When the level cannot be loaded the game goes back to the menu screen.
 void StartLevel(Game& g, std::int16_t level);
 
 }  // namespace glinto

@@ -1,12 +1,12 @@
-// The game around the rules core: the input sample of a tick, the waits for
-// a key, the sounds, and the window's side of the game flow (what the flow
-// asks of the program: the clock, the keys, the level files, the pictures).
+// The game around the rules core: the input sample, the sounds, and the
+// window's side of a game: the main loop's pass that steps the game value
+// and shows what each step did.
 #pragma once
 #include <cstdint>
 
 #include "game/play/game_keys.h"
 #include "platform/keys.h"
-#include "rules/flow.h"
+#include "rules/game.h"
 
 namespace glinto {
 
@@ -31,13 +31,6 @@ using rules::kEndGameSound;
 TickInput InputFromKeys(const ui::KeySample& sample, const GameKeys& keys = {});
 // Takes the sample of this moment from the host and keeps it in g.input.
 const TickInput& TakeInput(Game& g);
-// The sample of a game tick: the keys', the recording's when one is played;
-// a recording takes it down.
-const TickInput& TakeTickInput(Game& g);
-// Waits, handling events, until go or quit is held or tapped; a tap from
-// before the wait began does not count, a key held since then does. Returns
-// false for quit: the caller ends the game.
-bool WaitForGo(Game& g);
 
 // File of an effect, relative to the program's folder ("Wavs/Bounce.wav").
 const char* EffectFile(std::int32_t n);
@@ -49,37 +42,30 @@ void PlaySounds(Game& g, const rules::Events& ev);
 void StartMusic(Game& g);
 void ToggleMusicMute(Game& g);
 
-// One tick of the loop acting on `in`, with all it leads to, then the frame.
+// A game begins on g.s.game (its practice mode and level set): its speed
+// and set from the menu, its first level asked for. The main loop's passes
+// play it.
+void BeginGame(Game& g);
+// One pass of the main loop in a game: answers a level asked for, steps the
+// game where something is due (the keys taken only then), shows what the
+// step did. Returns when something is next due without a key.
+std::uint32_t GamePass(Game& g);
+// The flow's timed wait (g.s.game is Waiting): busy, as the game has always
+// waited there.
+void GameWait(Game& g);
+// What the step did, shown: sounds, panel, message line, the level drawn,
+// the wipe, the frame once a tick is whole, the table at the game's end.
+void ShowStep(Game& g, const rules::StepResult& r);
+// Runs passes until play goes on (true) or the game has ended: what the
+// main loop does between two ticks, for those that play a tick at a time.
+bool RunFlow(Game& g);
+// One tick acting on `in`, now, with all it leads to (tests, benchmarks).
 void GameTick(Game& g, const TickInput& in);
 // The playfield as the player sees it: the bricks and the ball over them.
 void DrawFrame(Game& g);
 // Adds points as a brick or the tally does (tests and the practice reset).
 void AddScore(Game& g, std::int32_t points);
-// The bonus timer's tick: taken down by a recording, left to it when one plays.
-void BonusTimerFires(Game& g);
-// A pause of the game flow: no events are handled meanwhile.
-void Delay(Game& g, std::int32_t ms);
-
-// What the flow asks of the game's window.
-class GameTable final : public rules::Table {
- public:
-  explicit GameTable(Game& g) : g_(g) {}
-  void Show(const rules::Playfield& p, const rules::Events& ev) override;
-  void Say(rules::Line line) override;
-  void Delay(std::int32_t ms) override;
-  TickInput WaitForGo(rules::WaitFor why) override;
-  void BonusTimer(bool on) override;
-  bool LoadLevel(std::int16_t level, lvl::LevelRecord& out) override;
-  std::int16_t LastLevel() const override;
-  void LevelStarted() override;
-  void LevelEnding() override;
-  void GameEnding() override;
-  void WipeStep(int i) override;
-  void GameEnded(bool practice) override;
-  void LoadFailed() override;
-
- private:
-  Game& g_;
-};
+// A line of the tick log (GLINTO_TICK_LOG): the clock of the tick `at`.
+void LogTick(Game& g, const TickInput& in, std::uint32_t at);
 
 }  // namespace glinto

@@ -17,7 +17,7 @@ const char* EffectFile(std::int32_t n) {
 
 void PlayEffect(Game& g, std::int32_t n) {
   rules::Events ev;
-  rules::Sound(g.s.play, rules::Effect(n), ev);
+  rules::Sound(g.s.game.p, rules::Effect(n), ev);
   PlaySounds(g, ev);
 }
 

@@ -1,5 +1,4 @@
-// The tick as the game runs it: the input sample, the waits for a key, the
-// rules' tick and the frame.
+// The input sample the game's steps take, and the frame a tick leaves.
 #include "game/levels/level_start.h"
 #include "game/play/play.h"
 #include "game/shell/game.h"
@@ -28,55 +27,10 @@ const TickInput& TakeInput(Game& g) {
   return g.input;
 }
 
-const TickInput& TakeTickInput(Game& g) {
-  if (g.player) {
-    g.input = g.player->Tick(g.s.play);
-    return g.input;
-  }
-  TakeInput(g);
-  if (g.recorder) g.recorder->Tick(g.input);
-  return g.input;
-}
-
-bool WaitForGo(Game& g) {
-  if (g.player) {
-    if (g.player->onWait) g.player->onWait();
-    g.input = g.player->WaitEnd(g.s.play);
-    return g.input.go;
-  }
-  g.host.SettleKeys();
-  bool pad = g.ui.PadLast();
-  for (;;) {
-    // The start line names the key of the device the player has in hand.
-    if (g.ui.PadLast() != pad) {
-      if (g.main.tMessage.caption == StartText(g, pad)) {
-        g.main.tMessage.caption = StartText(g, !pad);
-        g.ui.Refresh();
-      }
-      pad = !pad;
-    }
-    const TickInput& in = TakeInput(g);
-    // A Down held through the wait starts at once even beside a held Q,
-    // which the next tick then reads; Q alone leaves without a start.
-    if (in.go || in.quit) {
-      if (g.recorder) g.recorder->WaitEnd(in);
-      return in.go;
-    }
-    g.ui.PumpUntil(g.host.Ticks() + 1000);
-  }
-}
-
-void GameTick(Game& g, const TickInput& in) {
-  g.flow.Tick(in);
-  g.input = g.flow.Input();
-  // A game that ended inside the tick has left its own picture.
-  if (g.s.Mode == 2) DrawFrame(g);
-}
-
 void DrawFrame(Game& g) {
   // Frames nobody sees are not drawn.
   if (!g.drawFrames) return;
-  const rules::Playfield& p = g.s.play;
+  const rules::Playfield& p = g.s.game.p;
   MainWindow& w = g.main;
   ShowBricks(g);
   const int sheetRow = (p.BallColour - 1) * (w.chkColor.value ? 1 : 0) * 10;

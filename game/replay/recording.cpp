@@ -143,6 +143,47 @@ ReadResult CheckStream(const Recording& r) {
   return {};
 }
 
+// Version 2: every step complete, and the steps and the clock within the
+// limits.
+ReadResult CheckSteps(const Recording& r) {
+  const std::vector<std::uint8_t>& st = r.stream;
+  std::uint64_t steps = 0, clock = 0, lastAdvance = 0;
+  bool anyStep = false;
+  const auto leb = [&st](std::size_t& i, std::uint64_t& out) {
+    out = 0;
+    for (int shift = 0;; shift += 7) {
+      if (i >= st.size() || shift > 28) return false;
+      const std::uint8_t b = st[i++];
+      out |= std::uint64_t(b & 0x7F) << shift;
+      if (!(b & 0x80)) return true;
+    }
+  };
+  for (std::size_t i = 0; i < st.size();) {
+    const std::uint8_t op = st[i++];
+    std::uint64_t n = 0;
+    if (op < 0x80) {
+      if (!leb(i, lastAdvance)) return Damaged("a step's record is cut short");
+      ++steps;
+      clock += lastAdvance;
+      anyStep = true;
+    } else if (op == kRepeat) {
+      if (!leb(i, n)) return Damaged("an input record is cut short");
+      if (!anyStep) return Damaged("a repeat before any step");
+      steps += n;
+      clock += n * lastAdvance;
+    } else if (op == kCheck) {
+      if (i + 4 > st.size()) return Damaged("a check's record is cut short");
+      i += 4;
+    } else {
+      return Damaged("an unknown input record");
+    }
+    if (steps > kMaxSteps) return Damaged("more than 10 hours of play");
+    // The game's clock never wraps within one recording.
+    if (clock > 0x7FFFFFFFull) return Damaged("a clock past what a game can run");
+  }
+  return {};
+}
+
 }  // namespace
 
 std::uint8_t SampleBits(bool left, bool right, bool pause, bool go, bool restart, bool quit, bool focusLost) {
@@ -152,13 +193,15 @@ std::uint8_t SampleBits(bool left, bool right, bool pause, bool go, bool restart
 
 std::vector<std::uint8_t> Encode(const Recording& r) {
   Writer w;
+  const bool v1 = r.version == kVersion1;
   w.Raw(kMagic, sizeof kMagic);
-  w.U16(kVersion);
+  w.U16(v1 ? kVersion1 : kVersion2);
   w.Text(r.setName);
   w.Text(r.setTitle);
   w.U16(std::uint16_t(r.lastLevel));
   w.U16(std::uint16_t(r.speedDelay));
   w.U8(std::uint8_t((r.colouredBall ? 1 : 0) | (r.practice ? 2 : 0)));
+  if (!v1) w.U8(r.rules);
   w.U16(std::uint16_t(r.level));
   w.U16(std::uint16_t(r.lives));
   w.U16(std::uint16_t(r.extraLives));
@@ -179,7 +222,7 @@ std::vector<std::uint8_t> Encode(const Recording& r) {
   w.Text(r.name);
   w.U16(std::uint16_t(r.entry));
   w.U8(r.closed ? 1 : 0);
-  w.U16(r.closedInDelay);
+  if (v1) w.U16(r.closedInDelay);
   w.U32(std::uint32_t(r.claim.score));
   w.U16(std::uint16_t(r.claim.level));
   w.U16(std::uint16_t(r.claim.lives));
@@ -195,15 +238,18 @@ ReadResult Decode(const std::vector<std::uint8_t>& bytes, Recording& out) {
     return {ReadStatus::Unreadable, "not a Glinto recording"};
   Reader head(bytes.data() + sizeof kMagic, 2);
   const std::uint16_t version = head.U16();
-  if (version != kVersion)
-    return {ReadStatus::Unreadable, "a recording of version " + std::to_string(version) + ", this game reads version " +
-                                        std::to_string(kVersion)};
+  if (version != kVersion1 && version != kVersion2)
+    return {ReadStatus::Unreadable, "a recording of version " + std::to_string(version) +
+                                        ", this game reads versions 1 and 2"};
   if (bytes.size() < sizeof kMagic + 2 + kHashSize) return Damaged("cut short");
   const std::size_t body = bytes.size() - kHashSize;
   if (std::memcmp(Sha256(bytes.data(), body).data(), bytes.data() + body, kHashSize) != 0)
     return Damaged("its checksum does not match: altered or cut short");
 
   Recording r;
+  r.version = version;
+  const bool v1 = version == kVersion1;
+  r.rules = v1 ? rules::kRulesVersion1 : std::uint8_t(0);
   Reader in(bytes.data() + sizeof kMagic + 2, body - sizeof kMagic - 2);
   r.setName = in.Text();
   r.setTitle = in.Text();
@@ -212,6 +258,7 @@ ReadResult Decode(const std::vector<std::uint8_t>& bytes, Recording& out) {
   const std::uint8_t flags = in.U8();
   r.colouredBall = flags & 1;
   r.practice = flags & 2;
+  if (!v1) r.rules = in.U8();
   r.level = std::int16_t(in.U16());
   r.lives = std::int16_t(in.U16());
   r.extraLives = std::int16_t(in.U16());
@@ -235,7 +282,7 @@ ReadResult Decode(const std::vector<std::uint8_t>& bytes, Recording& out) {
   r.name = in.Text();
   r.entry = std::int16_t(in.U16());
   r.closed = in.U8() != 0;
-  r.closedInDelay = in.U16();
+  if (v1) r.closedInDelay = in.U16();
   r.claim.score = std::int32_t(in.U32());
   r.claim.level = std::int16_t(in.U16());
   r.claim.lives = std::int16_t(in.U16());
@@ -248,7 +295,10 @@ ReadResult Decode(const std::vector<std::uint8_t>& bytes, Recording& out) {
   if (r.entry < 0 || r.entry > 12) return Damaged("a high-score entry out of range");
   if (std::uint64_t(r.claim.ticks) * std::uint64_t(r.speedDelay) > kMaxPlayMs)
     return Damaged("more than 10 hours of play");
-  if (ReadResult s = CheckStream(r); !s.ok()) return s;
+  if (r.rules < rules::kRulesVersion1 || r.rules > rules::kRulesNewest)
+    return {ReadStatus::Unreadable, "played under rules of version " + std::to_string(r.rules) +
+                                        ", this game knows versions 1 to " + std::to_string(rules::kRulesNewest)};
+  if (ReadResult s = v1 ? CheckStream(r) : CheckSteps(r); !s.ok()) return s;
   out = std::move(r);
   return {};
 }

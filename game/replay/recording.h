@@ -10,10 +10,22 @@
 #include "rules/level_file.h"
 #include "game/scores/hiscore_table.h"
 #include "rules/field.h"
+#include "rules/playfield.h"
 
 namespace glinto::replay {
 
-inline constexpr std::uint16_t kVersion = 1;
+// Version 1 holds the records of a game's flow (waits, timer steps, level
+// loads) and plays under the first rules; version 2 holds only what entered
+// each step (the keys and the clock's advance), names its rules, and checks
+// the game's state now and then. Both are read for ever; version 2 is written.
+inline constexpr std::uint16_t kVersion1 = 1, kVersion2 = 2, kVersion = kVersion2;
+// The rules new games are played under.
+inline constexpr std::uint8_t kRulesOfNewGames = rules::kRulesNewest;
+// A check of the game's state after every this many ticks (a few seconds).
+inline constexpr std::uint32_t kCheckEveryTicks = 256;
+// What ten hours of play at the fastest speed could step, with room for the
+// timer's steps and the waits between them.
+inline constexpr std::uint64_t kMaxSteps = 8'000'000;
 inline constexpr std::size_t kMaxFileBytes = 16u << 20;
 // Ten hours of play at the speed recorded.
 inline constexpr std::uint64_t kMaxPlayMs = 10ull * 3600 * 1000;
@@ -28,11 +40,14 @@ inline constexpr const char* kExtension = ".glr";
 
 // Records of the input stream.
 enum Op : std::uint8_t {
-  // 0x00..0x7F: the sample of one tick, its bits as SampleBits gives them.
-  kRepeat = 0x80,  // then a count (LEB128): the last tick's sample, that many ticks more
-  kWaitEnd = 0x81, // then the sample that ended a wait for a key
-  kTimer = 0x82,   // one step of the bonus timer, between two ticks
-  kLoad = 0x83,    // then the level number and the index of its bytes (0xFF: it could not be loaded)
+  // 0x00..0x7F: version 1, the sample of one tick, its bits as SampleBits
+  // gives them; version 2, the keys of one step, then the clock's advance
+  // since the step before in milliseconds (LEB128).
+  kRepeat = 0x80,  // then a count (LEB128): the last record, that many more
+  kWaitEnd = 0x81, // version 1: then the sample that ended a wait for a key
+  kTimer = 0x82,   // version 1: one step of the bonus timer, between two ticks
+  kLoad = 0x83,    // version 1: then the level number and the index of its bytes (0xFF: it could not be loaded)
+  kCheck = 0x84,   // version 2: then the game's checksum after the step before (4 bytes)
 };
 inline constexpr std::uint8_t kLoadFailed = 0xFF;
 
@@ -52,6 +67,8 @@ struct GameEnd {
 };
 
 struct Recording {
+  std::uint16_t version = kVersion;
+  std::uint8_t rules = kRulesOfNewGames;  // version 2: the rules it was played under
   std::string setName;             // the set's folder name; "" for the shipped levels
   std::string setTitle;            // what the menu showed
   std::int16_t lastLevel = rules::kLevelCount;  // the set's last level: where the game goes round
@@ -65,14 +82,16 @@ struct Recording {
   // The speed's three high-score entries before the game, so that its score
   // takes the same place when played back.
   std::array<HiScoreEntry, 3> entriesBefore{};
-  std::vector<LevelBytes> levels;  // each level file as it was loaded, once
+  // Each level file as it was loaded, once (version 2: one a number, and a
+  // number missing could not be loaded).
+  std::vector<LevelBytes> levels;
   std::vector<std::uint8_t> stream;
   // Trailer
   std::string name;                // typed for the high-score table
   std::int16_t entry = 0;          // the entry it took, 1..12, or 0
   bool closed = false;             // ended by the close box or a signal, not by the game
-  // Closed inside the n-th delay of the game flow after the last record (0:
-  // between records, where the next one would have come).
+  // Version 1: closed inside the n-th delay of the game flow after the last
+  // record (0: between records, where the next one would have come).
   std::uint16_t closedInDelay = 0;
   GameEnd claim;
 };

@@ -1,7 +1,6 @@
 // The game's side of recordings: the Recorder takes down what decides a game
-// as it is played; the Player feeds a recording back in its place, so the
-// game runs its own flow (level ends, lost lives, the high-score form) on the
-// recorded inputs instead of the keys and the clock.
+// as it is played (what entered each step, the levels it read); the Player
+// hands them back in its place.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -19,16 +18,15 @@ namespace glinto::replay {
 
 class Recorder {
  public:
-  // A game starts: its set, speed, switches and starting state.
+  // A game starts: its set, speed, switches, rules and starting state.
   void Begin(const Game& g);
   bool Active() const { return active_; }
-  void Tick(const TickInput& in);
-  void WaitEnd(const TickInput& in);
-  void Timer();
+  // A step that changed the game (one that did not is left out: it plays
+  // the same without it): the keys it was given and its clock; `after` is
+  // the game after it, checked every few seconds of play.
+  void Step(const rules::StepInput& in, const rules::StepResult& r, const rules::Game& after);
   // A level file read at a level start; nullptr when it could not be.
   void Load(int level, const lvl::LevelRecord* rec);
-  void DelayBegins();
-  void DelayEnds() { inDelay_ = false; }
   // The game ends (game over, or back to the menu): the end it claims.
   void End(const rules::Playfield& p);
   void Name(const std::string& name, int entry);
@@ -38,16 +36,16 @@ class Recorder {
   Recording Finish(const Game& g, bool closed);
 
  private:
-  void Op(std::uint8_t op);
   void FlushRepeat();
 
   Recording r_;
   bool active_ = false, ended_ = false;
-  int last_ = -1;              // the last tick's sample
-  std::uint64_t repeat_ = 0;   // ticks of it not written yet
+  std::uint32_t clock_ = 0;       // the game's clock at the last step
+  int lastBits_ = -1;             // the last step's keys and advance
+  std::uint32_t lastAdvance_ = 0;
+  std::uint64_t repeat_ = 0;      // steps like it not written yet
   std::uint32_t ticks_ = 0;
-  std::uint16_t delaysSince_ = 0;  // delays since the last record
-  bool inDelay_ = false;
+  std::uint32_t sinceCheck_ = 0;  // ticks since the last check
 };
 
 // The game's calls: each goes to the recorder or the player, whichever runs.

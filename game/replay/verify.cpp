@@ -1,59 +1,28 @@
 #include "game/replay/verify.h"
 
 #include "game/scores/hiscore_table.h"
-#include "rules/flow.h"
+#include "game/replay/timeline.h"
+#include "rules/game.h"
 
 namespace glinto {
 
-namespace {
-
-// The flow's questions answered from the recording.
-class RecordedTable final : public rules::Table {
- public:
-  RecordedTable(replay::Player& player, rules::Playfield& p, const ReplayWatch& watch)
-      : player_(player), p_(p), watch_(watch) {
-    const replay::Recording& rec = player.rec;
-    const int first = FirstEntryOfSpeed(rec.speedDelay);
-    for (int i = 0; i < 3; ++i) scores_[first + i] = rec.entriesBefore[std::size_t(i)];
+std::string ImpossibleStart(const replay::Recording& rec) {
+  if (rec.score != 0) return "a game that begins with " + std::to_string(rec.score) + " points";
+  if (!rec.practice) {
+    if (rec.level != 1) return "a game that begins at level " + std::to_string(rec.level);
+    if (rec.lives != 5 || rec.extraLives != 0) return "a game that begins with other lives than 5";
+    return {};
   }
-
-  void Show(const rules::Playfield& p, const rules::Events& ev) override {
-    if (watch_.events) watch_.events(p, ev);
-  }
-  void Say(rules::Line) override {}
-  void Delay(std::int32_t) override { player_.Delay(); }
-  rules::TickInput WaitForGo(rules::WaitFor) override { return player_.WaitEnd(p_); }
-  void BonusTimer(bool) override {}
-  bool LoadLevel(std::int16_t level, lvl::LevelRecord& out) override { return player_.Load(p_, level, out); }
-  std::int16_t LastLevel() const override { return player_.rec.lastLevel; }
-  void GameEnding() override { player_.End(p_); }
-  void GameEnded(bool practice) override {
-    if (!practice) TakeEntry();
-    p_.Score = 0;
-  }
-  void LoadFailed() override {
-    player_.End(p_);
-    if (p_.PracticeMode == 0 && p_.Score > 0) TakeEntry();
-    p_.Score = 0;
-    p_.PracticeMode = 0;
-  }
-
-  int entry = 0;
-
- private:
-  // The place the game's score takes in the table it carries.
-  void TakeEntry() {
-    const std::int16_t n = InsertHiScore(scores_, player_.rec.speedDelay, p_.Level, p_.Score);
-    if (n != 0) entry = player_.entry = n;
-  }
-
-  replay::Player& player_;
-  rules::Playfield& p_;
-  const ReplayWatch& watch_;
-  HiScoreTable scores_;
-};
-
-}  // namespace
+  // The most a game before could have earned: ten hours at the fastest speed,
+  // a gem's 100 points and more each tick.
+  constexpr std::int64_t kMostExtraLives =
+      std::int64_t(replay::kMaxPlayMs / 5) * 150 / rules::kPointsPerLife;
+  if (rec.extraLives < 0 || rec.extraLives > kMostExtraLives)
+    return "a practice game with " + std::to_string(rec.extraLives) + " extra lives";
+  if (rec.lives < 0 || rec.lives > 5 + rec.extraLives)
+    return "a practice game with " + std::to_string(rec.lives) + " lives";
+  return {};
+}
 
 bool MatchesClaim(const ReplayResult& r, const replay::Recording& rec) {
   // A game closed in its middle ends where its inputs run out; any other
@@ -65,48 +34,75 @@ bool MatchesClaim(const ReplayResult& r, const replay::Recording& rec) {
   return endOk && entryOk && r.reached == rec.claim;
 }
 
-void SetUpAsRecorded(rules::Playfield& p, const replay::Recording& rec) {
-  p.PracticeMode = rec.practice ? -1 : 0;
-  p.Level = rec.level;
-  p.Lives = rec.lives;
-  p.ExtraLives = rec.extraLives;
-  p.Score = rec.score;
-  // The best of the speed's group, which the recording carries.
-  p.HiScore = rec.entriesBefore[0].score;
-}
+namespace {
 
-ReplayResult PlayFrom(const replay::Player& player, const std::function<void()>& play) {
+// Plays moves from the player on `g` until the game ends or the recording
+// does; `done` hears every step's result.
+template <typename Done>
+ReplayResult Drive(replay::Player& player, rules::Game& g, const rules::CollisionMask& mask, Done done) {
   ReplayResult r;
-  try {
-    play();
-    r.kind = player.ended ? ReplayResult::Kind::Ended : ReplayResult::Kind::RanOut;
-  } catch (const replay::EndOfRecording&) {
-    r.kind = ReplayResult::Kind::RanOut;
-  } catch (const replay::OutOfStep& e) {
+  replay::Move::Kind last = replay::Move::Kind::Step;
+  rules::StepResult res;
+  while (replay::PlayMove(player, g, mask, last, &res)) done(res);
+  if (last == replay::Move::Kind::OutOfStep) {
     r.kind = ReplayResult::Kind::OutOfStep;
-    r.why = e.why;
+    r.why = player.why;
+  } else {
+    r.kind = player.ended && !rules::Running(g) ? ReplayResult::Kind::Ended : ReplayResult::Kind::RanOut;
   }
   return r;
 }
 
+}  // namespace
+
 ReplayResult PlayRecordingHeadless(const replay::Recording& rec, const rules::CollisionMask& mask,
                                    const ReplayWatch& watch) {
   replay::Player player(rec);
-  rules::Playfield p;
-  SetUpAsRecorded(p, rec);
-  if (!watch.startAsRecorded) rules::BeginGame(p);
-  RecordedTable table(player, p, watch);
-  rules::Flow flow(p, table, mask);
-  ReplayResult r = PlayFrom(player, [&] {
-    flow.StartLevel(p.Level);
-    if (watch.started) watch.started(p);
-    while (flow.Running()) {
-      flow.Tick(player.Tick(p));
-      if (watch.tickDone) watch.tickDone(p, flow.Running());
+  rules::Game g = replay::GameAsRecorded(rec);
+  rules::Playfield& p = g.p;
+  if (watch.startAsRecorded) {
+    p.Resume = 0;
+    g.phase = rules::Phase::NeedLevel;
+  } else {
+    rules::BeginGame(g);
+  }
+  // The table the recording carries, for the place its score takes.
+  HiScoreTable scores;
+  const int first = FirstEntryOfSpeed(rec.speedDelay);
+  for (int i = 0; i < 3; ++i) scores[first + i] = rec.entriesBefore[std::size_t(i)];
+  int entry = 0;
+  const auto takeEntry = [&] {
+    const std::int16_t n = InsertHiScore(scores, rec.speedDelay, p.Level, p.Score);
+    if (n != 0) entry = player.entry = n;
+  };
+  bool started = false, inTick = false;
+  ReplayResult r = Drive(player, g, mask, [&](const rules::StepResult& res) {
+    if (watch.events && !res.ev.empty()) watch.events(p, res.ev);
+    if (res.ending == rules::Ending::Ended) {
+      if (!res.practiceEnded) takeEntry();
+      p.Score = 0;
+    } else if (res.ending == rules::Ending::LoadFailed) {
+      if (p.PracticeMode == 0 && p.Score > 0) takeEntry();
+      p.Score = 0;
+      p.PracticeMode = 0;
+    }
+    const bool settled = g.phase == rules::Phase::Playing || g.phase == rules::Phase::Over;
+    // The first level has started once its wait is over (or the game is).
+    if (!started && settled) {
+      started = true;
+      if (watch.started) watch.started(p);
+      return;
+    }
+    // A tick is done once all it led to (a pause, a lost life, a level's
+    // end) is over and play goes on, or the game has ended.
+    if (res.ticked) inTick = true;
+    if (inTick && settled) {
+      inTick = false;
+      if (watch.tickDone) watch.tickDone(p, rules::Running(g));
     }
   });
   r.reached = player.Reached(p);
-  r.entry = table.entry;
+  r.entry = entry;
   return r;
 }
 

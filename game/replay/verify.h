@@ -1,7 +1,7 @@
 // A recording played by the rules alone, without a window: what its game
-// reaches, and whether that is the end the recording claims. The game's
-// own flow runs as in the window; the recording stands in for the keys, the
-// clock and the level files.
+// reaches, and whether that is the end the recording claims. The game is
+// stepped as in the window; the recording stands in for the keys, the clock
+// and the level files.
 #pragma once
 #include <functional>
 #include <string>
@@ -20,11 +20,17 @@ struct ReplayResult {
   std::string why;  // for OutOfStep
 };
 
+// Why the game could never have begun as the recording says (empty when it
+// could): a normal game begins at level 1 with 5 lives and no score; a
+// practice game with no score, and the lives and extra lives a game before
+// it could have left.
+std::string ImpossibleStart(const replay::Recording& rec);
+
 // What the verifier concludes: the end reached is the one claimed.
 bool MatchesClaim(const ReplayResult& r, const replay::Recording& rec);
 
-// Lets a test look on: the events of every step of the flow, the state once
-// the first level has started and after every tick of the loop.
+// Lets a test look on: the events of every step, the state once the first
+// level has started and after every tick with all it led to.
 struct ReplayWatch {
   std::function<void(const rules::Playfield&, const rules::Events&)> events;
   std::function<void(const rules::Playfield&)> started;
@@ -33,13 +39,6 @@ struct ReplayWatch {
   // game part way does; a real game always begins as a new game.
   bool startAsRecorded = false;
 };
-
-// The playfield as the recording's game found it: practice or not, the
-// level, lives, extra lives and score, and the best score to beat.
-void SetUpAsRecorded(rules::Playfield& p, const replay::Recording& rec);
-// Runs `play`, a game played from `player`, and tells how it ended: by the
-// game's own flow, or with the recording run out or out of step.
-ReplayResult PlayFrom(const replay::Player& player, const std::function<void()>& play);
 
 ReplayResult PlayRecordingHeadless(const replay::Recording& rec,
                                    const rules::CollisionMask& mask = rules::CollisionMask::Standard(),

@@ -328,7 +328,7 @@ bool SaveHiScores(Game& g) {
 }
 
 std::int16_t InsertHiScore(Game& g, std::int32_t score) {
-  return InsertHiScore(g.s.HiScoreTable, g.s.SpeedDelay, g.s.play.Level, score);
+  return InsertHiScore(g.s.HiScoreTable, g.s.SpeedDelay, g.s.game.p.Level, score);
 }
 
 }  // namespace glinto

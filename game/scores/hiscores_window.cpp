@@ -122,8 +122,8 @@ void HiScoresWindow::Form_Activate() {
   Selected = 0;
   cmdWatch.visible = !g_.player;
 
-  NewEntry = InsertHiScore(g_, s.play.Score);
-  if (NewEntry != 0 && s.play.PracticeMode == 0) {
+  NewEntry = InsertHiScore(g_, s.game.p.Score);
+  if (NewEntry != 0 && s.game.p.PracticeMode == 0) {
     Command.enabled = false;
     tName.rect.y = 35 * ((NewEntry - 1) / 3) + 17 * NewEntry + 20;
     tName.SetText("");
@@ -173,7 +173,7 @@ void HiScoresWindow::tName_Enter() {
   tName.text = first == std::string::npos
                    ? std::string()
                    : tName.text.substr(first, tName.text.find_last_not_of(' ') - first + 1);
-  if (NewEntry >= 1 && NewEntry <= 12) s.HiScoreTable[NewEntry] = HiScoreEntry{tName.text, s.play.Level, s.play.Score};
+  if (NewEntry >= 1 && NewEntry <= 12) s.HiScoreTable[NewEntry] = HiScoreEntry{tName.text, s.game.p.Level, s.game.p.Score};
   if (g_.recorder) g_.recorder->Name(tName.text, NewEntry);
 
   // A recording played never touches the player's table.

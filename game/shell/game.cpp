@@ -67,8 +67,8 @@ Game::~Game() {
 void ShowNumber(ui::Label& label, long value) { label.caption = std::to_string(value); }
 
 void ShowBestOfSpeed(Game& g) {
-  g.s.play.HiScore = g.s.HiScoreTable[FirstEntryOfSpeed(g.s.SpeedDelay)].score;
-  ShowNumber(g.main.tHiScore, g.s.play.HiScore);
+  g.s.game.p.HiScore = g.s.HiScoreTable[FirstEntryOfSpeed(g.s.SpeedDelay)].score;
+  ShowNumber(g.main.tHiScore, g.s.game.p.HiScore);
 }
 
 }  // namespace glinto

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "game/shell/assets.h"
@@ -42,9 +43,20 @@ class Game {
   MainWindow main;
   // What the collision pass feels: the solid pixels of the brick sheet.
   rules::CollisionMask mask;
-  // The flow of a game, asking the window for what is not a rule.
-  GameTable table{*this};
-  rules::Flow flow{s.play, table, mask};
+  // The window's side of the game being played: a tick taken whose frame is
+  // not drawn yet (it is, once all the tick led to is over), the device the
+  // start line names, and while a recording is watched, when a wait for a
+  // key has been shown long enough.
+  bool tickOpen = false;
+  std::uint32_t ticksPlayed = 0;
+  bool startPad = false;
+  std::uint32_t waitShownUntil = 0;
+  // The window's clock less the game's (a recording watched runs on its own).
+  std::uint32_t clockOffset = 0;
+  // The recording's next move, until the window's clock reaches it.
+  std::optional<replay::Move> pending;
+  // Each level as this game first read it.
+  std::array<std::optional<lvl::LevelRecord>, 100> levelsThisGame{};
   // The sprite of each cell the back buffer holds now.
   std::array<std::uint8_t, lvl::kCellCount> backBufferCells{};
 
@@ -90,6 +102,10 @@ class Game {
   // Plays a recording in place of the keys and the clock (--replay,
   // --verify-replay); the player's files are then never written.
   replay::Player* player = nullptr;
+  // Why the recording watched stopped before its game's end (RanOut,
+  // OutOfStep); Step while it has not.
+  replay::Move::Kind watchStop = replay::Move::Kind::Step;
+  std::string watchWhy;
 
   // One line per game tick with the clock and the steering keys it saw, for
   // the timing benchmarks; only when GLINTO_TICK_LOG names a file.

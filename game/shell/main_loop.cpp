@@ -52,17 +52,17 @@ bool Elapsed(std::uint32_t now, std::uint32_t since, std::int32_t ms) {
   return std::int32_t(now - since) >= ms;
 }
 
+}  // namespace
+
 // A line of the tick log: the game's clock, the steady clock in
 // microseconds (for comparing with another process's clock) and the steering
 // keys the tick saw (1 Left, 2 Right).
-void LogTick(Game& g, const TickInput& in) {
+void LogTick(Game& g, const TickInput& in, std::uint32_t at) {
   const long long us =
       std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
           .count();
-  std::fprintf(g.tickLog, "%u %lld %d\n", unsigned(g.s.LastTick), us, (in.left ? 1 : 0) | (in.right ? 2 : 0));
+  std::fprintf(g.tickLog, "%u %lld %d\n", unsigned(at), us, (in.left ? 1 : 0) | (in.right ? 2 : 0));
 }
-
-}  // namespace
 
 std::string WindowTitle(const Game& g) {
   if (g.practiceFile.empty() || (g.practiceNumber == 0 && g.practiceTitle.empty())) return kTitle;
@@ -120,15 +120,15 @@ void ChooseStartSet(Game& g, const std::string& remembered) {
 
 void StartPracticeFile(Game& g) {
   GameState& s = g.s;
-  s.play.PracticeMode = -1;
+  s.game.p.PracticeMode = -1;
   // The level number shown is the one the editor passes, else the file's
   // own when it is named like a shipped level (LEV07.DAT), otherwise 1.
   const std::string name = std::filesystem::path(g.practiceFile).filename().string();
-  s.play.Level = std::int16_t(g.practiceNumber > 0 ? g.practiceNumber : 1);
+  s.game.p.Level = std::int16_t(g.practiceNumber > 0 ? g.practiceNumber : 1);
   if (g.practiceNumber == 0 && name.size() == 9 && (name[0] == 'L' || name[0] == 'l') && std::isdigit((unsigned char)name[3]) &&
       std::isdigit((unsigned char)name[4])) {
     const int n = (name[3] - '0') * 10 + (name[4] - '0');
-    if (n >= 1 && n <= rules::kLevelCount) s.play.Level = std::int16_t(n);
+    if (n >= 1 && n <= rules::kLevelCount) s.game.p.Level = std::int16_t(n);
   }
   Command_Click(g, 1);
 }
@@ -152,14 +152,11 @@ void MainLoop(Game& g) {
       }
       due = s.LastTick + 25;
     } else if (s.Mode == 2) {
-      if (Elapsed(now, s.LastTick, s.SpeedDelay)) {
-        s.LastTick = g.host.Ticks();
-        const TickInput& in = TakeTickInput(g);
-        if (g.tickLog) LogTick(g, in);
-        GameTick(g, in);
-        g.ui.Refresh();
+      due = GamePass(g);
+      if (s.Mode == 2 && s.Running == -1 && s.game.phase == rules::Phase::Waiting) {
+        GameWait(g);
+        continue;
       }
-      due = s.LastTick + std::uint32_t(s.SpeedDelay);
     }
     // Wait inside the pump for the next frame or tick rather than spinning.
     g.ui.PumpUntil(due);
@@ -235,20 +232,20 @@ void Command_Click(Game& g, int index) {
     case 1:
       w.iCommands.visible = false;
       w.iScreen.drawWidth = 2;
-      if (s.play.PracticeMode) {
+      if (s.game.p.PracticeMode) {
         w.tLives.caption = "-";
         w.tHiScore.caption = "-";
       }
-      rules::BeginGame(s.play);
-      if (!s.play.PracticeMode) ShowNumber(w.tLives, s.play.Lives);
+      // The main loop plays it from here.
+      BeginGame(g);
+      if (!s.game.p.PracticeMode) ShowNumber(w.tLives, s.game.p.Lives);
       w.tScore.caption = "0";
       s.Mode = 2;
       if (g.recorder) g.recorder->Begin(g);
-      g.flow.StartLevel(s.play.Level);
       break;
     case 2:
       ShowLevelChooser(g);
-      if (s.play.PracticeMode) Command_Click(g, 1);
+      if (s.game.p.PracticeMode) Command_Click(g, 1);
       break;
     case 3:
       ShowHiScores(g);

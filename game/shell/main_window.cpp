@@ -29,7 +29,7 @@ constexpr CommandLook kCommands[7] = {
 };
 }  // namespace
 
-MainWindow::MainWindow(Game& g) : ui::Form(g.ui, "frmMain", 640, 480), TimerBonus(g.ui, 1000) {
+MainWindow::MainWindow(Game& g) : ui::Form(g.ui, "frmMain", 640, 480) {
   const Assets& a = g.assets;
 
   Shape3.borderColor = kGrey;
@@ -98,7 +98,6 @@ MainWindow::MainWindow(Game& g) : ui::Form(g.ui, "frmMain", 640, 480), TimerBonu
     Add(*c);
 
   KeyDown = [&g](ui::Key k, int mods) { Form_KeyDown(g, k, mods); };
-  TimerBonus.Tick = [&g] { BonusTimerFires(g); };
 }
 
 }  // namespace glinto

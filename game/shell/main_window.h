@@ -42,7 +42,6 @@ class MainWindow : public ui::Form {
 
   // The back buffer: the bricks as the playfield shows them, without the ball.
   px::Surface iTemp{rules::kFieldWidth, rules::kFieldHeight};
-  ui::Timer TimerBonus;
 
   // The bar shows the bonus by its width.
   void SetBonusWidth(int w) { iBonusBar.rect.w = w; }

@@ -13,8 +13,6 @@ namespace glinto {
 namespace {
 constexpr std::uint32_t kPausedPoll = 100;
 constexpr int kFast = 4;
-// A wait for a key shows its message this long before the recorded key ends it.
-constexpr std::uint32_t kWaitShownMs = 1000;
 
 bool Reached(std::uint32_t now, std::uint32_t until) { return std::int32_t(now - until) >= 0; }
 }  // namespace
@@ -124,10 +122,6 @@ ReplayResult WatchRecording(ui::Host& host, const files::Layout& layout, const r
     watch.MessageBox(box);
   }
   replay::Player player(rec);
-  player.onWait = [&g] {
-    g.ui.RefreshNow();
-    g.ui.SleepUntil(g.host.Ticks() + kWaitShownMs);
-  };
   const ReplayResult r = PlayRecording(g, player);
   g.main.Hide();
   if (closed) *closed = watch.closed && !watch.stoppedByViewer;
@@ -153,25 +147,31 @@ ReplayResult PlayRecording(Game& g, replay::Player& player) {
   s.HiScoreTable.Clear();
   const int first = FirstEntryOfSpeed(rec.speedDelay);
   for (int i = 0; i < 3; ++i) s.HiScoreTable[first + i] = rec.entriesBefore[std::size_t(i)];
-  SetUpAsRecorded(s.play, rec);
-  ShowNumber(g.main.tHiScore, s.play.HiScore);
+  s.game = replay::GameAsRecorded(rec);
+  ShowNumber(g.main.tHiScore, s.game.p.HiScore);
   s.Running = -1;
   s.Mode = 1;
   s.LastTick = g.host.Ticks();
+  g.watchStop = replay::Move::Kind::Step;
 
   ReplayResult r;
   try {
-    r = PlayFrom(player, [&g] {
-      Command_Click(g, 1);
-      MainLoop(g);
-    });
+    Command_Click(g, 1);
+    MainLoop(g);
+    switch (g.watchStop) {
+      case replay::Move::Kind::RanOut: r.kind = ReplayResult::Kind::RanOut; break;
+      case replay::Move::Kind::OutOfStep:
+        r.kind = ReplayResult::Kind::OutOfStep;
+        r.why = g.watchWhy;
+        break;
+      default: r.kind = player.ended ? ReplayResult::Kind::Ended : ReplayResult::Kind::RanOut; break;
+    }
   } catch (const ui::QuitRequested&) {
     r.kind = ReplayResult::Kind::Stopped;
   }
-  r.reached = player.Reached(g.s.play);
+  r.reached = player.Reached(g.s.game.p);
   r.entry = player.entry;
   g.player = nullptr;
-  g.main.TimerBonus.SetEnabled(false);
   return r;
 }
 

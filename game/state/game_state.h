@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/scores/hiscore_table.h"
-#include "rules/playfield.h"
+#include "rules/game.h"
 
 namespace glinto {
 
@@ -30,10 +30,10 @@ struct GameState {
   std::int16_t Running = 0;
   std::int16_t Mode = 0;         // 1 menu screen, 2 a game runs
   std::int16_t SpeedDelay = 0;   // 5, 9, 13 or 17 ms between ticks
-  std::uint32_t LastTick = 0;    // clock of the last frame, tick or wait
+  std::uint32_t LastTick = 0;    // clock of the last menu frame
 
-  // The playfield and the game's progress: the rules core's own state.
-  rules::Playfield play;
+  // The game being played: the rules core's playfield and the flow's phase.
+  rules::Game game;
 
   ::glinto::HiScoreTable HiScoreTable;
 

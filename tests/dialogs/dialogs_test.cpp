@@ -87,7 +87,7 @@ TEST(LevelChooser, FirstOpeningShowsLevelOneAndStepsStayWithinOneToFortyFive) {
     ShowLevelChooser(g);
     LevelChooser& w = Chooser(g);
     EXPECT_FALSE(w.Visible()) << c.what;
-    EXPECT_EQ(g.s.play.Level, c.level) << c.what;
+    EXPECT_EQ(g.s.game.p.Level, c.level) << c.what;
     EXPECT_EQ(w.tLevel.caption, std::to_string(c.level)) << c.what;
     EXPECT_TRUE(ShowsLevel(g, w.iScreen.surface, c.level)) << c.what;
     EXPECT_EQ(f.host.Pending(), 0u) << c.what << ": every key was read while it was open";
@@ -103,12 +103,12 @@ TEST(LevelChooser, OkChoosesAPracticeLevelAndCancelClearsBoth) {
   for (const Case& c : cases) {
     GameFixture f;
     Game& g = StartWithLevels(f);
-    g.s.play.PracticeMode = c.practiceBefore;
-    g.s.play.Level = 7;
+    g.s.game.p.PracticeMode = c.practiceBefore;
+    g.s.game.p.Level = 7;
     ScriptKeys(f.host, {Key::Right, Key::Right, c.close});
     ShowLevelChooser(g);
-    EXPECT_EQ(g.s.play.PracticeMode, c.practice);
-    EXPECT_EQ(g.s.play.Level, c.level);
+    EXPECT_EQ(g.s.game.p.PracticeMode, c.practice);
+    EXPECT_EQ(g.s.game.p.Level, c.level);
     EXPECT_EQ(g.s.Mode, 1);
   }
 }
@@ -118,39 +118,39 @@ TEST(LevelChooser, ReopensOnTheLevelChosenLastTime) {
   Game& g = StartWithLevels(f);
   ScriptKeys(f.host, Repeat(Key::Right, 11, {Key::Enter}));
   ShowLevelChooser(g);
-  ASSERT_EQ(g.s.play.Level, 12);
+  ASSERT_EQ(g.s.game.p.Level, 12);
   const ui::Form* first = g.frmLevel.get();
   // A game in between loads other levels into the grid.
   lvl::LevelRecord rec;
   ASSERT_TRUE(LoadLevel(g, 30, rec));
-  rules::StartLevel(g.s.play, rec);
-  g.s.play.Level = 30;
+  rules::StartLevel(g.s.game.p, rec);
+  g.s.game.p.Level = 30;
 
   ScriptKeys(f.host, {Key::Enter});
   ShowLevelChooser(g);
   EXPECT_EQ(g.frmLevel.get(), first) << "kept, not made again";
-  EXPECT_EQ(g.s.play.Level, 12);
+  EXPECT_EQ(g.s.game.p.Level, 12);
   EXPECT_EQ(Chooser(g).tLevel.caption, "12");
   EXPECT_TRUE(ShowsLevel(g, Chooser(g).iScreen.surface, 12));
 
   ScriptKeys(f.host, {Key::Right, Key::Enter});
   ShowLevelChooser(g);
-  EXPECT_EQ(g.s.play.Level, 13);
+  EXPECT_EQ(g.s.game.p.Level, 13);
 }
 
 TEST(LevelChooser, PracticeCommandStartsTheChosenLevelAtOnce) {
   GameFixture f;
   Game& g = StartWithLevels(f);
-  g.s.play.Lives = 3;
+  g.s.game.p.Lives = 3;
   g.s.HiScoreTable[7].score = 800;
   ShowBestOfSpeed(g);
   ScriptKeys(f.host, Repeat(Key::Right, 11, {Key::Enter}));
   f.host.HoldKey(Key::Down, f.host.now + 1000, 50);  // the level start waits for it
   Command_Click(g, 2);
   EXPECT_EQ(g.s.Mode, 2);
-  EXPECT_EQ(g.s.play.PracticeMode, -1);
-  EXPECT_EQ(g.s.play.Level, 12);
-  EXPECT_EQ(g.s.play.Lives, 3) << "a practice game leaves the lives alone";
+  EXPECT_EQ(g.s.game.p.PracticeMode, -1);
+  EXPECT_EQ(g.s.game.p.Level, 12);
+  EXPECT_EQ(g.s.game.p.Lives, 3) << "a practice game leaves the lives alone";
   EXPECT_EQ(g.main.tLives.caption, "-");
   EXPECT_EQ(g.main.tHiScore.caption, "-");
   EXPECT_EQ(g.main.tLevel.caption, "12");
@@ -165,8 +165,8 @@ TEST(LevelChooser, CancelFromThePracticeCommandStartsNothing) {
   ScriptKeys(f.host, {Key::Right, Key::Escape});
   Form_KeyDown(g, Key::P, 0);
   EXPECT_EQ(g.s.Mode, 1);
-  EXPECT_EQ(g.s.play.PracticeMode, 0);
-  EXPECT_EQ(g.s.play.Level, 0);
+  EXPECT_EQ(g.s.game.p.PracticeMode, 0);
+  EXPECT_EQ(g.s.game.p.Level, 0);
   EXPECT_TRUE(g.main.iCommands.visible);
   EXPECT_EQ(g.main.tLives.caption, "5");
   EXPECT_EQ(f.host.Pending(), 0u);
@@ -182,7 +182,7 @@ TEST(LevelChooser, StepButtonsActAsTheArrowKeysAndLeaveTheFocusOnThePreview) {
   f.host.PressKey(Key::Enter, at += 10);
   ShowLevelChooser(g);
   LevelChooser& w = Chooser(g);
-  EXPECT_EQ(g.s.play.Level, 3);
+  EXPECT_EQ(g.s.game.p.Level, 3);
   EXPECT_TRUE(ShowsLevel(g, w.iScreen.surface, 3));
   EXPECT_EQ(w.Focus(), &w.iScreen);
   EXPECT_FALSE(w.scrLevel[0].Pressed() || w.scrLevel[1].Pressed());
@@ -211,8 +211,8 @@ TEST(LevelChooser, UnreadableLevelShowsItsMessageOnABlackPreview) {
     }
     EXPECT_GT(yellow, 0) << c.message;
     // OK still takes it; the game start then finds the file unusable.
-    EXPECT_EQ(g.s.play.PracticeMode, -1);
-    EXPECT_EQ(g.s.play.Level, int(c.keys.size()));
+    EXPECT_EQ(g.s.game.p.PracticeMode, -1);
+    EXPECT_EQ(g.s.game.p.Level, int(c.keys.size()));
   }
 }
 
@@ -222,7 +222,7 @@ TEST(LevelChooser, OkOnAnUnreadableLevelReturnsToTheMenuWithTheMessage) {
   ScriptKeys(f.host, {Key::Right, Key::Enter});
   Command_Click(g, 2);
   EXPECT_EQ(g.s.Mode, 1);
-  EXPECT_EQ(g.s.play.PracticeMode, 0);
+  EXPECT_EQ(g.s.game.p.PracticeMode, 0);
   EXPECT_TRUE(g.main.iCommands.visible);
   EXPECT_EQ(g.main.iScreen.drawWidth, 1);
   EXPECT_EQ(g.main.tMessage.caption, "Level file missing: LEV02.DAT");
@@ -285,13 +285,13 @@ TEST(LevelChooser, PressedLookOfOkAndCancel) {
     ShowLevelChooser(g);
     EXPECT_EQ(held, std::vector<std::int32_t>(frame.size(), std::int32_t(kLight))) << c.index;
     for (auto [x, y] : frame) EXPECT_EQ(w.canvas.GetPixel(x, y), 0) << x << "," << y;
-    EXPECT_EQ(g.s.play.Level, 2) << "a release off the label clicks nothing";
+    EXPECT_EQ(g.s.game.p.Level, 2) << "a release off the label clicks nothing";
     EXPECT_EQ(w.canvas.GetPixel(c.left - 4, 367), 0) << "no wider than the pen";
 
     // A real click runs the command after the frame came and went.
     f.host.Click(c.left + 27, 378, f.host.now + 10);
     ShowLevelChooser(g);
-    EXPECT_EQ(g.s.play.PracticeMode, c.index == 0 ? -1 : 0);
+    EXPECT_EQ(g.s.game.p.PracticeMode, c.index == 0 ? -1 : 0);
   }
 }
 

@@ -49,7 +49,7 @@ bool PlayHost::Sleep(std::uint32_t until) {
 
 using rulecheck::Say;
 
-Checker::Checker(glinto::Game& g, PlayHost& host) : rulecheck::Checker(g.s.play), g_(g) {
+Checker::Checker(glinto::Game& g, PlayHost& host) : rulecheck::Checker(g.s.game.p), g_(g) {
   host.onEffect = [this](int n) {
     if (g_.s.Mode == 2) OnEffect(n);
   };
@@ -68,8 +68,8 @@ std::string Checker::AfterTick() {
 std::string Checker::AfterGame() {
   const GameState& s = g_.s;
   if (s.Mode != 1) return Say("Mode after the game", s.Mode, 1);
-  if (s.play.Score != 0) return Say("Score after the game", s.play.Score, 0);
-  if (s.play.PracticeMode != 0) return "still in practice after the game";
+  if (s.game.p.Score != 0) return Say("Score after the game", s.game.p.Score, 0);
+  if (s.game.p.PracticeMode != 0) return "still in practice after the game";
   if (!tableReachesDisk) return {};
   std::ifstream f(g_.Path(glinto::kHiScoresFile), std::ios::binary);
   const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
@@ -105,33 +105,34 @@ void Driver::StartGame(bool practice, int level, int speedDelay, bool colouredBa
   answered_ = false;
   if (practice) {
     // What the chooser's OK leaves for the Start command.
-    s.play.PracticeMode = -1;
-    s.play.Level = std::int16_t(level);
+    s.game.p.PracticeMode = -1;
+    s.game.p.Level = std::int16_t(level);
   }
   checker.GameStarting();
   glinto::Command_Click(g_, 1);
+  glinto::RunFlow(g_);
   if (!practice && (level != 1 || score != 0)) {
     // As cleared levels move a game on: their points, their extra lives
     // (taken by the lives lost meanwhile) and the best score they showed.
-    s.play.Score = score;
-    s.play.ExtraLives = std::int16_t(score / 5000);
-    s.play.HiScore = std::max(s.play.HiScore, score);
-    glinto::ShowNumber(g_.main.tScore, s.play.Score);
-    glinto::ShowNumber(g_.main.tHiScore, s.play.HiScore);
-    checker.Carried(score, s.play.ExtraLives);
-    s.play.Level = std::int16_t(level);
+    s.game.p.Score = score;
+    s.game.p.ExtraLives = std::int16_t(score / 5000);
+    s.game.p.HiScore = std::max(s.game.p.HiScore, score);
+    glinto::ShowNumber(g_.main.tScore, s.game.p.Score);
+    glinto::ShowNumber(g_.main.tHiScore, s.game.p.HiScore);
+    checker.Carried(score, s.game.p.ExtraLives);
+    s.game.p.Level = std::int16_t(level);
     checker.LevelStarting();
-    glinto::StartLevel(g_, s.play.Level);
+    glinto::StartLevel(g_, s.game.p.Level);
   }
-  s.LastTick = host_.Ticks();
+  s.game.LastTick = host_.Ticks();
 }
 
 bool Driver::Tick(const Keys& keys) {
   GameState& s = g_.s;
   if (s.Mode != 2) return false;
   // The main loop: events and timers until the tick is due.
-  while (std::int32_t(host_.Ticks() - s.LastTick) < s.SpeedDelay) g_.ui.PumpUntil(s.LastTick + std::uint32_t(s.SpeedDelay));
-  s.LastTick = host_.Ticks();
+  const std::uint32_t due = s.game.LastTick + std::uint32_t(s.SpeedDelay);
+  while (std::int32_t(host_.Ticks() - due) < 0) g_.ui.PumpUntil(due);
 
   // The tick acts on the player's keys; the waits inside it look at the
   // host, where Down is held or comes a little later.

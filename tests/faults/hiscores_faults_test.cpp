@@ -71,8 +71,8 @@ class TableNotSaved : public ::testing::TestWithParam<Case> {
   void PlayAndQuit(gamedrive::Driver& d, int speedDelay) {
     d.StartGame(false, 1, speedDelay, true);
     gamedrive::Keys none;
-    for (int i = 0; i < 200 && game->s.play.Score == 0; ++i) ASSERT_TRUE(d.Tick(none));
-    ASSERT_EQ(game->s.play.Score, 3);
+    for (int i = 0; i < 200 && game->s.game.p.Score == 0; ++i) ASSERT_TRUE(d.Tick(none));
+    ASSERT_EQ(game->s.game.p.Score, 3);
     gamedrive::Keys quit;
     quit.q = true;
     EXPECT_FALSE(d.Tick(quit));

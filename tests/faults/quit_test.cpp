@@ -63,7 +63,7 @@ const Moment kMoments[] = {
     {"paused", kRow, Start::GameWithPause, [](Game& g, int) { return Caption(g, "Game paused"); }, false},
     {"playing", kRow, Start::Game, [](Game&, int e) { return e == glinto::kBrickSound; }, false},
     {"losing_a_life", kDeath, Start::Game, [](Game&, int e) { return e == glinto::kDeathSound; }, false},
-    {"bonus_tally", kOne, Start::Game, [](Game& g, int e) { return e == glinto::kBonusSound && g.s.play.Bonus < 110; }, false},
+    {"bonus_tally", kOne, Start::Game, [](Game& g, int e) { return e == glinto::kBonusSound && g.s.game.p.Bonus < 110; }, false},
     {"after_the_tally", kOne, Start::Game, [](Game&, int e) { return e == glinto::kEndLevelSound; }, false},
     {"closing_wipe", kRow, Start::GameThenQ,
      [](Game& g, int) { return Caption(g, "Game Over") && !EndGameHeard(g); }, false},

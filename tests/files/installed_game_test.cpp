@@ -138,8 +138,8 @@ TEST(InstalledGame, WithoutAWritableFolderTheFormSaysTheScoreIsNotKept) {
     if (c.make == Make::File) std::ofstream(where) << "x";
     if (c.make == Make::LockedFolder) fs::permissions(where, fs::perms::owner_write, fs::perm_options::remove);
     Game& g = in.Start(c.home);
-    g.s.play.Score = 500;
-    g.s.play.Level = 3;
+    g.s.game.p.Score = 500;
+    g.s.game.p.Level = 3;
     HiScoresWindow& w = HiScoresForm(g);
     w.Show();
     EXPECT_TRUE(w.tName.visible) << "the name is still taken";

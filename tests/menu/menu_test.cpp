@@ -218,10 +218,11 @@ TEST(Stars, TwoPixelPenDuringAGameSinglePixelsAfterIt) {
   GameFixture f;
   f.WriteLevel(1, LevelFromRows(kOneBrick, 120, 74, 1));
   Game& g = MenuGame(f);
-  g.s.play.PracticeMode = -1;
-  g.s.play.Level = 1;
+  g.s.game.p.PracticeMode = -1;
+  g.s.game.p.Level = 1;
   f.host.SetHeld(ui::Key::Down, true);
   Command_Click(g, 1);
+  RunFlow(g);
   ASSERT_EQ(g.s.Mode, 2);
   f.host.SetHeld(ui::Key::Down, false);
 

@@ -42,20 +42,20 @@ TEST(Bricks, WhatTheWindowShowsOfEachKind) {
     level.SetCell(7, 9, 15);  // a gem, so that nothing here ends the level
     level.start = {8, 130, 1};
     Game& g = f.Play(level);
-    g.s.play.BallColour = std::int16_t(c.colour);
-    g.s.play.Key = c.keyHeld;
+    g.s.game.p.BallColour = std::int16_t(c.colour);
+    g.s.game.p.Key = c.keyHeld;
     const std::int32_t sprite = g.main.iTemp.GetPixel(3 * 32 + 10, 3 * 16 + 8);
 
     f.HitBrick(3, 3);
 
     EXPECT_EQ(f.Sounds(), c.sound < 0 ? Files({}) : Files({Effect(c.sound)})) << c.what;
     EXPECT_EQ(g.main.iTemp.GetPixel(3 * 32 + 10, 3 * 16 + 8), c.stays ? sprite : 0) << c.what;
-    EXPECT_EQ(g.s.play.Score, c.points) << c.what;
+    EXPECT_EQ(g.s.game.p.Score, c.points) << c.what;
     EXPECT_EQ(g.main.tScore.caption, std::to_string(c.points)) << c.what;
-    EXPECT_EQ(g.s.play.BallColour, c.colourAfter) << c.what;
+    EXPECT_EQ(g.s.game.p.BallColour, c.colourAfter) << c.what;
     EXPECT_EQ(g.main.iKey.visible, c.keyAfter) << c.what;
     EXPECT_EQ(g.main.tLives.caption, std::to_string(c.livesAfter)) << c.what;
-    EXPECT_EQ(g.s.play.Level, 1) << c.what;
+    EXPECT_EQ(g.s.game.p.Level, 1) << c.what;
     if (c.code >= 6 && c.code <= 9) {
       px::Surface shown(32, 16);
       shown.Blit(0, 0, g.assets.bricks, 0, 16 * c.colourAfter, 32, 16);
@@ -69,13 +69,13 @@ TEST(Bricks, AfterASelectorWhiteBricksStayUntilARestart) {
   Game& g = f.Play(Layout({{0, 0, '1'}, {1, 0, '6'}, {7, 9, '1'}}, 8, 130, 1));
   f.HitBrick(1, 0);
   f.HitBrick(0, 0);
-  EXPECT_EQ(g.s.play.Grid(0, 0), 1) << "no selector gives white back";
+  EXPECT_EQ(g.s.game.p.Grid(0, 0), 1) << "no selector gives white back";
   f.host.SetHeld(ui::Key::R, true);
   GameTick(g, TakeInput(g));
   f.host.SetHeld(ui::Key::R, false);
-  EXPECT_EQ(g.s.play.BallColour, 1);
+  EXPECT_EQ(g.s.game.p.BallColour, 1);
   f.HitBrick(0, 0);
-  EXPECT_EQ(g.s.play.Grid(0, 0), 0);
+  EXPECT_EQ(g.s.game.p.Grid(0, 0), 0);
 }
 
 TEST(Bricks, ABrickTakenInATickIsGoneFromThatTicksFrame) {
@@ -94,7 +94,7 @@ TEST(SoundGate, TheFirstTickOfAGameIsQuietUntilItsCollisionPass) {
   Game& g = f.Play(Layout({{0, 2, 'A'}, {7, 9, '1'}}, 2, 50, -1));
   f.host.SetHeld(ui::Key::Left, true);
   GameTick(g, TakeInput(g));
-  EXPECT_EQ(g.s.play.BallX, 0);
+  EXPECT_EQ(g.s.game.p.BallX, 0);
   EXPECT_EQ(f.Sounds(), Files({kIndestructibleSound}));
 }
 

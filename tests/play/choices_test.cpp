@@ -50,7 +50,7 @@ Shown Play(bool marks) {
   Game& g = f.Play(kColours);
   Shown out{g.main.iTemp, g.main.iScreen.surface, g.main.iSelector.surface, {}};
   g.main.chkColor.value = true;
-  g.s.play.BallColour = 4;
+  g.s.game.p.BallColour = 4;
   GameTick(g, TickInput{});
   out.ballFrame = g.main.iScreen.surface;
   return out;
@@ -166,9 +166,9 @@ TEST(GameKeys, TheChosenKeysSteerTheBall) {
     Game& g = f.Play(Layout({{7, 0, '1'}}, 120, 40, 1));
     f.host.SetHeld(Key::Down, false);
     f.host.SetHeld(c.held, true);
-    const int x0 = g.s.play.BallX;
+    const int x0 = g.s.game.p.BallX;
     for (int i = 0; i < 5; ++i) GameTick(g, TakeInput(g));
-    EXPECT_EQ(g.s.play.BallX - x0, c.dx) << int(c.held);
+    EXPECT_EQ(g.s.game.p.BallX - x0, c.dx) << int(c.held);
   }
 }
 

@@ -17,20 +17,20 @@ TEST(Score, ExtraLivesAndTheBestScore) {
   for (const rulecheck::ScoreCase& c : rulecheck::ScoreCases()) {
     PlayFixture f;
     Game& g = f.Play(kOneWhite, 1, c.practice);
-    g.s.play.Score = c.score;
-    g.s.play.HiScore = c.hiScore;
+    g.s.game.p.Score = c.score;
+    g.s.game.p.HiScore = c.hiScore;
     ShowNumber(g.main.tHiScore, c.hiScore);
-    g.s.play.ExtraLives = std::int16_t(c.extraLives);
-    g.s.play.Lives = std::int16_t(c.lives);
+    g.s.game.p.ExtraLives = std::int16_t(c.extraLives);
+    g.s.game.p.Lives = std::int16_t(c.lives);
     if (!c.practice) ShowNumber(g.main.tLives, c.lives);
     const std::string livesShown = g.main.tLives.caption;
     for (int p : c.points) AddScore(g, p);
-    EXPECT_EQ(g.s.play.Score, c.wantScore) << c.what;
+    EXPECT_EQ(g.s.game.p.Score, c.wantScore) << c.what;
     EXPECT_EQ(g.main.tScore.caption, std::to_string(c.wantScore)) << c.what;
-    EXPECT_EQ(g.s.play.HiScore, c.wantHiScore) << c.what;
+    EXPECT_EQ(g.s.game.p.HiScore, c.wantHiScore) << c.what;
     EXPECT_EQ(g.main.tHiScore.caption, std::to_string(c.wantHiScore)) << c.what;
-    EXPECT_EQ(g.s.play.ExtraLives, c.wantExtraLives) << c.what;
-    EXPECT_EQ(g.s.play.Lives, c.wantLives) << c.what;
+    EXPECT_EQ(g.s.game.p.ExtraLives, c.wantExtraLives) << c.what;
+    EXPECT_EQ(g.s.game.p.Lives, c.wantLives) << c.what;
     EXPECT_EQ(g.main.tLives.caption, c.practice ? livesShown : std::to_string(c.wantLives)) << c.what;
     EXPECT_EQ(f.Count(kNewLiveSound), c.newLives) << c.what;
   }
@@ -39,8 +39,8 @@ TEST(Score, ExtraLivesAndTheBestScore) {
 TEST(Score, ANewLifeIsHeardEvenWhenTheGateIsClosed) {
   PlayFixture f;
   Game& g = f.Play(Layout({{3, 3, '1'}, {7, 9, '1'}}));
-  g.s.play.Score = 4999;
-  g.s.play.SoundBusy = 0;
+  g.s.game.p.Score = 4999;
+  g.s.game.p.SoundBusy = 0;
   f.HitBrick(3, 3);  // the brick's own sound closes the gate first
   EXPECT_EQ(f.Sounds(), Files({kBrickSound, kNewLiveSound}));
 }
@@ -48,17 +48,28 @@ TEST(Score, ANewLifeIsHeardEvenWhenTheGateIsClosed) {
 TEST(Bonus, TheBarShrinksOncePerSecondOfPlayDownToTwo) {
   PlayFixture f;
   Game& g = f.Play(kOneWhite);
-  g.ui.PumpUntil(f.host.now + 3000);
-  EXPECT_EQ(g.s.play.Bonus, 116);
+  const std::uint32_t until = f.host.now + 3000;
+  while (!rules::Reached(f.host.now, until)) {
+    const std::uint32_t due = GamePass(g);
+    g.ui.PumpUntil(rules::Reached(due, until) ? until : due);
+  }
+  EXPECT_EQ(g.s.game.p.Bonus, 116);
   EXPECT_EQ(g.main.iBonusBar.rect.w, 116);
+  // The timer's steps as the loop's pass shows them.
+  const auto BonusTimerFires = [](Game& game) {
+    rules::StepResult r;
+    rules::TimerBonus_Timer(game.s.game.p);
+    r.timerStepped = true;
+    ShowStep(game, r);
+  };
   for (int i = 0; i < 57; ++i) BonusTimerFires(g);
-  EXPECT_EQ(g.s.play.Bonus, 2);
+  EXPECT_EQ(g.s.game.p.Bonus, 2);
   EXPECT_EQ(g.main.iBonusBar.rect.w, 2);
-  EXPECT_TRUE(g.main.TimerBonus.Enabled());
+  EXPECT_TRUE(g.s.game.p.BonusRunning);
   BonusTimerFires(g);
-  EXPECT_EQ(g.s.play.Bonus, 2);
+  EXPECT_EQ(g.s.game.p.Bonus, 2);
   EXPECT_EQ(g.main.iBonusBar.rect.w, 2);
-  EXPECT_FALSE(g.main.TimerBonus.Enabled());
+  EXPECT_FALSE(g.s.game.p.BonusRunning);
 }
 
 TEST(Bonus, TallyAtTheEndOfALevel) {
@@ -78,25 +89,25 @@ TEST(Bonus, TallyAtTheEndOfALevel) {
   for (const Case& c : cases) {
     PlayFixture f;
     Game& g = f.Play(kOneWhite);
-    g.s.play.Score = c.score;
-    g.s.play.ExtraLives = std::int16_t(c.score / 5000);
-    g.s.play.Bonus = std::int16_t(c.bar);
+    g.s.game.p.Score = c.score;
+    g.s.game.p.ExtraLives = std::int16_t(c.score / 5000);
+    g.s.game.p.Bonus = std::int16_t(c.bar);
     g.main.iScreen.surface.Fill(px::kWhite);  // stands for the ball in the last frame
-    g.s.play.SoundBusy = 0;
+    g.s.game.p.SoundBusy = 0;
     const std::uint32_t t0 = f.host.now;
     const std::uint32_t tallied = t0 + 251 + 21 * std::uint32_t(c.steps);
     // Closing the window during the last wait stops the game right there.
     f.host.Quit(tallied + 700);
     EXPECT_THROW(f.HitBrick(3, 3), ui::QuitRequested) << c.what;
 
-    EXPECT_EQ(g.s.play.Score, c.score + 3 + 10 * c.steps) << c.what;
+    EXPECT_EQ(g.s.game.p.Score, c.score + 3 + 10 * c.steps) << c.what;
     EXPECT_EQ(g.main.tMessage.caption, c.message) << c.what;
-    EXPECT_EQ(g.s.play.Bonus, 2) << c.what;
+    EXPECT_EQ(g.s.game.p.Bonus, 2) << c.what;
     EXPECT_EQ(g.main.iBonusBar.rect.w, 2) << c.what;
-    EXPECT_FALSE(g.main.TimerBonus.Enabled()) << c.what;
+    EXPECT_FALSE(g.s.game.p.BonusRunning) << c.what;
     EXPECT_EQ(g.main.iScreen.surface, g.main.iTemp) << c.what << ": the ball is taken off";
-    EXPECT_EQ(g.s.play.Lives, c.lifeAtStep ? 6 : 5) << c.what;
-    EXPECT_EQ(g.s.play.Level, 1) << c.what;
+    EXPECT_EQ(g.s.game.p.Lives, c.lifeAtStep ? 6 : 5) << c.what;
+    EXPECT_EQ(g.s.game.p.Level, 1) << c.what;
     std::vector<std::string> sounds = Files({kBrickSound});
     std::vector<std::uint32_t> times = {t0};
     for (int step = 1; step <= c.steps; ++step) {
@@ -142,20 +153,20 @@ TEST(LevelEnd, NextLevelOrTheSameOneInPractice) {
     const lvl::LevelRecord cleared = Layout(c.bricks, 8, 130, 1);
     Game& g = f.Play(cleared, c.level, c.practice);
     if (!c.practice) f.WriteLevel(c.nextLevel, next);
-    g.s.play.Lives = 3;
-    g.s.play.ExtraLives = 1;
-    g.s.play.Bonus = 2;
+    g.s.game.p.Lives = 3;
+    g.s.game.p.ExtraLives = 1;
+    g.s.game.p.Bonus = 2;
     for (const auto& [col, row] : c.hits) f.HitBrick(col, row);
-    EXPECT_EQ(g.s.play.Level, c.nextLevel) << c.what;
+    EXPECT_EQ(g.s.game.p.Level, c.nextLevel) << c.what;
     EXPECT_EQ(g.main.tLevel.caption, c.levelShown) << c.what;
-    EXPECT_EQ(g.s.play.Grid(4, 5), c.practice ? 0 : 15) << c.what;
-    EXPECT_EQ(g.s.play.Grid(3, 3), c.practice ? CodeOf(c.bricks[0].kind) : 0) << c.what;
-    EXPECT_EQ(g.s.play.Score, c.score) << c.what;
+    EXPECT_EQ(g.s.game.p.Grid(4, 5), c.practice ? 0 : 15) << c.what;
+    EXPECT_EQ(g.s.game.p.Grid(3, 3), c.practice ? CodeOf(c.bricks[0].kind) : 0) << c.what;
+    EXPECT_EQ(g.s.game.p.Score, c.score) << c.what;
     EXPECT_EQ(g.main.tScore.caption, std::to_string(c.score)) << c.what;
-    EXPECT_EQ(g.s.play.Lives, 3) << c.what;
-    EXPECT_EQ(g.s.play.ExtraLives, 1) << c.what;
+    EXPECT_EQ(g.s.game.p.Lives, 3) << c.what;
+    EXPECT_EQ(g.s.game.p.ExtraLives, 1) << c.what;
     EXPECT_EQ(g.s.Mode, 2) << c.what;
-    EXPECT_EQ(g.s.play.Bonus, 122) << c.what;
+    EXPECT_EQ(g.s.game.p.Bonus, 122) << c.what;
     EXPECT_EQ(g.main.iBonusBar.rect.w, 122) << c.what;
     if (c.practice) {
       EXPECT_EQ(g.main.tLives.caption, "-") << c.what;
@@ -168,18 +179,18 @@ TEST(LevelEnd, NextLevelOrTheSameOneInPractice) {
 TEST(Practice, ADeathResetsTheScoreAndKeepsTheLives) {
   PlayFixture f;
   Game& g = f.Play(kOneWhite, 7, true);
-  g.s.play.Lives = 2;
+  g.s.game.p.Lives = 2;
   AddScore(g, 30);
   f.host.SetHeld(ui::Key::R, true);
   GameTick(g, TakeInput(g));
-  EXPECT_EQ(g.s.play.Score, 0);
+  EXPECT_EQ(g.s.game.p.Score, 0);
   EXPECT_EQ(g.main.tScore.caption, "0");
-  EXPECT_EQ(g.s.play.Lives, 2);
+  EXPECT_EQ(g.s.game.p.Lives, 2);
   EXPECT_EQ(g.main.tLives.caption, "-");
   EXPECT_EQ(g.main.tHiScore.caption, "-");
-  EXPECT_EQ(g.s.play.Level, 7);
+  EXPECT_EQ(g.s.game.p.Level, 7);
   EXPECT_EQ(g.s.Mode, 2);
-  EXPECT_EQ(g.s.play.BallY, 132) << "restarted, and moved once";
+  EXPECT_EQ(g.s.game.p.BallY, 132) << "restarted, and moved once";
 }
 
 TEST(GameOver, PracticeEndsWithTheWipeAndTheBestScoreOfTheSpeed) {
@@ -193,21 +204,21 @@ TEST(GameOver, PracticeEndsWithTheWipeAndTheBestScoreOfTheSpeed) {
   GameTick(g, TakeInput(g));
   EXPECT_TRUE(f.ScreenAllBlack()) << "the wipe leaves the playfield black";
   EXPECT_EQ(g.s.Mode, 1);
-  EXPECT_EQ(g.s.play.PracticeMode, 0);
-  EXPECT_EQ(g.s.play.HiScore, 1234);
+  EXPECT_EQ(g.s.game.p.PracticeMode, 0);
+  EXPECT_EQ(g.s.game.p.HiScore, 1234);
   EXPECT_EQ(g.main.tHiScore.caption, "1234");
-  EXPECT_EQ(g.s.play.Score, 0);
+  EXPECT_EQ(g.s.game.p.Score, 0);
   EXPECT_EQ(g.main.tScore.caption, "30") << "the last score stays in view";
   EXPECT_EQ(g.main.tMessage.caption, "Game Over");
   EXPECT_EQ(g.s.HelpScrollX, 300);
   EXPECT_EQ(g.main.iScreen.drawWidth, 1);
   EXPECT_TRUE(g.main.iCommands.visible);
-  EXPECT_FALSE(g.main.TimerBonus.Enabled());
+  EXPECT_FALSE(g.s.game.p.BonusRunning);
   EXPECT_EQ(g.frmHiScores, nullptr) << "no high-score window for practice";
   ASSERT_EQ(f.Sounds(), Files({kEndGameSound}));
   EXPECT_EQ(f.host.effects[0].at, t0 + 41 * 11) << "41 steps of the wipe first";
   EXPECT_EQ(f.host.now, t0 + 41 * 11 + 751);
-  EXPECT_EQ(g.s.LastTick, t0 + 41 * 11);
+  EXPECT_EQ(g.s.game.LastTick, t0 + 41 * 11);
 }
 
 TEST(GameOver, TheWipeIsShownStepByStep) {
@@ -275,19 +286,19 @@ TEST(GameOver, EveryStepOfTheWipeIsPresentedAtTheDisplaysRate) {
 TEST(GameOver, LastLifeLostByRestartKey) {
   PlayFixture f;
   Game& g = f.Play(Layout({{7, 9, '1'}}, 100, 80, 1));
-  g.s.play.Lives = 1;
+  g.s.game.p.Lives = 1;
   AddScore(g, 6);
   f.host.SetHeld(ui::Key::R, true);
   f.AnswerHiScores(f.host.now + 5000);
   GameTick(g, TakeInput(g));
   EXPECT_EQ(g.s.Mode, 1);
-  EXPECT_EQ(g.s.play.Lives, 0);
+  EXPECT_EQ(g.s.game.p.Lives, 0);
   EXPECT_EQ(g.main.tLives.caption, "0");
-  EXPECT_EQ(g.s.play.Score, 0);
+  EXPECT_EQ(g.s.game.p.Score, 0);
   EXPECT_EQ(f.Sounds(), Files({kDeathSound, kEndGameSound}));
   // The rest of the tick is left out: no move, no ball drawn over the wipe.
-  EXPECT_EQ(g.s.play.BallX, 100);
-  EXPECT_EQ(g.s.play.BallY, 80);
+  EXPECT_EQ(g.s.game.p.BallX, 100);
+  EXPECT_EQ(g.s.game.p.BallY, 80);
   EXPECT_TRUE(f.ScreenAllBlack());
   // The high-score window took the score.
   ASSERT_NE(g.frmHiScores, nullptr);
@@ -304,9 +315,9 @@ TEST(GameOver, QuitKeyEntersTheScoreAsItStands) {
   f.AnswerHiScores(f.host.now + 5000);
   GameTick(g, TakeInput(g));
   EXPECT_EQ(g.s.Mode, 1);
-  EXPECT_EQ(g.s.play.Lives, 5);
+  EXPECT_EQ(g.s.game.p.Lives, 5);
   EXPECT_EQ(g.s.HiScoreTable[7].score, 75);
-  EXPECT_EQ(g.s.play.Score, 0);
+  EXPECT_EQ(g.s.game.p.Score, 0);
 }
 
 TEST(GameOver, ADeathBrickOnTheLastLifeEndsThePass) {
@@ -314,16 +325,16 @@ TEST(GameOver, ADeathBrickOnTheLastLifeEndsThePass) {
   // Group A meets the death brick; without the stop, group B would take the
   // white brick the ball overlaps and score for a finished game.
   Game& g = f.Play(Layout({{3, 2, 'D'}, {3, 3, '1'}, {7, 9, '1'}}, 8, 130, 1));
-  g.s.play.Lives = 1;
+  g.s.game.p.Lives = 1;
   f.AnswerHiScores(f.host.now + 5000);
   f.PassAt(100, 48, -2);
   EXPECT_EQ(g.s.Mode, 1);
-  EXPECT_EQ(g.s.play.Score, 0);
-  EXPECT_EQ(g.s.play.Grid(3, 3), 1);
+  EXPECT_EQ(g.s.game.p.Score, 0);
+  EXPECT_EQ(g.s.game.p.Grid(3, 3), 1);
   EXPECT_EQ(f.Sounds(), Files({kDeathSound, kEndGameSound}));
-  EXPECT_EQ(g.s.play.Grid(3, 2), 0) << "the death brick's cell is cleared";
+  EXPECT_EQ(g.s.game.p.Grid(3, 2), 0) << "the death brick's cell is cleared";
   EXPECT_NE(g.main.iTemp.GetPixel(3 * 32 + 10, 2 * 16 + 8), 0) << "while its sprite stays drawn";
-  EXPECT_EQ(g.s.play.Lives, 0);
+  EXPECT_EQ(g.s.game.p.Lives, 0);
 }
 
 TEST(GameOver, ALevelThatCannotStartEndsThePassWithoutTheWipe) {
@@ -331,16 +342,16 @@ TEST(GameOver, ALevelThatCannotStartEndsThePassWithoutTheWipe) {
   // Clearing the last brick leads to level 2, which has no file; the key the
   // ball overlaps must not be taken afterwards.
   Game& g = f.Play(Layout({{3, 2, '1'}, {3, 3, 'K'}}, 8, 130, 1));
-  g.s.play.Bonus = 2;
+  g.s.game.p.Bonus = 2;
   // The score so far is still offered to the high-score table: name it.
   f.host.PressKey(ui::Key::Enter, f.host.now + 5000);
   f.host.PressKey(ui::Key::Enter, f.host.now + 5100);
   f.PassAt(100, 48, -2);
   EXPECT_EQ(g.s.Mode, 1);
   EXPECT_EQ(g.main.tMessage.caption, "Level file missing: LEV02.DAT");
-  EXPECT_EQ(g.s.play.Grid(3, 3), 13);
+  EXPECT_EQ(g.s.game.p.Grid(3, 3), 13);
   EXPECT_FALSE(g.main.iKey.visible);
-  EXPECT_EQ(g.s.play.Score, 0);
+  EXPECT_EQ(g.s.game.p.Score, 0);
   EXPECT_EQ(g.s.HiScoreTable[7].score, 3);
   EXPECT_EQ(f.Count(kEndGameSound), 0);
 }
@@ -350,11 +361,11 @@ TEST(GameOver, PracticeWithNoLivesLeftIsNotAGameOverWhenItsLevelIsGone) {
   // Lives stay 0 from the normal game before; the practice level's file
   // disappears during play, so the restart goes back to the menu.
   Game& g = f.Play(Layout({{3, 3, 'D'}, {7, 9, '1'}}, 8, 130, 1), 7, true);
-  g.s.play.Lives = 0;
+  g.s.game.p.Lives = 0;
   std::filesystem::remove(f.folder / "Levels/LEV07.DAT");
   f.HitBrick(3, 3);
   EXPECT_EQ(g.s.Mode, 1);
-  EXPECT_EQ(g.s.play.PracticeMode, 0);
+  EXPECT_EQ(g.s.game.p.PracticeMode, 0);
   EXPECT_EQ(g.main.tMessage.caption, "Level file missing: LEV07.DAT");
   EXPECT_EQ(f.Sounds(), Files({kDeathSound}));
   EXPECT_EQ(g.frmHiScores, nullptr);

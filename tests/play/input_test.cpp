@@ -66,14 +66,14 @@ TEST(BusyWait, KeysPressedDuringItNeverAnswerTheWaitAfterIt) {
     for (const Hold& h : c.holds) f.host.HoldKey(h.key, t0 + h.at, h.ms);
     // Stops a wait that no key answers.
     f.host.budgetMs = t0 - f.host.startedAt + kFresh + 5000;
-    const std::int16_t lives = g.s.play.Lives;
+    const std::int16_t lives = g.s.game.p.Lives;
     Cause_(f, c.cause);
     EXPECT_GE(f.host.now - t0, c.answeredAfter) << c.what;
     EXPECT_LT(f.host.now - t0, c.answeredBefore) << c.what;
     EXPECT_EQ(g.s.Mode, 2) << c.what;
-    EXPECT_EQ(g.s.play.Lives, c.cause == Cause::Death ? lives - 1 : lives) << c.what;
+    EXPECT_EQ(g.s.game.p.Lives, c.cause == Cause::Death ? lives - 1 : lives) << c.what;
     EXPECT_EQ(g.main.tMessage.caption, "") << c.what;
-    EXPECT_TRUE(g.main.TimerBonus.Enabled()) << c.what;
+    EXPECT_TRUE(g.s.game.p.BonusRunning) << c.what;
   }
 }
 
@@ -89,7 +89,7 @@ TEST(BusyWait, TheLevelWaitsWithItsMessageWhileNoFreshDownComes) {
   EXPECT_THROW(GameTick(g, in), ui::QuitRequested);
   EXPECT_EQ(f.host.now, t0 + 4000);
   EXPECT_EQ(g.main.tMessage.caption, "Press Down to start");
-  EXPECT_FALSE(g.main.TimerBonus.Enabled());
+  EXPECT_FALSE(g.s.game.p.BonusRunning);
 }
 
 // The start line names the continue key of the device in hand: the key
@@ -128,7 +128,7 @@ TEST(BusyWait, RAndQTappedInTheDeathPauseCostNothingMore) {
     const std::uint32_t t0 = f.host.now;
     f.host.HoldKey(k, t0 + 200, 60);
     f.host.HoldKey(Key::Down, t0 + 2000, 30);
-    const std::int16_t lives = g.s.play.Lives;
+    const std::int16_t lives = g.s.game.p.Lives;
     TickInput in;
     in.restart = true;
     GameTick(g, in);
@@ -136,7 +136,7 @@ TEST(BusyWait, RAndQTappedInTheDeathPauseCostNothingMore) {
       g.ui.PumpUntil(f.host.now + 13);
       GameTick(g, TakeInput(g));
     }
-    EXPECT_EQ(g.s.play.Lives, lives - 1) << int(k);
+    EXPECT_EQ(g.s.game.p.Lives, lives - 1) << int(k);
     EXPECT_EQ(g.s.Mode, 2) << int(k);
     EXPECT_EQ(f.Count(kDeathSound), 1) << int(k);
   }
@@ -149,10 +149,10 @@ TEST(TickInput, ATapShorterThanATickIsSeenOnceByTheNextTick) {
   f.host.HoldKey(ui::Key::Left, f.host.now + 2, 3);
   g.ui.PumpUntil(f.host.now + 13);
   GameTick(g, TakeInput(g));
-  EXPECT_EQ(g.s.play.BallX, 198);
+  EXPECT_EQ(g.s.game.p.BallX, 198);
   g.ui.PumpUntil(f.host.now + 13);
   GameTick(g, TakeInput(g));
-  EXPECT_EQ(g.s.play.BallX, 198) << "seen once, not again";
+  EXPECT_EQ(g.s.game.p.BallX, 198) << "seen once, not again";
 }
 
 TEST(TickInput, KeysAndThePadGiveTheSameCommands) {
@@ -195,7 +195,7 @@ TEST(TickInput, ThePausePadStartAndTheBallMovesInTheSameTick) {
   in.pause = true;
   GameTick(g, in);
   EXPECT_GE(f.host.now, t0 + 500);
-  EXPECT_EQ(g.s.play.BallX, 198) << "the rest of the tick acts on what the pause's wait saw";
+  EXPECT_EQ(g.s.game.p.BallX, 198) << "the rest of the tick acts on what the pause's wait saw";
 }
 
 }  // namespace

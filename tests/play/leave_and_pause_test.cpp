@@ -31,23 +31,23 @@ TEST(LeaveAWait, QOrBackAtTheStartOrInAPauseEndsTheGameWithItsScoreOffer) {
     SCOPED_TRACE(std::string(c.wait == Wait::Start ? "start " : "pause ") + std::to_string(int(c.key)));
     PlayFixture f;
     Game& g = f.Play(kFarBrick);
-    g.s.play.Score = 1230;
+    g.s.game.p.Score = 1230;
     f.host.SetHeld(Key::Down, false);
     const std::uint32_t t0 = f.host.now;
     f.host.HoldKey(c.key, t0 + 1000, 40);  // well inside the wait
     f.host.TypeText("Zed", t0 + 4000);     // the name box of the score offer
     f.AnswerHiScores(t0 + 4100);
-    const std::int16_t lives = g.s.play.Lives;
+    const std::int16_t lives = g.s.game.p.Lives;
     TickInput in;
     if (c.wait == Wait::Start) in.restart = true;  // R: the level starts again and waits
     else in.pause = true;
     GameTick(g, in);
     EXPECT_GE(f.host.now, t0 + 4100) << "the high-score window was shown";
     EXPECT_EQ(g.s.Mode, 1);
-    EXPECT_EQ(g.s.play.Lives, c.wait == Wait::Start ? lives - 1 : lives);
+    EXPECT_EQ(g.s.game.p.Lives, c.wait == Wait::Start ? lives - 1 : lives);
     EXPECT_EQ(g.s.HiScoreTable[7], (HiScoreEntry{"Zed", 1, 1230}));
     EXPECT_EQ(g.main.tMessage.caption, "Game Over");
-    EXPECT_FALSE(g.main.TimerBonus.Enabled());
+    EXPECT_FALSE(g.s.game.p.BonusRunning);
     EXPECT_TRUE(g.main.iCommands.visible);
     EXPECT_EQ(f.Count(kEndGameSound), 1);
   }
@@ -77,7 +77,7 @@ TEST(LeaveAWait, EscAtTheStartDoesNothingAndAPracticeGameGoesBackToTheMenu) {
   in.restart = true;
   GameTick(g, in);
   EXPECT_EQ(g.s.Mode, 1);
-  EXPECT_EQ(g.s.play.PracticeMode, 0);
+  EXPECT_EQ(g.s.game.p.PracticeMode, 0);
   EXPECT_FALSE(g.frmHiScores) << "a practice game offers no score";
 }
 
@@ -89,20 +89,20 @@ TEST(FocusLoss, PausesARunningGameAsUpDoesUntilDown) {
   f.host.LoseFocus(t0 + 100);
   f.host.Quit(t0 + 3000);  // ends the pause so that the test can look at it
   int ballYAt200 = -1;
-  const int bar = g.s.play.Bonus;
+  const int bar = g.s.game.p.Bonus;
   try {
     while (true) {
       g.ui.PumpUntil(f.host.now + 13);
-      if (f.host.now < t0 + 200) ballYAt200 = g.s.play.BallY;
+      if (f.host.now < t0 + 200) ballYAt200 = g.s.game.p.BallY;
       GameTick(g, TakeInput(g));
     }
   } catch (const ui::QuitRequested&) {
   }
   EXPECT_EQ(f.host.now, t0 + 3000) << "held until something ends the pause";
   EXPECT_EQ(g.main.tMessage.caption, "Game paused");
-  EXPECT_FALSE(g.main.TimerBonus.Enabled());
-  EXPECT_EQ(g.s.play.Bonus, bar) << "no bonus drains while paused";
-  EXPECT_NEAR(g.s.play.BallY, ballYAt200, 2) << "the ball stopped at the tick after the loss";
+  EXPECT_FALSE(g.s.game.p.BonusRunning);
+  EXPECT_EQ(g.s.game.p.Bonus, bar) << "no bonus drains while paused";
+  EXPECT_NEAR(g.s.game.p.BallY, ballYAt200, 2) << "the ball stopped at the tick after the loss";
 
   // Down continues, and the loss is not seen again.
   PlayFixture f2;
@@ -114,10 +114,10 @@ TEST(FocusLoss, PausesARunningGameAsUpDoesUntilDown) {
   RunTicks(g2, t1 + 2500);
   EXPECT_EQ(g2.s.Mode, 2);
   EXPECT_EQ(g2.main.tMessage.caption, "");
-  EXPECT_TRUE(g2.main.TimerBonus.Enabled());
-  const int y = g2.s.play.BallY;
+  EXPECT_TRUE(g2.s.game.p.BonusRunning);
+  const int y = g2.s.game.p.BallY;
   RunTicks(g2, t1 + 2600);
-  EXPECT_NE(g2.s.play.BallY, y) << "running again";
+  EXPECT_NE(g2.s.game.p.BallY, y) << "running again";
 }
 
 TEST(FocusLoss, IsATickInputThatARecordedGameCanHold) {
@@ -147,7 +147,7 @@ TEST(FocusLoss, DuringTheWaitsItMakesNoPauseAfterThem) {
   EXPECT_GE(f.host.now, t0 + 2000);
   RunTicks(g, f.host.now + 300);
   EXPECT_EQ(g.main.tMessage.caption, "");
-  EXPECT_TRUE(g.main.TimerBonus.Enabled());
+  EXPECT_TRUE(g.s.game.p.BonusRunning);
 }
 
 TEST(FocusLoss, AMessageBoxInAGamePausesItAndClosingItDoesNotContinue) {
@@ -163,13 +163,13 @@ TEST(FocusLoss, AMessageBoxInAGamePausesItAndClosingItDoesNotContinue) {
   EXPECT_THROW(RunTicks(g, t0 + 5000), ui::QuitRequested);
   EXPECT_EQ(f.host.now, t0 + 3000);
   EXPECT_EQ(g.main.tMessage.caption, "Game paused");
-  EXPECT_FALSE(g.main.TimerBonus.Enabled());
+  EXPECT_FALSE(g.s.game.p.BonusRunning);
 }
 
 TEST(HeldKeys, QHeldFromTheGameIntoTheNameBoxTypesNothing) {
   PlayFixture f;
   Game& g = f.Play(kFarBrick);
-  g.s.play.Score = 1230;
+  g.s.game.p.Score = 1230;
   f.host.SetHeld(Key::Down, false);
   const std::uint32_t t0 = f.host.now;
   f.host.PressKey(Key::Q, t0 + 5);

@@ -16,21 +16,21 @@ TEST(Motion, AStonesPushOntoTheRightWallNeverLetsTheBallOut) {
   f.host.SetHeld(ui::Key::Right, true);
   int onWall = 0, lowest = 1000, highest = -1000;
   for (int tick = 0; tick < 2000 && g.s.Mode == 2; ++tick) {
-    const bool pushedOntoWall = g.s.play.PushTicks == 1 && g.s.play.PushDX == 2 && g.s.play.BallX == 244;
+    const bool pushedOntoWall = g.s.game.p.PushTicks == 1 && g.s.game.p.PushDX == 2 && g.s.game.p.BallX == 244;
     GameTick(g, TakeInput(g));
     if (pushedOntoWall) {
       ++onWall;
-      EXPECT_EQ(g.s.play.BallX, 246) << "the push ends on the wall";
+      EXPECT_EQ(g.s.game.p.BallX, 246) << "the push ends on the wall";
       f.host.effects.clear();
-      g.s.play.SoundBusy = 0;
+      g.s.game.p.SoundBusy = 0;
       GameTick(g, TakeInput(g));
-      EXPECT_EQ(g.s.play.BallX, 246) << "the step out is taken back to the wall";
-      EXPECT_EQ(g.s.play.PushDX, -2);
-      EXPECT_EQ(g.s.play.PushTicks, 3);
+      EXPECT_EQ(g.s.game.p.BallX, 246) << "the step out is taken back to the wall";
+      EXPECT_EQ(g.s.game.p.PushDX, -2);
+      EXPECT_EQ(g.s.game.p.PushTicks, 3);
       EXPECT_EQ(f.Count(kBounce), 1) << "the wall is heard";
     }
-    lowest = std::min<int>(lowest, g.s.play.BallX);
-    highest = std::max<int>(highest, g.s.play.BallX);
+    lowest = std::min<int>(lowest, g.s.game.p.BallX);
+    highest = std::max<int>(highest, g.s.game.p.BallX);
   }
   EXPECT_GT(onWall, 0) << "the stone never pushed the ball onto the wall";
   EXPECT_GE(lowest, 0);
@@ -51,7 +51,7 @@ TEST(Motion, FrameIsTheBackBufferWithTheBallOredOver) {
     Game& g = f.Play(Layout({{3, 3, 'A'}, {7, 9, '1'}}));
     g.main.chkColor.value = c.colouredBall;
     f.Ball(100, 58, -2);
-    g.s.play.BallColour = std::int16_t(c.colour);
+    g.s.game.p.BallColour = std::int16_t(c.colour);
     px::Surface expected = g.main.iTemp;
     expected.Blit(100, 56, g.assets.ball, 0, c.sheetRow, 10, 10, px::BlitOp::Or);
     GameTick(g, TakeInput(g));
@@ -71,7 +71,7 @@ TEST(Motion, PauseHoldsEverythingUntilDown) {
   ui::Timer spy(g.ui, 1500);
   spy.Tick = [&] {
     shownWhilePaused = g.main.tMessage.caption;
-    timerWhilePaused = g.main.TimerBonus.Enabled();
+    timerWhilePaused = g.s.game.p.BonusRunning;
   };
   spy.SetEnabled(true);
   f.host.PressKey(ui::Key::Down, t0 + 5000);
@@ -79,17 +79,17 @@ TEST(Motion, PauseHoldsEverythingUntilDown) {
   EXPECT_GE(f.host.now, t0 + 5000);
   EXPECT_EQ(shownWhilePaused, "Game paused");
   EXPECT_FALSE(timerWhilePaused);
-  EXPECT_EQ(g.s.play.Bonus, 122) << "five seconds paused cost no bonus";
+  EXPECT_EQ(g.s.game.p.Bonus, 122) << "five seconds paused cost no bonus";
   EXPECT_EQ(g.main.tMessage.caption, "");
-  EXPECT_TRUE(g.main.TimerBonus.Enabled());
-  EXPECT_EQ(g.s.play.BallY, 82) << "the ball moves in the tick that ends the pause";
+  EXPECT_TRUE(g.s.game.p.BonusRunning);
+  EXPECT_EQ(g.s.game.p.BallY, 82) << "the ball moves in the tick that ends the pause";
 
   // Up and Down held together: the game runs, pausing and resuming each tick.
   const std::uint32_t t1 = f.host.now;
   GameTick(g, TakeInput(g));
-  EXPECT_EQ(g.s.play.BallY, 84);
+  EXPECT_EQ(g.s.game.p.BallY, 84);
   EXPECT_EQ(f.host.now, t1);
-  EXPECT_TRUE(g.main.TimerBonus.Enabled());
+  EXPECT_TRUE(g.s.game.p.BonusRunning);
 }
 
 TEST(Motion, ADownTappedDuringPlayDoesNotEndALaterPause) {
@@ -106,7 +106,7 @@ TEST(Motion, ADownTappedDuringPlayDoesNotEndALaterPause) {
   f.host.PressKey(ui::Key::Down, t0 + 3000);
   GameTick(g, TakeInput(g));
   EXPECT_GE(f.host.now, t0 + 3000) << "the pause waited for a Down of its own";
-  EXPECT_EQ(g.s.play.BallY, 84);
+  EXPECT_EQ(g.s.game.p.BallY, 84);
 }
 
 // The tick of a restart goes on after the level start: the ball moves in it.
@@ -116,41 +116,41 @@ TEST(Motion, RestartCostsALifeAndTheBallMovesInTheSameTick) {
   // Bricks removed and a steering swap are undone by the restart.
   f.HitBrick(0, 0);
   f.HitBrick(1, 0);
-  g.s.play.BallStepX = -2;
+  g.s.game.p.BallStepX = -2;
   f.Ball(120, 40, -2);
-  g.s.play.SoundBusy = -1;  // another sound is still playing
+  g.s.game.p.SoundBusy = -1;  // another sound is still playing
   f.host.effects.clear();
   f.host.SetHeld(ui::Key::R, true);
   f.host.SetHeld(ui::Key::Q, true);  // not read in a tick with R
   const std::uint32_t t0 = f.host.now;
   GameTick(g, TakeInput(g));
   EXPECT_EQ(f.Sounds(), Files({kDeathSound}));
-  EXPECT_EQ(g.s.play.Lives, 4);
+  EXPECT_EQ(g.s.game.p.Lives, 4);
   EXPECT_EQ(g.main.tLives.caption, "4");
-  EXPECT_EQ(g.s.LastTick, t0);
+  EXPECT_EQ(g.s.game.LastTick, t0);
   EXPECT_EQ(f.host.now, t0 + 501) << "half a second's pause before the restart";
-  EXPECT_EQ(g.s.play.Grid(0, 0), 1);
-  EXPECT_EQ(g.s.play.BallStepX, 2);
-  EXPECT_EQ(g.s.play.BallX, 40);
-  EXPECT_EQ(g.s.play.BallY, 84) << "first move from the start position";
+  EXPECT_EQ(g.s.game.p.Grid(0, 0), 1);
+  EXPECT_EQ(g.s.game.p.BallStepX, 2);
+  EXPECT_EQ(g.s.game.p.BallX, 40);
+  EXPECT_EQ(g.s.game.p.BallY, 84) << "first move from the start position";
   EXPECT_EQ(g.s.Mode, 2) << "Q is not read in a tick with R";
-  EXPECT_EQ(g.s.play.Score, 6) << "a restart keeps the score";
+  EXPECT_EQ(g.s.game.p.Score, 6) << "a restart keeps the score";
   // Still held: the next tick costs another life.
   GameTick(g, TakeInput(g));
-  EXPECT_EQ(g.s.play.Lives, 3);
+  EXPECT_EQ(g.s.game.p.Lives, 3);
 }
 
 TEST(Motion, QuitEndsTheGameAtOnce) {
   PlayFixture f;
   Game& g = f.Play(Layout({{7, 9, '1'}}));
-  g.s.play.PracticeMode = -1;  // no high-score window for this one
+  g.s.game.p.PracticeMode = -1;  // no high-score window for this one
   f.Ball(100, 80, 2);
   f.host.SetHeld(ui::Key::Q, true);
   f.host.SetHeld(ui::Key::Left, true);
   GameTick(g, TakeInput(g));
   EXPECT_EQ(g.s.Mode, 1);
-  EXPECT_EQ(g.s.play.BallX, 100) << "the tick ends with the game";
-  EXPECT_EQ(g.s.play.BallY, 80);
+  EXPECT_EQ(g.s.game.p.BallX, 100) << "the tick ends with the game";
+  EXPECT_EQ(g.s.game.p.BallY, 80);
   EXPECT_EQ(f.Sounds(), Files({kEndGameSound}));
 }
 

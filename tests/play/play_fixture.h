@@ -52,13 +52,14 @@ class PlayFixture : public GameFixture {
     Game& g = Start();
     host.SetHeld(ui::Key::Down, true);
     if (practice) {
-      g.s.play.PracticeMode = -1;
-      g.s.play.Level = std::int16_t(n);
+      g.s.game.p.PracticeMode = -1;
+      g.s.game.p.Level = std::int16_t(n);
     }
     Command_Click(g, 1);
+    RunFlow(g);
     if (n != 1 && !practice) {
-      g.s.play.Level = std::int16_t(n);
-      StartLevel(g, g.s.play.Level);
+      g.s.game.p.Level = std::int16_t(n);
+      StartLevel(g, g.s.game.p.Level);
     }
     host.effects.clear();
     return g;
@@ -66,11 +67,11 @@ class PlayFixture : public GameFixture {
 
   // Puts the ball somewhere, with no push running.
   void Ball(int x, int y, int dy) {
-    s().play.BallX = std::int16_t(x);
-    s().play.BallY = std::int16_t(y);
-    s().play.BallDY = std::int16_t(dy);
-    s().play.PushDX = 0;
-    s().play.PushTicks = 0;
+    s().game.p.BallX = std::int16_t(x);
+    s().game.p.BallY = std::int16_t(y);
+    s().game.p.BallDY = std::int16_t(dy);
+    s().game.p.PushDX = 0;
+    s().game.p.PushTicks = 0;
   }
 
   // Plays one tick with no key held whose collision pass finds the ball at
@@ -78,7 +79,7 @@ class PlayFixture : public GameFixture {
   // push that does not move it, so no wall throws it on the way.
   void PassAt(int x, int y, int dy) {
     Ball(x, y - dy, dy);
-    s().play.PushTicks = 1;
+    s().game.p.PushTicks = 1;
     GameTick(*game, TickInput{});
   }
 

@@ -22,9 +22,9 @@ TEST(Scenario, StartPlaySteerQuitAndLeave) {
 
   EXPECT_EQ(g.s.Running, 0);
   EXPECT_EQ(g.s.Mode, 1);
-  EXPECT_EQ(g.s.play.BallX, 120 - 2 * 20) << "steered left while Left was held";
-  EXPECT_EQ(g.s.play.Bonus, 116) << "three seconds of play";
-  EXPECT_FALSE(g.main.TimerBonus.Enabled());
+  EXPECT_EQ(g.s.game.p.BallX, 120 - 2 * 20) << "steered left while Left was held";
+  EXPECT_EQ(g.s.game.p.Bonus, 116) << "three seconds of play";
+  EXPECT_FALSE(g.s.game.p.BonusRunning);
   ASSERT_NE(g.frmHiScores, nullptr);
   EXPECT_FALSE(g.frmHiScores->Visible());
   ASSERT_EQ(f.Count(kEndGameSound), 1);

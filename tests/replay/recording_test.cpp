@@ -153,13 +153,56 @@ TEST_P(RecordingTest, GamePlayedBackEndsWhereItEnded) {
   EXPECT_FALSE(MatchesClaim(PlayBack(steered), steered));
 }
 
+// A game's recording holds only what entered its steps, and checks of the
+// state on the way: an edited step is found at the first check after it,
+// and the verifier names the moment.
+TEST_P(RecordingTest, AnEditedStepIsNamedWhereThePlayPartsWays) {
+  Game& g = Make();
+  g.recorder = std::make_unique<replay::Recorder>();
+  host.messageAnswers.push_back(1);
+  GetParam().play(host);
+  ASSERT_TRUE(RunGame(g));
+  Recording rec;
+  ASSERT_TRUE(replay::ReadRecordingFile(Recordings().at(0), rec).ok());
+  EXPECT_EQ(rec.version, replay::kVersion2);
+  EXPECT_EQ(rec.rules, rules::kRulesNewest);
+  EXPECT_TRUE(MatchesClaim(PlayRecordingHeadless(rec), rec));
+  // Every step after the first check steers right.
+  std::size_t i = 0, checks = 0;
+  const auto leb = [&] {
+    while (rec.stream[i++] & 0x80) {
+    }
+  };
+  Recording edited = rec;
+  while (i < rec.stream.size()) {
+    const std::uint8_t op = rec.stream[i++];
+    if (op == replay::kCheck) {
+      i += 4;
+      ++checks;
+    } else if (op == replay::kRepeat) {
+      leb();
+    } else {
+      if (checks >= 1) edited.stream[i - 1] = std::uint8_t(op | 2);
+      leb();
+    }
+  }
+  if (checks < 2) GTEST_SKIP() << "too short a game for two checks";
+  const ReplayResult r = PlayRecordingHeadless(edited);
+  ASSERT_EQ(r.kind, ReplayResult::Kind::OutOfStep);
+  EXPECT_EQ(r.why.rfind("differs from ", 0), 0u) << r.why;
+  EXPECT_NE(r.why.find(" s of play, level "), std::string::npos) << r.why;
+}
+
 INSTANTIATE_TEST_SUITE_P(Games, RecordingTest, ::testing::ValuesIn(kScripts),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the file ---------------------------------------------------------------
 
+// A recording of the first version, as earlier builds wrote them.
 Recording Small() {
   Recording r;
+  r.version = replay::kVersion1;
+  r.rules = rules::kRulesVersion1;
   r.levels.push_back({1, {}});
   r.stream = {replay::kLoad, 1, 0, replay::kWaitEnd, 8, 1, replay::kRepeat, 0x85, 0x01, replay::kTimer, 2};
   r.name = "Zoë";
@@ -208,10 +251,10 @@ TEST(RecordingFile, RefusesWhatItCannotTrust) {
        },
        replay::ReadStatus::Damaged},
       {"not a recording", [] { return std::vector<std::uint8_t>{'L', 'E', 'V'}; }, replay::ReadStatus::Unreadable},
-      {"version 2",
+      {"version 3",
        [&] {
          auto b = good;
-         b[8] = 2;
+         b[8] = 3;
          return b;
        },
        replay::ReadStatus::Unreadable},
@@ -237,6 +280,37 @@ TEST(RecordingFile, RefusesWhatItCannotTrust) {
     EXPECT_EQ(res.status, c.status) << c.what;
     EXPECT_FALSE(res.why.empty()) << c.what;
     EXPECT_EQ(out.name, "kept") << c.what << ": a refused file leaves nothing behind";
+  }
+}
+
+// The verifier refuses a start the game never makes.
+TEST(RecordingFile, AStartTheGameNeverMakesIsRefused) {
+  struct Case {
+    const char* what;
+    bool practice;
+    std::int16_t level, lives, extraLives;
+    std::int32_t score;
+    bool possible;
+  };
+  const Case cases[] = {
+      {"a new game", false, 1, 5, 0, 0, true},
+      {"a practice game after a long game", true, 17, 9, 6, 0, true},
+      {"a practice game after a game over", true, 3, 0, 2, 0, true},
+      {"a practice game re-signed with a score", true, 1, 5, 0, 99'999'000, false},
+      {"a normal game with a score", false, 1, 5, 0, 3, false},
+      {"a normal game at level 4", false, 4, 5, 0, 0, false},
+      {"a normal game with 9 lives", false, 1, 9, 0, 0, false},
+      {"more lives than a game could leave", true, 1, 12, 6, 0, false},
+      {"more extra lives than ten hours could earn", true, 1, 5, 300000, 0, false},
+  };
+  for (const Case& c : cases) {
+    Recording r = Small();
+    r.practice = c.practice;
+    r.level = c.level;
+    r.lives = c.lives;
+    r.extraLives = c.extraLives;
+    r.score = c.score;
+    EXPECT_EQ(ImpossibleStart(r).empty(), c.possible) << c.what << ": " << ImpossibleStart(r);
   }
 }
 

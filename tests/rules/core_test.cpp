@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "rules/flow.h"
+#include "rules/game.h"
 #include "rules/playfield.h"
 #include "tests/support/score_cases.h"
 
@@ -294,35 +294,52 @@ TEST(CoreCollisions, AllThreeGroupsHitInOrderWithOneSound) {
   EXPECT_FALSE(ev.Stopped());
 }
 
-// The flow around the core with nothing to wait for: every level start is
-// answered at once, and the sounds are kept.
-class QuietTable : public Table {
+// A game stepped with nothing to wait for: every level start is answered
+// at once with the same level, every wait for go with go, and the sounds
+// are kept.
+class QuietGame {
  public:
-  explicit QuietTable(lvl::LevelRecord level) : level_(level) {}
+  explicit QuietGame(lvl::LevelRecord level, Playfield& p) : level_(level), p_(p) {}
   std::vector<int> sounds;
   int starts = 0;
-  void Show(const Playfield&, const Events& ev) override {
-    for (int s : Sounds(ev)) sounds.push_back(s);
+  Game g;
+  bool StartGame() {
+    g.p = p_;
+    BeginGame(g);
+    Settle();
+    p_ = g.p;
+    return rules::Running(g);
   }
-  void Say(Line) override {}
-  void Delay(std::int32_t) override {}
-  TickInput WaitForGo(WaitFor) override {
-    TickInput go;
-    go.go = true;
-    return go;
+  void Tick(const TickInput& in) {
+    g.p = p_;
+    StepInput step;
+    step.keys = in;
+    step.now = g.LastTick + std::uint32_t(g.SpeedDelay);
+    Hear(Step(g, step, Mask()));
+    Settle();
+    p_ = g.p;
   }
-  void BonusTimer(bool) override {}
-  bool LoadLevel(std::int16_t, lvl::LevelRecord& out) override {
-    ++starts;
-    out = level_;
-    return true;
-  }
-  std::int16_t LastLevel() const override { return kLevelCount; }
-  void GameEnded(bool) override {}
-  void LoadFailed() override {}
+  bool Running() const { return rules::Running(g); }
 
  private:
+  void Hear(const StepResult& r) {
+    for (int s : Sounds(r.ev)) sounds.push_back(s);
+  }
+  void Settle() {
+    while (rules::Running(g) && g.phase != Phase::Playing) {
+      if (g.phase == Phase::NeedLevel) {
+        ++starts;
+        Hear(AnswerLevel(g, &level_, Mask()));
+        continue;
+      }
+      StepInput step;
+      step.now = g.phase == Phase::Waiting ? g.WaitUntil : g.LastTick;
+      step.keys.go = true;
+      Hear(Step(g, step, Mask()));
+    }
+  }
   lvl::LevelRecord level_;
+  Playfield& p_;
 };
 
 // A lost life stops the pass; once the level has started again, the groups
@@ -334,8 +351,8 @@ TEST(CoreCollisions, LaterGroupsProbeTheRestartedLevel) {
   level.start = {118, 50, 1};
   Playfield p;
   BeginGame(p);
-  QuietTable table(level);
-  Flow flow(p, table, Mask());
+  QuietGame table(level, p);
+  QuietGame& flow = table;
   ASSERT_TRUE(flow.StartGame());
   p.BallX = 100;
   p.BallY = 50;
@@ -376,8 +393,8 @@ TEST(CoreFlow, ARestartCostsALifeAndTheBallMovesInTheSameTick) {
     p.Lives = 5;
     p.Level = 3;
     BeginGame(p);
-    QuietTable table(level);
-    Flow flow(p, table, Mask());
+    QuietGame table(level, p);
+    QuietGame& flow = table;
     ASSERT_TRUE(flow.StartGame()) << c.what;
     Events ev;
     AddScore(p, 30, ev);
@@ -512,3 +529,76 @@ TEST(CoreScore, ExtraLivesAndTheBestScore) {
 
 }  // namespace
 }  // namespace rules
+
+namespace {
+// Pause and go tapped in turn every half second for ten seconds of a level
+// with nothing to hit, under the given rules: the bonus bar after it.
+std::int16_t BarAfterTapping(std::uint8_t version) {
+  lvl::LevelRecord level = Level({{7, 9, '1'}});
+  level.start = {40, 40, 1};
+  Game g;
+  g.p.Rules = version;
+  g.SpeedDelay = 13;
+  BeginGame(g);
+  AnswerLevel(g, &level, Mask());
+  StepInput in;
+  in.keys.go = true;
+  Step(g, in, Mask());
+  EXPECT_EQ(g.phase, Phase::Playing);
+  for (std::uint32_t now = 0; now < 10'000; ++now) {
+    in = {};
+    in.now = now;
+    const bool tapPause = now % 1000 == 250, tapGo = now % 1000 == 750;
+    in.keys.pause = tapPause && g.phase == Phase::Playing;
+    in.keys.go = tapGo && g.phase == Phase::Paused;
+    if (g.phase == Phase::Paused && !in.keys.go) continue;
+    Step(g, in, Mask());
+  }
+  return g.p.Bonus;
+}
+}  // namespace
+
+// A second of play is a second however pauses cut it: under the first rules
+// every go gave the timer a full second again, so tapping kept the bar full.
+TEST(CoreGame, PausesKeepTheBonusTimersPhaseSinceTheSecondRules) {
+  EXPECT_EQ(BarAfterTapping(kRulesVersion1), kFullBonus) << "the first rules, as they were";
+  // Five seconds of play in ten: five steps of the bar, give or take the last.
+  const std::int16_t bar = BarAfterTapping(kRulesVersion2);
+  EXPECT_LE(bar, kFullBonus - 2 * 4);
+  EXPECT_GE(bar, kFullBonus - 2 * 6);
+}
+
+// The flow's phases are values: a copy taken at any step, stepped on with
+// the same inputs, ends exactly as the original.
+TEST(CoreGame, ACopyTakenAtAnyStepPlaysOnAlike) {
+  lvl::LevelRecord level = Level({{3, 2, 'D'}, {4, 3, '1'}, {6, 9, '1'}});
+  level.start = {100, 40, 1};
+  const auto play = [&level](Game& g, int from, int to, std::uint32_t& now) {
+    for (int i = from; i < to && Running(g); ++i) {
+      if (g.phase == Phase::NeedLevel) {
+        AnswerLevel(g, &level, Mask());
+        continue;
+      }
+      StepInput in;
+      in.now = now;
+      in.keys.go = true;
+      in.keys.left = (i / 97) % 3 == 0;
+      in.keys.right = (i / 61) % 3 == 1;
+      Step(g, in, Mask());
+      now = g.phase == Phase::Waiting ? g.WaitUntil : now + 9;
+    }
+  };
+  Game a;
+  a.SpeedDelay = 9;
+  BeginGame(a);
+  std::uint32_t now = 0;
+  play(a, 0, 1500, now);
+  ASSERT_TRUE(Running(a));
+  Game copy = a;
+  std::uint32_t copyNow = now;
+  play(a, 1500, 6000, now);
+  play(copy, 1500, 6000, copyNow);
+  EXPECT_EQ(copy, a);
+  EXPECT_EQ(Checksum(copy), Checksum(a));
+  EXPECT_GT(a.p.Score, 0) << "the game went somewhere";
+}

@@ -128,25 +128,28 @@ void StartGame(Game& g, const Case& c) {
   s.SpeedDelay = c.speedDelay;
   const int best = glinto::FirstEntryOfSpeed(c.speedDelay);
   if (c.hiScore > 0) s.HiScoreTable[best] = glinto::HiScoreEntry{"HIB", 1, c.hiScore};
-  s.play.HiScore = c.hiScore;
+  s.game.p.HiScore = c.hiScore;
   w.iCommands.visible = false;
   w.iScreen.drawWidth = 2;
-  s.play.PracticeMode = c.practice ? -1 : 0;
-  s.play.Level = c.level;
-  s.play.Lives = c.lives;
-  s.play.ExtraLives = c.extraLives;
-  s.play.Score = c.score;
+  s.game.p.PracticeMode = c.practice ? -1 : 0;
+  s.game.p.Level = c.level;
+  s.game.p.Lives = c.lives;
+  s.game.p.ExtraLives = c.extraLives;
+  s.game.p.Score = c.score;
   if (c.practice) {
     w.tLives.caption = "-";
     w.tHiScore.caption = "-";
   } else {
-    glinto::ShowNumber(w.tLives, s.play.Lives);
-    glinto::ShowNumber(w.tHiScore, s.play.HiScore);
+    glinto::ShowNumber(w.tLives, s.game.p.Lives);
+    glinto::ShowNumber(w.tHiScore, s.game.p.HiScore);
   }
-  glinto::ShowNumber(w.tScore, s.play.Score);
+  glinto::ShowNumber(w.tScore, s.game.p.Score);
   s.Mode = 2;
+  // The fixtures hold the first rules.
+  s.game.p.Rules = rules::kRulesVersion1;
+  s.game.p.Resume = 0;
   g.recorder->Begin(g);
-  glinto::StartLevel(g, s.play.Level);
+  glinto::StartLevel(g, s.game.p.Level);
 }
 
 void Hold(ui::TestHost& host, std::uint8_t keys) {
@@ -195,10 +198,10 @@ Snapshot TakeSnapshot(const rules::Playfield& p) {
 
 Snapshot TakeSnapshot(const Game& g) {
   const GameState& s = g.s;
-  Snapshot out = TakeSnapshot(s.play);
+  Snapshot out = TakeSnapshot(s.game.p);
   out.mode = s.Mode;
   // The window's side: its timer and its back buffer's picture.
-  out.bonusRuns = g.main.TimerBonus.Enabled();
+  out.bonusRuns = g.s.game.p.BonusRunning;
   for (int row = 0; row < lvl::kRows; ++row)
     for (int col = 0; col < lvl::kColumns; ++col)
       out.drawn[std::size_t(col + lvl::kColumns * row)] = DrawnSprite(g, col, row, out.grid[std::size_t(col + lvl::kColumns * row)]);
@@ -290,18 +293,22 @@ Played Play(const Case& c, const std::string& pictures) {
   Played out;
   GameState& s = g.s;
   StartGame(g, c);
-  s.LastTick = host.Ticks();
+  s.game.LastTick = host.Ticks();
   glinto::SyncBackBuffer(g);
   out.records.push_back(TakeSnapshot(g));
   host.effects.clear();
   for (std::size_t t = 0; t < c.keys.size() && s.Mode == 2; ++t) {
     Hold(host, c.keys[t]);
-    // As the main loop: events and timers (the bonus) until the tick is due.
-    while (std::int32_t(host.Ticks() - s.LastTick) < s.SpeedDelay)
-      g.ui.PumpUntil(s.LastTick + std::uint32_t(s.SpeedDelay));
-    s.LastTick = host.Ticks();
-    const glinto::TickInput in = glinto::TakeTickInput(g);
-    glinto::GameTick(g, in);
+    // As the main loop: its passes until the next tick has been played and
+    // all it led to is over.
+    const std::uint32_t before = g.ticksPlayed;
+    while (s.Mode == 2) {
+      if (s.game.phase == rules::Phase::Waiting) glinto::GameWait(g);
+      const std::uint32_t due = glinto::GamePass(g);
+      if (s.Mode != 2) break;
+      if (g.ticksPlayed != before && !g.tickOpen && s.game.phase == rules::Phase::Playing) break;
+      if (s.game.phase != rules::Phase::Waiting) g.ui.PumpUntil(due);
+    }
     glinto::SyncBackBuffer(g);
     out.records.push_back(TakeSnapshot(g));
     host.effects.clear();

@@ -53,7 +53,7 @@ TEST(InsertHiScore, PlacesTheScoreInItsSpeedsGroupOnly) {
     for (int i = 0; i < 3; ++i) t[a + i] = old[i];
     const HiScoreTable before = t;
     g.s.SpeedDelay = std::int16_t(c.speed);
-    g.s.play.Level = 9;
+    g.s.game.p.Level = 9;
 
     EXPECT_EQ(InsertHiScore(g, c.score), c.pos);
     for (int i = 0; i < 3; ++i) {
@@ -167,7 +167,7 @@ TEST(LoadHiScores, ReadsTheFileAndSurvivesWhatIsNotOne) {
     WriteBytes(f.folder / "HiScores.DAT", FreeEntries(6) + EntryBytes("\xE9\x80", 3, 4321) + Bytes{1, 2, 3});
     Game& g = f.Start();
     EXPECT_EQ(g.s.HiScoreTable[7], (HiScoreEntry{"\u00E9\u20AC", 3, 4321}));
-    EXPECT_EQ(g.s.play.HiScore, 4321);
+    EXPECT_EQ(g.s.game.p.HiScore, 4321);
   }
   {
     GameFixture f;

@@ -21,9 +21,9 @@ void PumpTo(GameFixture& f, std::uint32_t t) {
 // A game over at Normal speed with this score on level 7.
 Game& EndOfGame(GameFixture& f, std::int32_t score) {
   Game& g = f.Start();
-  g.s.play.Score = score;
+  g.s.game.p.Score = score;
   g.s.SpeedDelay = 13;
-  g.s.play.Level = 7;
+  g.s.game.p.Level = 7;
   return g;
 }
 
@@ -291,7 +291,7 @@ TEST(HiScoresForm, ShownWithoutANewEntryItOnlyShowsTheTable) {
                          EntryBytes("C", 1, 500) + FreeEntries(3) + Bytes{9, 9, 9};
     WriteBytes(f.folder / "HiScores.DAT", onDisk);
     Game& g = EndOfGame(f, c.score);
-    g.s.play.PracticeMode = c.practice;
+    g.s.game.p.PracticeMode = c.practice;
     const HiScoreTable before = g.s.HiScoreTable;
     const std::uint32_t t0 = f.host.now;
     f.host.PressKey(ui::Key::Enter, t0 + 100);

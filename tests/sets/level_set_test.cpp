@@ -161,17 +161,22 @@ TEST(GameWithSet, PlaysItsLevelsAndKeepsItsOwnTable) {
   // A game: level 1 of the set, and after its last level the first again.
   f.host.SetHeld(ui::Key::Down, true);
   Command_Click(g, 1);
-  EXPECT_EQ(g.s.play.Grid(3, 1), 1);
-  EXPECT_EQ(g.s.play.Grid(0, 0), 0);
-  g.s.play.Level = 2;
+  RunFlow(g);
+  EXPECT_EQ(g.s.game.p.Grid(3, 1), 1);
+  EXPECT_EQ(g.s.game.p.Grid(0, 0), 0);
+  g.s.game.p.Level = 2;
   StartLevel(g, 2);
-  EXPECT_EQ(g.s.play.Grid(0, 0), 5);
-  g.flow.LevelEnd();
-  EXPECT_EQ(g.s.play.Level, 1) << "after level 2 of 2 comes level 1";
-  EXPECT_EQ(g.s.play.Grid(3, 1), 1);
+  EXPECT_EQ(g.s.game.p.Grid(0, 0), 5);
+  // The level's end, as a clear begins it: the tally, then the next level.
+  g.s.game.phase = rules::Phase::Waiting;
+  g.s.game.after = rules::After::Tally;
+  g.s.game.WaitUntil = g.host.Ticks();
+  RunFlow(g);
+  EXPECT_EQ(g.s.game.p.Level, 1) << "after level 2 of 2 comes level 1";
+  EXPECT_EQ(g.s.game.p.Grid(3, 1), 1);
   EXPECT_EQ(g.s.Mode, 2);
 
-  g.s.play.Level = 2;
+  g.s.game.p.Level = 2;
   g.s.HiScoreTable[7] = HiScoreEntry{"ZZ", 2, 99};
   ASSERT_TRUE(SaveHiScores(g));
   EXPECT_TRUE(fs::is_regular_file(g.UserPath("HiScores-duo.DAT")));

@@ -108,7 +108,7 @@ TEST(Commands, SpaceCyclesTheSpeedsWithTheirOwnBestScores) {
     EXPECT_EQ(g.s.SpeedDelay, st.delay);
     EXPECT_EQ(g.main.Command[0].caption, st.caption);
     EXPECT_EQ(g.main.tHiScore.caption, std::to_string(st.best));
-    EXPECT_EQ(g.s.play.HiScore, st.best);
+    EXPECT_EQ(g.s.game.p.HiScore, st.best);
   }
 }
 
@@ -195,28 +195,29 @@ TEST(LevelStart, StartDrawsCountsAndWaitsForDown) {
   Game& g = f.Start();
   f.host.HoldKey(ui::Key::Down, f.host.now + 500, 50);
   Command_Click(g, 1);
+  RunFlow(g);
   const std::uint32_t startedAt = f.host.now;
   EXPECT_GE(startedAt, 1500u) << "returns only once Down is held";
   EXPECT_EQ(g.s.Mode, 2);
-  EXPECT_EQ(g.s.play.Lives, 5);
-  EXPECT_EQ(g.s.play.Level, 1);
-  EXPECT_EQ(g.s.play.BricksLeft, 2);
-  EXPECT_EQ(g.s.play.FinalBricksLeft, 1);
+  EXPECT_EQ(g.s.game.p.Lives, 5);
+  EXPECT_EQ(g.s.game.p.Level, 1);
+  EXPECT_EQ(g.s.game.p.BricksLeft, 2);
+  EXPECT_EQ(g.s.game.p.FinalBricksLeft, 1);
   EXPECT_EQ(g.main.tLevel.caption, "01");
   EXPECT_EQ(g.main.tMessage.caption, "");
   EXPECT_FALSE(g.main.iCommands.visible);
   EXPECT_EQ(g.main.iScreen.drawWidth, 2);
-  EXPECT_TRUE(g.main.TimerBonus.Enabled());
-  EXPECT_EQ(g.s.play.Bonus, 122);
+  EXPECT_TRUE(g.s.game.p.BonusRunning);
+  EXPECT_EQ(g.s.game.p.Bonus, 122);
   EXPECT_EQ(g.main.iBonusBar.rect.w, 122);
-  EXPECT_EQ(g.s.play.BallX, 120);
-  EXPECT_EQ(g.s.play.BallY, 74);
-  EXPECT_EQ(g.s.play.BallDY, 2);
-  EXPECT_EQ(g.s.play.BallColour, 1);
+  EXPECT_EQ(g.s.game.p.BallX, 120);
+  EXPECT_EQ(g.s.game.p.BallY, 74);
+  EXPECT_EQ(g.s.game.p.BallDY, 2);
+  EXPECT_EQ(g.s.game.p.BallColour, 1);
   // The back buffer holds exactly the bricks, and the playfield shows it.
   for (int col = 0; col < 8; ++col)
     for (int row = 0; row < 10; ++row) {
-      const int code = g.s.play.Grid(col, row);
+      const int code = g.s.game.p.Grid(col, row);
       const bool drawn = g.main.iTemp.GetPixel(32 * col + 10, 16 * row + 8) != 0;
       EXPECT_EQ(drawn, code != 0) << col << "," << row;
       EXPECT_EQ(g.main.iTemp.GetPixel(32 * col + 10, 16 * row + 8),
@@ -233,8 +234,9 @@ TEST(LevelStart, DownAlreadyHeldStartsAtOnceAndStartDirections) {
     f.host.SetHeld(ui::Key::Down, true);
     const std::uint32_t before = f.host.now;
     Command_Click(g, 1);
+    RunFlow(g);
     EXPECT_EQ(f.host.now, before);
-    EXPECT_EQ(g.s.play.BallDY, dir == 1 ? 2 : -2) << dir;
+    EXPECT_EQ(g.s.game.p.BallDY, dir == 1 ? 2 : -2) << dir;
   }
 }
 
@@ -250,8 +252,9 @@ TEST(LevelStart, UnusableStartsAreMovedToEvenPlacesInside) {
     Game& g = f.Start();
     f.host.SetHeld(ui::Key::Down, true);
     Command_Click(g, 1);
-    EXPECT_EQ(g.s.play.BallX, c.wantX);
-    EXPECT_EQ(g.s.play.BallY, c.wantY);
+    RunFlow(g);
+    EXPECT_EQ(g.s.game.p.BallX, c.wantX);
+    EXPECT_EQ(g.s.game.p.BallY, c.wantY);
   }
 }
 
@@ -268,6 +271,7 @@ TEST(LevelStart, MissingOrShortLevelFileReturnsToTheMenu) {
     if (c.write) f.WriteLevelBytes(1, c.bytes);
     Game& g = f.Start();
     Command_Click(g, 1);
+    RunFlow(g);
     EXPECT_EQ(g.main.tMessage.caption, c.message);
     EXPECT_EQ(g.s.Mode, 1);
     EXPECT_TRUE(g.main.iCommands.visible);
@@ -280,14 +284,14 @@ TEST(LevelStart, AGameCutShortByItsLevelFileStillOffersItsScore) {
   GameFixture f;
   Game& g = f.Start();
   g.s.Mode = 2;
-  g.s.play.Level = 2;
-  g.s.play.Score = 120;
+  g.s.game.p.Level = 2;
+  g.s.game.p.Score = 120;
   f.host.TypeText("Zed", f.host.now + 100);
   f.host.PressKey(ui::Key::Enter, f.host.now + 200);
   f.host.PressKey(ui::Key::Enter, f.host.now + 300);
   StartLevel(g, 2);  // LEV02.DAT does not exist
   EXPECT_EQ(g.s.HiScoreTable[7], (HiScoreEntry{"Zed", 2, 120}));
-  EXPECT_EQ(g.s.play.Score, 0);
+  EXPECT_EQ(g.s.game.p.Score, 0);
   EXPECT_EQ(g.s.Mode, 1);
   EXPECT_EQ(g.main.tMessage.caption, "Level file missing: LEV02.DAT");
 }
@@ -301,9 +305,10 @@ TEST(LevelStart, AKeyTappedOnTheMenuDoesNotActInTheNextGame) {
   while (f.host.now < later) g.ui.PumpUntil(later);
   f.host.HoldKey(ui::Key::Down, f.host.now + 10, 20);
   Command_Click(g, 1);
+  RunFlow(g);
   GameTick(g, TakeInput(g));
   EXPECT_EQ(g.s.Mode, 2);
-  EXPECT_EQ(g.s.play.Lives, 5);
+  EXPECT_EQ(g.s.game.p.Lives, 5);
 }
 
 TEST(LevelFiles, NamesAndCaseOfTheFileOnDisk) {
@@ -331,12 +336,12 @@ TEST(LevelFiles, GridBorderReadsEmptyWhateverTheFileHolds) {
   Game& g = f.Start();
   lvl::LevelRecord rec;
   ASSERT_TRUE(LoadLevel(g, 1, rec));
-  rules::StartLevel(g.s.play, rec);
+  rules::StartLevel(g.s.game.p, rec);
   for (int i = -3; i <= 12; ++i) {
-    for (int edge : {-1, 8}) EXPECT_EQ(g.s.play.Grid(edge, i), 0);
-    for (int edge : {-1, 10}) EXPECT_EQ(g.s.play.Grid(i, edge), 0);
+    for (int edge : {-1, 8}) EXPECT_EQ(g.s.game.p.Grid(edge, i), 0);
+    for (int edge : {-1, 10}) EXPECT_EQ(g.s.game.p.Grid(i, edge), 0);
   }
-  EXPECT_EQ(g.s.play.Grid(0, 0), 0xFF);
+  EXPECT_EQ(g.s.game.p.Grid(0, 0), 0xFF);
   // Codes above 15 are drawn as the indestructible brick.
   DrawBrick(g, g.main.iTemp, 0, 0, 0xFF);
   EXPECT_EQ(g.main.iTemp.GetPixel(16, 8), g.assets.bricks.GetPixel(16, 16 * 10 + 8));

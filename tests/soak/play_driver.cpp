@@ -5,57 +5,6 @@
 
 namespace soak {
 
-// ---- PlayTable -----------------------------------------------------------------
-
-void PlayTable::Show(const rules::Playfield&, const rules::Events& ev) {
-  for (const rules::Event& e : ev) {
-    if (e.what != rules::What::Sound) continue;
-    if (e.value >= 0 && e.value < rules::kEffectCount) ++effectCount[std::size_t(e.value)];
-    if (checker && !over) checker->OnEffect(e.value);
-  }
-}
-
-rules::TickInput PlayTable::WaitForGo(rules::WaitFor) {
-  if (checker) checker->OnWaitForGo();
-  // Down held answers at once; otherwise the player presses it a little later.
-  if (!downHeld) clock += 200 + ticks % 1800;
-  rules::TickInput go;
-  go.go = true;
-  return go;
-}
-
-void PlayTable::BonusTimer(bool on) {
-  timerOn = on;
-  if (on) timerDue = clock + 1000;
-}
-
-bool PlayTable::LoadLevel(std::int16_t level, lvl::LevelRecord& out) {
-  if (level < 1 || level > rules::kLevelCount || !levels[std::size_t(level)]) return false;
-  out = *levels[std::size_t(level)];
-  return true;
-}
-
-void PlayTable::GameEnding() {
-  over = true;
-  endScore = field ? field->Score : 0;
-}
-
-void PlayTable::GameEnded(bool) {
-  ended = true;
-  // As the game's window does: the next game, a practice one too, begins
-  // from nothing.
-  if (field) field->Score = 0;
-}
-
-void PlayTable::LoadFailed() {
-  over = ended = loadFailed = true;
-  endScore = field ? field->Score : 0;
-  if (field) {
-    field->Score = 0;
-    field->PracticeMode = 0;
-  }
-}
-
 // ---- Checker -------------------------------------------------------------------
 
 std::string Checker::AfterGame(const PlayTable& table) {
@@ -69,9 +18,59 @@ std::string Checker::AfterGame(const PlayTable& table) {
 
 // ---- Driver --------------------------------------------------------------------
 
+void Driver::Show(const rules::StepResult& r) {
+  for (const rules::Event& e : r.ev) {
+    if (e.what != rules::What::Sound) continue;
+    if (e.value >= 0 && e.value < rules::kEffectCount) ++table.effectCount[std::size_t(e.value)];
+    if (!table.over) checker.OnEffect(e.value);
+  }
+  if (r.gameEnding) {
+    table.over = true;
+    table.endScore = play.Score;
+  }
+  if (r.ending == rules::Ending::Ended) {
+    table.ended = true;
+    // As the game's window does: the next game, a practice one too, begins
+    // from nothing.
+    play.Score = 0;
+  } else if (r.ending == rules::Ending::LoadFailed) {
+    table.over = table.ended = table.loadFailed = true;
+    table.endScore = play.Score;
+    play.Score = 0;
+    play.PracticeMode = 0;
+  }
+}
+
+void Driver::Settle() {
+  const auto& mask = rules::CollisionMask::Standard();
+  while (rules::Running(game) && game.phase != rules::Phase::Playing) {
+    rules::StepInput in;
+    switch (game.phase) {
+      case rules::Phase::NeedLevel: {
+        const int n = play.Level;
+        const bool have = n >= 1 && n <= rules::kLevelCount && table.levels[std::size_t(n)];
+        Show(rules::AnswerLevel(game, have ? &*table.levels[std::size_t(n)] : nullptr, mask));
+        continue;
+      }
+      case rules::Phase::Waiting:
+        table.clock = game.WaitUntil;
+        break;
+      default:
+        checker.OnWaitForGo();
+        // Down held answers at once; otherwise the player presses it a little later.
+        if (!table.downHeld) table.clock += std::uint32_t(200 + table.ticks % 1800);
+        in.keys.go = true;
+        break;
+    }
+    in.now = table.clock;
+    Show(rules::Step(game, in, mask));
+  }
+}
+
 void Driver::StartGame(bool practice, int level, int speedDelay, std::int32_t score) {
   rules::Playfield& p = play;
-  speedDelay_ = speedDelay;
+  game.SpeedDelay = std::int16_t(speedDelay);
+  game.LastLevel = rules::kLevelCount;
   table.over = table.ended = table.loadFailed = false;
   table.downHeld = true;
   if (practice) {
@@ -79,7 +78,7 @@ void Driver::StartGame(bool practice, int level, int speedDelay, std::int32_t sc
     p.PracticeMode = -1;
     p.Level = std::int16_t(level);
   }
-  rules::BeginGame(p);
+  rules::BeginGame(game);
   checker.GameStarting();
   if (!practice && (level != 1 || score != 0)) {
     // As cleared levels move a game on: their points, their extra lives
@@ -90,26 +89,22 @@ void Driver::StartGame(bool practice, int level, int speedDelay, std::int32_t sc
     checker.Carried(score, p.ExtraLives);
     p.Level = std::int16_t(level);
   }
-  flow.StartGame();
+  game.LastTick = table.clock;
+  Settle();
 }
 
 bool Driver::Tick(const Keys& keys) {
-  if (table.over || !flow.Running()) return false;
-  // The main loop: the bonus timer's steps until the tick is due.
-  table.clock += std::uint64_t(speedDelay_);
-  while (table.timerOn && table.clock >= table.timerDue) {
-    rules::TimerBonus_Timer(play);
-    table.timerDue += 1000;
-    if (!play.BonusRunning) table.timerOn = false;
-  }
-
-  // The tick acts on the player's keys; the waits inside it answer with
-  // Down, at once when it is held.
-  const rules::TickInput in = keys.Input();
+  if (table.over || !rules::Running(game)) return false;
+  // The tick's moment; the bonus timer steps at it when due.
+  table.clock = game.LastTick + std::uint32_t(game.SpeedDelay);
   table.downHeld = keys.down;
   table.ticks = ticks;
-
-  flow.Tick(in);
+  rules::StepInput in;
+  in.keys = keys.Input();
+  in.now = table.clock;
+  Show(rules::Step(game, in, rules::CollisionMask::Standard()));
+  // The waits inside it answer with Down, at once when it is held.
+  Settle();
   ++ticks;
   if (table.over) {
     if (broken.empty()) {

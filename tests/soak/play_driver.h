@@ -1,14 +1,14 @@
-// Long unattended play on the rules core: the game flow with a table of the
-// driver's own (a clock that only counts, level records in memory, the start
-// key always at hand), a checker of the game's rules after every tick, and a
-// loop that runs ticks as the main loop does, with a player's keys.
+// Long unattended play on the rules core: the game value stepped by a loop
+// of the driver's own (a clock that only counts, level records in memory,
+// the start key always at hand), with a checker of the game's rules after
+// every tick and a player's keys.
 #pragma once
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 
-#include "rules/flow.h"
+#include "rules/game.h"
 #include "rules/playfield.h"
 #include "tests/support/rule_checker.h"
 
@@ -16,18 +16,15 @@ namespace soak {
 
 class Checker;
 
-// What the flow asks of the program, answered at once: the waits only move
+// What the game asks of the program, answered at once: the waits only move
 // the clock, a level comes from the records given, every effect is counted
 // and told to the checker.
-class PlayTable final : public rules::Table {
- public:
+struct PlayTable {
   // Level n (1..45); none for a level that cannot be loaded.
   std::array<std::optional<lvl::LevelRecord>, rules::kLevelCount + 1> levels;
   Checker* checker = nullptr;
 
-  std::uint64_t clock = 0;  // ms since the driver began
-  bool timerOn = false;
-  std::uint64_t timerDue = 0;
+  std::uint32_t clock = 0;  // ms since the driver began
   bool over = false;        // the game is ending, by any way
   bool ended = false;       // and has ended
   bool downHeld = true;     // the player holds the start key
@@ -35,19 +32,6 @@ class PlayTable final : public rules::Table {
   bool loadFailed = false;
   std::int32_t endScore = 0;  // the score as the game ended
   std::array<std::uint64_t, rules::kEffectCount> effectCount{};
-
-  void Show(const rules::Playfield& p, const rules::Events& ev) override;
-  void Say(rules::Line) override {}
-  void Delay(std::int32_t ms) override { clock += std::uint64_t(ms) + 1; }
-  rules::TickInput WaitForGo(rules::WaitFor why) override;
-  void BonusTimer(bool on) override;
-  bool LoadLevel(std::int16_t level, lvl::LevelRecord& out) override;
-  std::int16_t LastLevel() const override { return rules::kLevelCount; }
-  void GameEnding() override;
-  void GameEnded(bool) override;
-  void LoadFailed() override;
-
-  rules::Playfield* field = nullptr;
 };
 
 using rulecheck::HeapInUse;
@@ -63,11 +47,11 @@ class Checker : public rulecheck::Checker {
   std::string AfterGame(const PlayTable& table);
 };
 
-// Runs ticks as the main loop does: the bonus timer until the next tick is
-// due, then the player's keys, the tick, and the checker.
+// Runs ticks as the main loop does: a step at each tick's time with the
+// player's keys, then the steps of all the tick led to, and the checker.
 class Driver {
  public:
-  Driver() { table.checker = &checker; table.field = &play; }
+  Driver() { table.checker = &checker; }
 
   // Starts a game like the Start command (a practice game on `level`, as the
   // chooser leaves it), with a normal game moved on to `level` with `score`
@@ -77,15 +61,17 @@ class Driver {
   // One tick with these keys; false once the game has ended.
   bool Tick(const Keys& keys);
 
-  rules::Playfield play;
+  rules::Game game;
+  rules::Playfield& play = game.p;
   PlayTable table;
   Checker checker{play};
-  rules::Flow flow{play, table, rules::CollisionMask::Standard()};
   std::uint64_t ticks = 0;
   std::string broken;  // the first rule broken, with the tick
 
  private:
-  int speedDelay_ = 13;
+  void Show(const rules::StepResult& r);
+  // Steps until play goes on or the game has ended.
+  void Settle();
 };
 
 }  // namespace soak

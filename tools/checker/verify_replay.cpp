@@ -35,6 +35,11 @@ int VerifyReplay(const std::string& path, const std::string& data) {
     std::fprintf(stderr, "glinto_check: %s: %s\n", path.c_str(), read.why.c_str());
     return read.status == glinto::replay::ReadStatus::Unreadable ? 2 : 1;
   }
+  if (const std::string never = glinto::ImpossibleStart(rec); !never.empty()) {
+    std::fprintf(stderr, "glinto_check: %s: not the game it claims (%s: the game never begins so)\n", path.c_str(),
+                 never.c_str());
+    return 1;
+  }
   // The game plays with the collision pixels of its own brick sheet.
   const rules::CollisionMask mask = SheetMask(data.empty() ? GamePictures() : data + "/Pictures");
   const glinto::ReplayResult r = glinto::PlayRecordingHeadless(rec, mask);
