@@ -288,6 +288,9 @@ std::uint32_t GamePass(Game& g) {
   if (stopped) return now;
   if (g.player) g.player->Played(game, r);
   ShowStep(g, r);
+  // A wait for a key looks at the keys at once when it begins: Down held
+  // through a lost life starts the next attempt without a moment's pause.
+  if (r.waitBegan) return now;
   return rules::NextDue(game, at) + g.clockOffset;
 }
 
@@ -307,7 +310,7 @@ bool RunFlow(Game& g) {
     const std::uint32_t due = GamePass(g);
     if (g.s.Mode != 2 || g.s.Running == 0) break;
     if (game.phase == rules::Phase::Waiting) GameWait(g);
-    else if (!(game.phase == rules::Phase::Playing && !g.tickOpen)) g.ui.PumpUntil(due);
+    else if (!(game.phase == rules::Phase::Playing && !g.tickOpen) && due != g.host.Ticks()) g.ui.PumpUntil(due);
   }
   return false;
 }

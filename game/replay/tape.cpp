@@ -56,7 +56,9 @@ void Recorder::FlushRepeat() {
 }
 
 void Recorder::Step(const rules::StepInput& in, const rules::StepResult& r, const rules::Game& after) {
-  if (!active_ || ended_ || !r.acted) return;
+  // Steps go on being taken down after the end is claimed: the closing wipe
+  // and its waits are the game's too, and a replay plays them to its end.
+  if (!active_ || !r.acted) return;
   const std::uint8_t bits = ToBits(in.keys);
   const std::uint32_t advance = in.now - clock_;
   clock_ = in.now;
@@ -71,7 +73,7 @@ void Recorder::Step(const rules::StepInput& in, const rules::StepResult& r, cons
     lastBits_ = bits;
     lastAdvance_ = advance;
   }
-  if (r.ticked && ++sinceCheck_ >= kCheckEveryTicks) {
+  if (r.ticked && !ended_ && ++sinceCheck_ >= kCheckEveryTicks) {
     sinceCheck_ = 0;
     FlushRepeat();
     const std::uint32_t sum = rules::Checksum(after);
@@ -79,7 +81,7 @@ void Recorder::Step(const rules::StepInput& in, const rules::StepResult& r, cons
     for (int i = 0; i < 4; ++i) r_.stream.push_back(std::uint8_t(sum >> (8 * i)));
     lastBits_ = -1;
   }
-  if (r.ticked) ++ticks_;
+  if (r.ticked && !ended_) ++ticks_;
 }
 
 void Recorder::Load(int level, const lvl::LevelRecord* rec) {
@@ -111,6 +113,7 @@ Recording Recorder::Finish(const Game& g, bool closed) {
     End(g.s.game.p);
     r_.closed = closed;
   }
+  FlushRepeat();
   active_ = false;
   return std::move(r_);
 }

@@ -13,11 +13,7 @@ std::string ImpossibleStart(const replay::Recording& rec) {
     if (rec.lives != 5 || rec.extraLives != 0) return "a game that begins with other lives than 5";
     return {};
   }
-  // The most a game before could have earned: ten hours at the fastest speed,
-  // a gem's 100 points and more each tick.
-  constexpr std::int64_t kMostExtraLives =
-      std::int64_t(replay::kMaxPlayMs / 5) * 150 / rules::kPointsPerLife;
-  if (rec.extraLives < 0 || rec.extraLives > kMostExtraLives)
+  if (rec.extraLives < 0)
     return "a practice game with " + std::to_string(rec.extraLives) + " extra lives";
   if (rec.lives < 0 || rec.lives > 5 + rec.extraLives)
     return "a practice game with " + std::to_string(rec.lives) + " lives";

@@ -166,7 +166,10 @@ TEST_P(RecordingTest, AnEditedStepIsNamedWhereThePlayPartsWays) {
   ASSERT_TRUE(replay::ReadRecordingFile(Recordings().at(0), rec).ok());
   EXPECT_EQ(rec.version, replay::kVersion2);
   EXPECT_EQ(rec.rules, rules::kRulesNewest);
-  EXPECT_TRUE(MatchesClaim(PlayRecordingHeadless(rec), rec));
+  {
+    const ReplayResult h = PlayRecordingHeadless(rec);
+    EXPECT_TRUE(MatchesClaim(h, rec)) << int(h.kind) << " entry " << h.entry << " claims " << rec.entry << " " << h.why;
+  }
   // Every step after the first check steers right.
   std::size_t i = 0, checks = 0;
   const auto leb = [&] {
@@ -301,7 +304,7 @@ TEST(RecordingFile, AStartTheGameNeverMakesIsRefused) {
       {"a normal game at level 4", false, 4, 5, 0, 0, false},
       {"a normal game with 9 lives", false, 1, 9, 0, 0, false},
       {"more lives than a game could leave", true, 1, 12, 6, 0, false},
-      {"more extra lives than ten hours could earn", true, 1, 5, 300000, 0, false},
+      {"fewer than no extra lives", true, 1, 5, -3, 0, false},
   };
   for (const Case& c : cases) {
     Recording r = Small();

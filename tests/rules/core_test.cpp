@@ -527,10 +527,7 @@ TEST(CoreScore, ExtraLivesAndTheBestScore) {
   }
 }
 
-}  // namespace
-}  // namespace rules
 
-namespace {
 // Pause and go tapped in turn every half second for ten seconds of a level
 // with nothing to hit, under the given rules: the bonus bar after it.
 std::int16_t BarAfterTapping(std::uint8_t version) {
@@ -602,3 +599,6 @@ TEST(CoreGame, ACopyTakenAtAnyStepPlaysOnAlike) {
   EXPECT_EQ(Checksum(copy), Checksum(a));
   EXPECT_GT(a.p.Score, 0) << "the game went somewhere";
 }
+
+}  // namespace
+}  // namespace rules

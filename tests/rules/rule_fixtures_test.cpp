@@ -1,5 +1,5 @@
 // Every fixture case played again on today's game: tick for tick the same
-// state, the same sounds and the same recording.
+// state and the same sounds, in the window and from the recordings of it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -79,11 +79,14 @@ std::string Replay(const fs::path& file) {
   if (!ReadCaseFile(ReadFile(file), c, trace, why)) return why;
   const Played p = Play(c, GLINTO_PICTURES);
   if (std::string differs = Compare(trace, p.records); !differs.empty()) return "in the window, " + differs;
-  if (RecordingOf(file) != p.recording) return "the recording differs";
-  // The recording holds the whole game: played by the rules alone, each
-  // tick leaves the same state and the same sounds.
+  // The recording earlier builds made of the case (the first version, with
+  // the flow's waits, loads and timer steps in it) and the one the game
+  // makes now (only what entered each step) both hold the whole game:
+  // played by the rules alone, each tick leaves the same state and sounds.
+  if (std::string differs = Compare(trace, PlayHeadless(RecordingOf(file))); !differs.empty())
+    return "the first version's recording by the rules alone, " + differs;
   if (std::string differs = Compare(trace, PlayHeadless(p.recording)); !differs.empty())
-    return "by the rules alone, " + differs;
+    return "the game's recording now by the rules alone, " + differs;
   return {};
 }
 
