@@ -203,6 +203,7 @@ int main(int argc, char** argv) {
   const auto runCore = [&] {
     rng.seed(seed);
     rules::Playfield p;
+    p.RulesVersion = rules::kRulesNewest;  // as the window's new games
     BenchTable table(folder + "/Levels");
     rules::Flow flow(p, table, rules::CollisionMask::Standard());
     rules::BeginGame(p);

@@ -239,6 +239,9 @@ void Command_Click(Game& g, int index) {
         w.tLives.caption = "-";
         w.tHiScore.caption = "-";
       }
+      // A new game plays by the newest rules; a recording being watched
+      // keeps the rules it was set up with.
+      if (!g.player) s.play.RulesVersion = rules::kRulesNewest;
       rules::BeginGame(s.play);
       if (!s.play.PracticeMode) ShowNumber(w.tLives, s.play.Lives);
       w.tScore.caption = "0";

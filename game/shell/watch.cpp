@@ -154,6 +154,9 @@ ReplayResult PlayRecording(Game& g, replay::Player& player) {
   const int first = FirstEntryOfSpeed(rec.speedDelay);
   for (int i = 0; i < 3; ++i) s.HiScoreTable[first + i] = rec.entriesBefore[std::size_t(i)];
   SetUpAsRecorded(s.play, rec);
+  // Every recording so far was made under the first rules; a game played
+  // before in this window may have left the newest in place.
+  s.play.RulesVersion = rules::kRulesVersion1;
   ShowNumber(g.main.tHiScore, s.play.HiScore);
   s.Running = -1;
   s.Mode = 1;

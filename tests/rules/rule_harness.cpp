@@ -131,6 +131,8 @@ void StartGame(Game& g, const Case& c) {
   s.play.HiScore = c.hiScore;
   w.iCommands.visible = false;
   w.iScreen.drawWidth = 2;
+  // The fixtures are the rules as first written.
+  s.play.RulesVersion = rules::kRulesVersion1;
   s.play.PracticeMode = c.practice ? -1 : 0;
   s.play.Level = c.level;
   s.play.Lives = c.lives;
