@@ -4,13 +4,14 @@
 
 namespace check {
 
-LevelPlayer::LevelPlayer(const lvl::LevelRecord& level, const rules::CollisionMask& mask)
-    : level_(level), mask_(mask) {
+LevelPlayer::LevelPlayer(const lvl::LevelRecord& level, const rules::CollisionMask& mask, std::uint8_t rulesVersion)
+    : level_(level), mask_(mask), rulesVersion_(rulesVersion) {
   Start();
 }
 
 void LevelPlayer::Start() {
   p_ = rules::Playfield{};
+  p_.RulesVersion = rulesVersion_;
   p_.Level = 1;
   p_.Lives = kLives;
   rules::StartLevel(p_, level_);

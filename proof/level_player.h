@@ -25,9 +25,12 @@ using Cells = std::array<std::uint8_t, lvl::kCellCount>;
 
 class LevelPlayer {
  public:
-  // `mask`: what the collision pass feels (the brick sheet's solid pixels).
+  // `mask`: what the collision pass feels (the brick sheet's solid pixels);
+  // `rulesVersion`: the rules it plays by (a way recorded under older rules
+  // plays again under them).
   explicit LevelPlayer(const lvl::LevelRecord& level,
-                       const rules::CollisionMask& mask = rules::CollisionMask::Standard());
+                       const rules::CollisionMask& mask = rules::CollisionMask::Standard(),
+                       std::uint8_t rulesVersion = rules::kRulesNewest);
 
   // Puts the ball on its start and the level as in its file, as a level
   // start does, with the player already pressing Down.
@@ -60,6 +63,7 @@ class LevelPlayer {
  private:
   lvl::LevelRecord level_;
   const rules::CollisionMask& mask_;
+  std::uint8_t rulesVersion_;
   rules::Playfield p_;
   rules::Playfield marked_;
   std::array<std::uint8_t, (rules::kColumns + 2) * (rules::kRows + 2)> gridSeen_{};

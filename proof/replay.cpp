@@ -134,8 +134,9 @@ bool ParseReplay(const std::string& text, Replay& out, std::string& error) {
   return true;
 }
 
-ReplayRun PlayReplay(const lvl::LevelRecord& level, const std::vector<Input>& inputs, const rules::CollisionMask& mask) {
-  LevelPlayer player(level, mask);
+ReplayRun PlayReplay(const lvl::LevelRecord& level, const std::vector<Input>& inputs, const rules::CollisionMask& mask,
+                     std::uint8_t rulesVersion) {
+  LevelPlayer player(level, mask, rulesVersion);
   ReplayRun run;
   for (Input in : inputs) {
     run.outcome = player.Tick(in, true);

@@ -42,7 +42,9 @@ struct ReplayRun {
 
 // Plays `inputs` through the rules from the level's start, with the bonus
 // timer running, and stops at the tick that clears the level or loses a life.
+// `rulesVersion`: the rules the way was found under.
 ReplayRun PlayReplay(const lvl::LevelRecord& level, const std::vector<Input>& inputs,
-                     const rules::CollisionMask& mask = rules::CollisionMask::Standard());
+                     const rules::CollisionMask& mask = rules::CollisionMask::Standard(),
+                     std::uint8_t rulesVersion = rules::kRulesNewest);
 
 }  // namespace check

@@ -7,7 +7,7 @@ namespace {
 // Under the first rules every continue gave the bonus timer a full interval,
 // so tapping pause and go kept the bar full; since the second a pause keeps
 // what was left of the interval.
-bool PauseKeepsTimer(const Game& g) { return g.p.Rules >= kRulesVersion2; }
+bool PauseKeepsTimer(const Game& g) { return g.p.RulesVersion >= kRulesVersion2; }
 
 void SetBonusTimer(Game& g, bool on, std::uint32_t now, std::uint32_t interval = kBonusIntervalMs) {
   g.p.BonusRunning = on;

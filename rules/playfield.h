@@ -37,13 +37,28 @@ inline constexpr std::int16_t kFullBonus = 122;  // the bar's width at a level s
 inline constexpr std::int16_t kEmptyBonus = 2;   // it never goes below
 inline constexpr std::int32_t kPointsPerLife = 5000;
 
-// The rules' versions: a game plays under the rules it began with, so that
-// a recording plays the same for ever. The second keeps the ball inside the
-// playfield and a pause keeps the bonus timer's phase.
-inline constexpr std::uint8_t kRulesVersion1 = 1, kRulesVersion2 = 2, kRulesNewest = kRulesVersion2;
+// The rules a game is played by. A recording plays under the version it was
+// made with forever, so that old games keep their scores; new games and the
+// checker take the newest.
+//   1: the rules as first written, where a push can carry the ball past a
+//      side wall and a bounce turned back at the floor or the top lets it
+//      out of the playfield for good.
+//   2: the walls, the floor and the top all take the ball back to their edge
+//      and throw it, so it never leaves the playfield; a game in which the
+//      ball never left under version 1 plays the same under version 2. And a
+//      pause keeps the bonus timer's phase (version 1 gave it a full second
+//      at every continue).
+inline constexpr std::uint8_t kRulesVersion1 = 1;
+inline constexpr std::uint8_t kRulesVersion2 = 2;
+inline constexpr std::uint8_t kRulesNewest = kRulesVersion2;
 
 struct Playfield {
-  std::uint8_t Rules = kRulesNewest;
+  // The rules this game plays by. A fresh playfield takes version 1, the one
+  // every recording made so far was played under, so that nothing plays an
+  // old game by newer rules without asking; what begins a new game (the
+  // Start command, the checker) asks for kRulesNewest.
+  std::uint8_t RulesVersion = kRulesVersion1;
+
   // The grid with a one-cell border (columns -1 and 8, rows -1 and 10) that
   // is never written and reads empty.
   std::array<std::uint8_t, (kColumns + 2) * (kRows + 2)> GridBytes{};

@@ -51,7 +51,9 @@ constexpr Probe kSides[] = {
 constexpr std::span<const Probe> kGroups[] = {kAboveAndBelow, kCorners, kSides};
 
 // Pixels become cells by division truncating toward zero, so the column
-// left of the playfield (x = -2) reads as column 0.
+// left of the playfield (x = -2) reads as column 0. Only a ball standing
+// beyond the left wall, which version 2 never lets happen, has such a probe
+// read the grid; at the top, y = -2 reads the ball's own row in either.
 bool Filled(const Playfield& p, int x, int y) { return p.Grid(x / kCellWidth, y / kCellHeight) != 0; }
 
 // Outside the playfield nothing is drawn.
@@ -187,30 +189,48 @@ Events CheckCollisions(Playfield& p, const CollisionMask& mask, int first, Event
   return ev;
 }
 
+// A side wall met or passed: the wall takes the ball back to its edge and
+// throws it away over the next ticks.
+void ThrowFromWall(Playfield& p, Events& ev) {
+  const bool left = p.BallX <= 0;
+  p.BallX = std::int16_t(left ? 0 : kRightWall);
+  Sound(p, kBounce, ev);
+  p.PushDX = left ? 2 : -2;
+  p.PushTicks = kPushTicks;
+}
+
 Events Steps(Playfield& p, const TickInput& in, const CollisionMask& mask, Events ev) {
+  const bool mended = p.RulesVersion >= kRulesVersion2;
   if (p.PushTicks != 0) {
     --p.PushTicks;
     p.BallX = Add16(p.BallX, p.PushDX);
+    // Version 1 tests no wall during a push, and the probes that pushed the
+    // ball may push it again from beyond the wall, so it can stand there
+    // for a while. Version 2 stops it at the wall as steering would; a push
+    // that ends on the wall is left to the steering's test, as before.
+    if (mended && (p.BallX < 0 || p.BallX > kRightWall)) ThrowFromWall(p, ev);
   } else {
     if (in.left) p.BallX = Add16(p.BallX, -p.BallStepX);
     if (in.right) p.BallX = Add16(p.BallX, p.BallStepX);
     // A push may have carried the ball onto or past a wall untested: the
     // wall takes it back to its edge and throws it, wherever it stands.
-    if (p.BallX <= 0) {
-      p.BallX = 0;
-      Sound(p, kBounce, ev);
-      p.PushDX = 2;
-      p.PushTicks = kPushTicks;
-    } else if (p.BallX >= kRightWall) {
-      p.BallX = kRightWall;
-      Sound(p, kBounce, ev);
-      p.PushDX = -2;
-      p.PushTicks = kPushTicks;
-    }
+    if (p.BallX <= 0 || p.BallX >= kRightWall) ThrowFromWall(p, ev);
   }
 
   p.BallY = Add16(p.BallY, p.BallDY);
-  if (p.BallY == 0 || p.BallY == kFloor) {
+  if (mended) {
+    // The top and the floor as the walls: the ball is taken back to the
+    // edge it met or passed and sent the other way. Version 1 meets them
+    // only by equality, so a brick that turns the ball back in the tick of
+    // a bounce sends it through the edge, never to return. Inside the
+    // playfield both versions turn the ball at the same moments.
+    if (p.BallY <= 0 || p.BallY >= kFloor) {
+      const bool top = p.BallY <= 0;
+      p.BallY = std::int16_t(top ? 0 : kFloor);
+      p.BallDY = std::int16_t(top ? 2 : -2);
+      Sound(p, kBounce, ev);
+    }
+  } else if (p.BallY == 0 || p.BallY == kFloor) {
     p.BallDY = std::int16_t(-p.BallDY);
     Sound(p, kBounce, ev);
   }
@@ -312,7 +332,7 @@ Events ResumeTick(Playfield& p, const TickInput& in, const CollisionMask& mask) 
 }
 
 namespace {
-// The top and bottom edges are met by equality, so the ball must start on
+// Version 1 meets the top and bottom edges by equality, so the ball must start on
 // even pixels one step inside 0..150, or its first step away from an edge
 // would take it out of the playfield for good; 0..246 across likewise, so
 // that a start never begins with a throw from a wall.

@@ -217,6 +217,7 @@ int main(int argc, char** argv) {
     rng.seed(seed);
     BenchGame game(folder + "/Levels");
     rules::Playfield& p = game.g.p;
+    p.RulesVersion = rules::kRulesNewest;  // as the window's new games
     game.Start();
     RandomKeys keys{rng};
     long onLevel = 0;

@@ -186,7 +186,7 @@ void BeginGame(Game& g) {
   // A recording watched plays under the rules and the clock it was made
   // with (the watch sets them); a new game under the newest.
   if (!g.player) {
-    game.p.Rules = replay::kRulesOfNewGames;
+    game.p.RulesVersion = replay::kRulesOfNewGames;
     game.timer = rules::TimerSource::Clock;
     game.LastTick = g.host.Ticks();
     g.clockOffset = 0;

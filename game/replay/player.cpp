@@ -24,7 +24,7 @@ std::uint8_t ToBits(const TickInput& in) {
 rules::Game GameAsRecorded(const Recording& rec) {
   rules::Game g;
   rules::Playfield& p = g.p;
-  p.Rules = rec.rules;
+  p.RulesVersion = rec.rules;
   // The first recordings' timer ran beside the game: they hold its steps.
   // Later ones step it by the game's clock, which they hold.
   g.timer = rec.version == kVersion1 ? rules::TimerSource::Recorded : rules::TimerSource::Clock;

@@ -24,7 +24,7 @@ void Leb(std::vector<std::uint8_t>& out, std::uint64_t n) {
 void Recorder::Begin(const Game& g) {
   const GameState& s = g.s;
   r_ = Recording{};
-  r_.rules = s.game.p.Rules;
+  r_.rules = s.game.p.RulesVersion;
   r_.setName = g.set.shipped ? std::string() : g.set.name;
   r_.setTitle = g.set.Title();
   r_.lastLevel = std::int16_t(LastLevel(g));

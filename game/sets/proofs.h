@@ -4,6 +4,7 @@
 // version of the rules it was proven under: a change of the rules proves
 // every level again.
 #pragma once
+#include "rules/playfield.h"
 #include <array>
 #include <atomic>
 #include <condition_variable>
@@ -20,9 +21,9 @@
 
 namespace sets {
 
-// Raise it whenever a change of the game's rules can change what a level
-// allows (the walls, the bounces, a brick's effect).
-inline constexpr int kRulesVersion = 1;
+// The rules the proofs are made under: the newest, which new games play. A
+// verdict kept under other rules is proved again.
+inline constexpr int kRulesVersion = rules::kRulesNewest;
 inline constexpr const char* kProofsFile = "Proofs.txt";
 
 enum class Proof { Unknown, Proven, NotCompletable, NotDecided };

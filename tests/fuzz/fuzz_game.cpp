@@ -1,9 +1,10 @@
 // A game on a level made of any bytes, played with keys from the same input:
 // the first 86 bytes are the level file (fewer make a short file, which the
-// game refuses), the next one picks practice and the speed, and each byte
-// after that holds Left, Right, Up, R and Q for 1 to 64 ticks. The rules
-// core plays it through the game flow, and the game's rules are checked
-// after every tick, as in the soak.
+// game refuses), the next one picks practice, the rules (bit 1 set: the
+// newest; clear: the first, which the older seeds were found under) and the
+// speed, and each byte after that holds Left, Right, Up, R and Q for 1 to
+// 64 ticks. The rules core plays it through the game flow, and the game's
+// rules are checked after every tick, as in the soak.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -29,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Clearing level 1 starts level 2: the same bytes. Level 3 is missing.
     for (int n : {1, 2}) driver.table.levels[std::size_t(n)] = lvl::Decode(bytes);
   }
+  driver.rulesVersion = (options & 2) ? rules::kRulesNewest : rules::kRulesVersion1;
   driver.StartGame(options & 1, 1, kSpeeds[(options >> 2) & 3]);
   if (size < lvl::kFileSize) fuzz::Require(driver.table.loadFailed, "a short level file is refused");
   std::size_t k = 0;

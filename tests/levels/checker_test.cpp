@@ -242,6 +242,33 @@ TEST(LevelPlayer, AStonesPushOntoTheWallKeepsTheBallInside) {
   EXPECT_TRUE(onWall);
 }
 
+// The checker plays by the newest rules unless told otherwise: with stones
+// in the bottom corners and the ball started low beside one, Left held
+// keeps the ball inside; under the first rules it falls out through the
+// floor in its second tick.
+TEST(LevelPlayer, PlaysByTheNewestRulesAndKeepsTheBallInside) {
+  lvl::LevelRecord level;
+  level.SetCell(0, 9, lvl::kIndestructible);
+  level.SetCell(7, 9, lvl::kIndestructible);
+  level.SetCell(3, 5, lvl::kGem);
+  level.start = {32, 148, 1};
+  struct Case {
+    std::uint8_t rules;
+    bool staysIn;
+  };
+  for (const Case& c : {Case{rules::kRulesNewest, true}, Case{rules::kRulesVersion1, false}}) {
+    LevelPlayer player = c.rules == rules::kRulesNewest ? LevelPlayer(level, kMask) : LevelPlayer(level, kMask, c.rules);
+    EXPECT_EQ(player.Field().RulesVersion, c.rules);
+    int outside = 0;
+    for (int t = 0; t < 500; ++t) {
+      ASSERT_EQ(player.Tick(Input::Left), Outcome::Playing) << t;
+      const BallState b = player.Ball();
+      outside += b.x < 0 || b.x > rules::kRightWall || b.y < 0 || b.y > rules::kFloor;
+    }
+    EXPECT_EQ(outside == 0, c.staysIn) << int(c.rules) << ": " << outside << " ticks outside";
+  }
+}
+
 TEST(LevelPlayer, TellsADeathFromAClearAndStartsAgainOnlyWhenPlayedOn) {
   struct Case {
     lvl::LevelRecord level;

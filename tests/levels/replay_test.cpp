@@ -40,7 +40,8 @@ TEST(ShippedLevels, EachRecordedWayClearsItsLevelAtItsTickWithItsScoreAndPace) {
     EXPECT_EQ(replay.inputs.size(), replay.ticks);
     EXPECT_GE(replay.pace, StagePace(n));
     EXPECT_GE(ShortestHold(replay.inputs), replay.pace);
-    const ReplayRun run = PlayReplay(level, replay.inputs, mask);
+    // The recorded ways were found under the rules as first written.
+    const ReplayRun run = PlayReplay(level, replay.inputs, mask, rules::kRulesVersion1);
     EXPECT_EQ(run.outcome, Outcome::Cleared);
     EXPECT_EQ(run.ticks, replay.ticks);
     EXPECT_EQ(run.score, replay.score);

@@ -37,6 +37,32 @@ TEST(Motion, AStonesPushOntoTheRightWallNeverLetsTheBallOut) {
   EXPECT_LE(highest, 246);
 }
 
+// A new game plays by the newest rules: with stones in the bottom corners
+// and the ball started low beside one, stepping into the stone as the ball
+// meets the floor turns it down again, and the first rules let it fall out
+// of the playfield for good.
+TEST(Motion, ANewGameKeepsTheBallInOnStonesInTheBottomCorners) {
+  struct Case {
+    std::int16_t x;
+    ui::Key held;
+  };
+  for (const Case& c : {Case{32, ui::Key::Left}, Case{214, ui::Key::Right}}) {
+    PlayFixture f;
+    Game& g = f.Play(Layout({{0, 9, 'A'}, {7, 9, 'A'}, {3, 5, 'G'}}, c.x, 148, 1));
+    EXPECT_EQ(g.s.game.p.RulesVersion, rules::kRulesNewest);
+    f.host.SetHeld(c.held, true);
+    int outside = 0, top = 1000;
+    for (int tick = 0; tick < 2000 && g.s.Mode == 2; ++tick) {
+      GameTick(g, TakeInput(g));
+      const rules::Playfield& p = g.s.game.p;
+      outside += p.BallX < 0 || p.BallX > rules::kRightWall || p.BallY < 0 || p.BallY > rules::kFloor;
+      top = std::min<int>(top, p.BallY);
+    }
+    EXPECT_EQ(outside, 0) << c.x;
+    EXPECT_LT(top, 80) << c.x << ": the ball goes on bouncing";
+  }
+}
+
 TEST(Motion, FrameIsTheBackBufferWithTheBallOredOver) {
   struct Case {
     bool colouredBall;

@@ -74,8 +74,12 @@ TEST(RealGames, EachPlaysBackToTheEndItHad) {
 
     GameFixture f;
     Game& g = f.Make();
+    // As a new game played before in this window leaves it: the recording
+    // still plays by the rules it was made under.
+    g.s.game.p.RulesVersion = rules::kRulesNewest;
     replay::Player player(rec);
     const ReplayResult r = PlayRecording(g, player);
+    EXPECT_EQ(g.s.game.p.RulesVersion, rules::kRulesVersion1);
     EXPECT_EQ(r.kind, ReplayResult::Kind::Ended) << r.why;
     EXPECT_EQ(r.reached, game.end) << replay::EndLine(r.reached) << ", lives " << r.reached.lives;
     EXPECT_EQ(rec.claim, game.end);

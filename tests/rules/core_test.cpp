@@ -4,9 +4,11 @@
 // window around it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <utility>
 #include <vector>
 
+#include "proof/random_levels.h"
 #include "rules/game.h"
 #include "rules/playfield.h"
 #include "tests/support/score_cases.h"
@@ -450,36 +452,65 @@ TEST(CoreSoundGate, OneEffectPerPassExceptDeath) {
 TEST(CoreMotion, WallsAndPushes) {
   struct Case {
     const char* what;
+    std::uint8_t rules;
     int x, y, dy, stepX, pushDX, pushTicks;
     bool left, right;
     std::vector<int> xs, ys;  // after each tick
     int bounces;
   };
+  constexpr std::uint8_t v1 = kRulesVersion1, v2 = kRulesVersion2;
   const Case cases[] = {
-      {"left wall throws back over three ticks", 4, 80, 2, 2, 0, 0, true, false,
+      {"left wall throws back over three ticks", v1, 4, 80, 2, 2, 0, 0, true, false,
        {2, 0, 2, 4, 6, 4}, {82, 84, 86, 88, 90, 92}, 1},
-      {"right wall", 242, 80, -2, 2, 0, 0, false, true,
+      {"right wall", v1, 242, 80, -2, 2, 0, 0, false, true,
        {244, 246, 244, 242, 240, 242}, {78, 76, 74, 72, 70, 68}, 1},
-      {"both arrows: no motion", 100, 80, 2, 2, 0, 0, true, true, {100, 100}, {82, 84}, 0},
-      {"both arrows at the wall still test it", 0, 80, 2, 2, 0, 0, true, true, {0, 2, 4, 6, 6}, {82, 84, 86, 88, 90},
-       1},
-      {"swapped steering: Left goes right", 242, 80, 2, -2, 0, 0, true, false,
-       {244, 246, 244, 242, 240, 242}, {82, 84, 86, 88, 90, 92}, 1},
-      {"a push runs past the wall untested; the next wall test takes the ball back to it", 2, 80, 2, 2, -2, 3,
-       true, false, {0, -2, -4, 0, 2, 4, 6}, {82, 84, 86, 88, 90, 92, 94}, 1},
-      {"beyond the left wall, steering back still meets it at its edge", -4, 80, 2, 2, 0, 0, false, true,
-       {0, 2, 4, 6, 8}, {82, 84, 86, 88, 90}, 1},
-      {"beyond the left wall with no key held", -4, 80, 2, 2, 0, 0, false, false, {0, 2, 4, 6, 6}, {82, 84, 86, 88, 90},
-       1},
-      {"a push ends on the right wall; the next step out is taken back", 244, 80, 2, 2, 2, 1, false, true,
-       {246, 246, 244, 242, 240, 242}, {82, 84, 86, 88, 90, 92}, 1},
-      {"beyond the right wall with swapped steering", 250, 80, 2, -2, 0, 0, true, false, {246, 244, 242, 240, 242},
+      {"both arrows: no motion", v1, 100, 80, 2, 2, 0, 0, true, true, {100, 100}, {82, 84}, 0},
+      {"both arrows at the wall still test it", v1, 0, 80, 2, 2, 0, 0, true, true, {0, 2, 4, 6, 6},
        {82, 84, 86, 88, 90}, 1},
-      {"top edge", 100, 4, -2, 2, 0, 0, false, false, {100, 100, 100}, {2, 0, 2}, 1},
-      {"bottom edge is not deadly", 100, 146, 2, 2, 0, 0, false, false, {100, 100, 100}, {148, 150, 148}, 1},
+      {"swapped steering: Left goes right", v1, 242, 80, 2, -2, 0, 0, true, false,
+       {244, 246, 244, 242, 240, 242}, {82, 84, 86, 88, 90, 92}, 1},
+      {"a push runs past the wall untested; the next wall test takes the ball back to it", v1, 2, 80, 2, 2, -2, 3,
+       true, false, {0, -2, -4, 0, 2, 4, 6}, {82, 84, 86, 88, 90, 92, 94}, 1},
+      {"beyond the left wall, steering back still meets it at its edge", v1, -4, 80, 2, 2, 0, 0, false, true,
+       {0, 2, 4, 6, 8}, {82, 84, 86, 88, 90}, 1},
+      {"beyond the left wall with no key held", v1, -4, 80, 2, 2, 0, 0, false, false, {0, 2, 4, 6, 6},
+       {82, 84, 86, 88, 90}, 1},
+      {"a push ends on the right wall; the next step out is taken back", v1, 244, 80, 2, 2, 2, 1, false, true,
+       {246, 246, 244, 242, 240, 242}, {82, 84, 86, 88, 90, 92}, 1},
+      {"beyond the right wall with swapped steering", v1, 250, 80, 2, -2, 0, 0, true, false,
+       {246, 244, 242, 240, 242}, {82, 84, 86, 88, 90}, 1},
+      {"top edge", v1, 100, 4, -2, 2, 0, 0, false, false, {100, 100, 100}, {2, 0, 2}, 1},
+      {"bottom edge is not deadly", v1, 100, 146, 2, 2, 0, 0, false, false, {100, 100, 100}, {148, 150, 148}, 1},
+      // A brick touched in the tick of a bounce turned the ball back toward
+      // the edge: version 1 lets it through for good.
+      {"turned down at the floor: out through it", v1, 100, 150, 2, 2, 0, 0, false, false, {100, 100, 100},
+       {152, 154, 156}, 0},
+      {"turned up at the top: out through it", v1, 100, 0, -2, 2, 0, 0, false, false, {100, 100, 100},
+       {-2, -4, -6}, 0},
+
+      // Version 2: the same as version 1 wherever the ball stays inside...
+      {"v2: left wall throws back over three ticks", v2, 4, 80, 2, 2, 0, 0, true, false,
+       {2, 0, 2, 4, 6, 4}, {82, 84, 86, 88, 90, 92}, 1},
+      {"v2: a push ends on the right wall; the next step out is taken back", v2, 244, 80, 2, 2, 2, 1, false, true,
+       {246, 246, 244, 242, 240, 242}, {82, 84, 86, 88, 90, 92}, 1},
+      {"v2: top edge", v2, 100, 4, -2, 2, 0, 0, false, false, {100, 100, 100}, {2, 0, 2}, 1},
+      {"v2: bottom edge", v2, 100, 146, 2, 2, 0, 0, false, false, {100, 100, 100}, {148, 150, 148}, 1},
+      // ...and where version 1 lets it out, the edge takes it back and
+      // throws it, as steering into a wall does.
+      {"v2: a push into the left wall stops there and the wall throws", v2, 2, 80, 2, 2, -2, 3, true, false,
+       {0, 0, 2, 4, 6, 4}, {82, 84, 86, 88, 90, 92}, 1},
+      {"v2: a push into the right wall stops there and the wall throws", v2, 244, 80, 2, 2, 2, 3, false, true,
+       {246, 246, 244, 242, 240, 242}, {82, 84, 86, 88, 90, 92}, 1},
+      {"v2: turned down at the floor: the floor takes it back", v2, 100, 150, 2, 2, 0, 0, false, false,
+       {100, 100, 100}, {150, 148, 146}, 1},
+      {"v2: turned up at the top: the top takes it back", v2, 100, 0, -2, 2, 0, 0, false, false, {100, 100, 100},
+       {0, 2, 4}, 1},
+      {"v2: a push along the floor into a corner", v2, 244, 150, 2, 2, 2, 3, false, false, {246, 246, 244, 242},
+       {150, 148, 146, 144}, 2},
   };
   for (const Case& c : cases) {
     Playfield p = Started(Level({}, false));
+    p.RulesVersion = c.rules;
     p.BallX = std::int16_t(c.x);
     p.BallY = std::int16_t(c.y);
     p.BallDY = std::int16_t(c.dy);
@@ -500,6 +531,172 @@ TEST(CoreMotion, WallsAndPushes) {
     EXPECT_EQ(ys, c.ys) << c.what;
     EXPECT_EQ(heard, std::vector<int>(std::size_t(c.bounces), kBounce)) << c.what;
   }
+}
+
+bool Inside(const Playfield& p) {
+  return p.BallX >= 0 && p.BallX <= kRightWall && p.BallY >= 0 && p.BallY <= kFloor;
+}
+
+// One tick of a game that never ends, its stops answered at once: the wait
+// after a pause ends with the keys in force, a lost life or a cleared level
+// starts the level again.
+void Step(Playfield& p, const lvl::LevelRecord& level, const TickInput& in) {
+  Events ev = GameTick(p, in, Mask());
+  while (ev.Stopped() && ev.back().what != What::GameOver) {
+    if (ev.back().what != What::Paused) {
+      StartLevel(p, level);
+      BeginPlay(p);
+    }
+    TickInput go = in;
+    go.pause = false;
+    go.go = true;
+    ev = ResumeTick(p, go, Mask());
+  }
+}
+
+TEST(CoreVersions, LevelsWhereVersion1LetsTheBallOutKeepItInUnderVersion2) {
+  struct Case {
+    const char* what;
+    std::vector<Brick> bricks;
+    lvl::BallStart start;
+    bool left, right;
+    bool forGood;  // under version 1 the ball never comes back
+  };
+  const Case cases[] = {
+      // Left held: the ball steps into the stone's side as it meets the
+      // floor; the probe at its top corner turns it down again.
+      {"stones in the bottom corners, the ball started low beside the left one", {{0, 9, 'A'}, {7, 9, 'A'}},
+       {32, 148, 1}, true, false, true},
+      {"stones in the bottom corners, the ball started low beside the right one", {{0, 9, 'A'}, {7, 9, 'A'}},
+       {214, 148, 1}, false, true, true},
+      {"a stone in the top row, the ball started high beside it", {{1, 0, 'A'}}, {64, 2, -1}, true, false, true},
+      {"a stone at the left wall pushes the ball past it", {{0, 1, 'A'}}, {2, 32, -1}, true, false, false},
+      {"a stone at the right wall pushes the ball past it", {{7, 0, 'A'}}, {242, 16, -1}, false, false, false},
+  };
+  for (const Case& c : cases) {
+    lvl::LevelRecord level = Level(c.bricks, false);
+    level.SetCell(3, 5, lvl::kGem);
+    level.start = c.start;
+    TickInput in;
+    in.left = c.left;
+    in.right = c.right;
+    in.go = true;
+
+    Playfield p1 = Started(level), p2 = Started(level);
+    p1.RulesVersion = kRulesVersion1;
+    p2.RulesVersion = kRulesVersion2;
+    int leftAt = -1, cameBack = 0, outside2 = 0, top2 = kFloor, bottom2 = 0;
+    for (int t = 0; t < 2000; ++t) {
+      Step(p1, level, in);
+      Step(p2, level, in);
+      if (leftAt < 0 && !Inside(p1)) leftAt = t;
+      cameBack += leftAt >= 0 && Inside(p1);
+      outside2 += !Inside(p2);
+      top2 = std::min<int>(top2, p2.BallY);
+      bottom2 = std::max<int>(bottom2, p2.BallY);
+    }
+    EXPECT_GE(leftAt, 0) << c.what << ": version 1 lets the ball out";
+    EXPECT_LT(leftAt, 10) << c.what;
+    if (c.forGood) {
+      EXPECT_EQ(cameBack, 0) << c.what << ": and it never comes back";
+    }
+    EXPECT_EQ(outside2, 0) << c.what << ": version 2 keeps it in";
+    EXPECT_LT(top2, kFloor / 2) << c.what << ": and it goes on bouncing";
+    EXPECT_EQ(bottom2, kFloor) << c.what;
+  }
+}
+
+// Keys as a player presses them, drawn from a seed and blind to the game:
+// runs of either arrow, of nothing and of both, taps, now and then a pause
+// or a restart.
+class BlindKeys {
+ public:
+  explicit BlindKeys(std::uint64_t seed) : d_(seed) {}
+  TickInput Next() {
+    if (left_ == 0) {
+      held_ = {};
+      left_ = 1;
+      const int what = d_.Between(0, 99);
+      if (what < 25) left_ = d_.Between(1, 60);
+      else if (what < 45) held_.left = true, left_ = d_.Between(2, 50);
+      else if (what < 65) held_.right = true, left_ = d_.Between(2, 50);
+      else if (what < 90) (d_.Between(0, 1) ? held_.left : held_.right) = true;
+      else if (what < 96) held_.left = held_.right = true, left_ = d_.Between(1, 10);
+      else if (what < 99) held_.pause = true;
+      else held_.restart = true;
+    }
+    --left_;
+    TickInput in = held_;
+    in.go = !in.pause;
+    return in;
+  }
+
+ private:
+  check::Draws d_;
+  TickInput held_;
+  int left_ = 0;
+};
+
+// Long random play of random levels, each game played under both versions
+// with the same keys: under version 2 the ball never leaves the playfield,
+// and a game in which the ball never leaves under version 1 is the same
+// game, tick for tick, under version 2.
+TEST(CoreVersions, RandomLevelsUnderVersion2KeepTheBallInside) {
+  struct Case {
+    const char* what;
+    check::RandomLevelKinds kinds;
+    bool startAnywhere;  // the ball's start anywhere on the field, not in a cell the editor shows
+    std::uint64_t seed;
+    int levels, ticks;
+  };
+  check::RandomLevelKinds crowded;
+  crowded.colourBricksMax = 36;
+  crowded.stoneMax = 24;
+  crowded.deathMax = 1;
+  const Case cases[] = {
+      {"levels as a level maker paints them", {}, false, 0x3501, 120, 4000},
+      {"crowded with colour bricks and stone", crowded, false, 0x3502, 160, 4000},
+      {"crowded, the ball started anywhere", crowded, true, 0x3503, 160, 4000},
+  };
+  int gamesLeftUnder1 = 0, games = 0;
+  for (const Case& c : cases) {
+    check::Draws starts(c.seed ^ 0x5747);
+    int leftUnder1 = 0;
+    const std::vector<lvl::LevelRecord> levels = check::RandomLevels(c.seed, c.levels, c.kinds);
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+      lvl::LevelRecord level = levels[i];
+      if (c.startAnywhere)
+        level.start = {std::int16_t(2 * starts.Between(0, kRightWall / 2)),
+                       std::int16_t(2 * starts.Between(0, kFloor / 2)), std::int16_t(starts.Between(0, 1) ? 1 : -1)};
+      Playfield p1 = Started(level), p2 = Started(level);
+      p1.RulesVersion = kRulesVersion1;
+      p2.RulesVersion = kRulesVersion2;
+      BlindKeys keys(c.seed * 1000 + i);
+      bool left1 = false;
+      int outside2 = 0, firstOutside2 = -1, differs = -1;
+      for (int t = 0; t < c.ticks; ++t) {
+        const TickInput in = keys.Next();
+        Step(p1, level, in);
+        Step(p2, level, in);
+        left1 = left1 || !Inside(p1);
+        if (!Inside(p2) && outside2++ == 0) firstOutside2 = t;
+        Playfield same = p2;
+        same.RulesVersion = kRulesVersion1;
+        if (!left1 && differs < 0 && !(same == p1)) differs = t;
+      }
+      leftUnder1 += left1;
+      EXPECT_EQ(outside2, 0) << c.what << ", level " << i << ": outside from tick " << firstOutside2 << " at "
+                             << p2.BallX << ", " << p2.BallY;
+      EXPECT_EQ(differs, -1) << c.what << ", level " << i << ": the versions part at tick " << differs
+                             << " with the ball inside under version 1";
+    }
+    std::printf("%s: %d of %d games let the ball out under version 1, none under version 2\n", c.what, leftUnder1,
+                c.levels);
+    gamesLeftUnder1 += leftUnder1;
+    games += c.levels;
+  }
+  // Otherwise the table would not show the fault it is here for.
+  EXPECT_GT(gamesLeftUnder1, 0) << "of " << games;
 }
 
 TEST(CoreScore, ExtraLivesAndTheBestScore) {
@@ -534,7 +731,7 @@ std::int16_t BarAfterTapping(std::uint8_t version) {
   lvl::LevelRecord level = Level({{7, 9, '1'}});
   level.start = {40, 40, 1};
   Game g;
-  g.p.Rules = version;
+  g.p.RulesVersion = version;
   g.SpeedDelay = 13;
   BeginGame(g);
   AnswerLevel(g, &level, Mask());

@@ -146,7 +146,7 @@ void StartGame(Game& g, const Case& c) {
   glinto::ShowNumber(w.tScore, s.game.p.Score);
   s.Mode = 2;
   // The fixtures hold the first rules.
-  s.game.p.Rules = rules::kRulesVersion1;
+  s.game.p.RulesVersion = rules::kRulesVersion1;
   s.game.p.Resume = 0;
   g.recorder->Begin(g);
   glinto::StartLevel(g, s.game.p.Level);

@@ -78,6 +78,7 @@ void Driver::StartGame(bool practice, int level, int speedDelay, std::int32_t sc
     p.PracticeMode = -1;
     p.Level = std::int16_t(level);
   }
+  p.RulesVersion = rulesVersion;
   rules::BeginGame(game);
   checker.GameStarting();
   if (!practice && (level != 1 || score != 0)) {

@@ -61,6 +61,8 @@ class Driver {
   // One tick with these keys; false once the game has ended.
   bool Tick(const Keys& keys);
 
+  // The rules the games begin with: the newest, as the Start command's.
+  std::uint8_t rulesVersion = rules::kRulesNewest;
   rules::Game game;
   rules::Playfield& play = game.p;
   PlayTable table;

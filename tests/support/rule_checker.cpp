@@ -129,19 +129,27 @@ std::string Checker::Settled() {
 std::string Checker::AfterTick() {
   const rules::Playfield& p = p_;
   if (std::string b = Settled(); !b.empty()) return b;
-  // A push is not tested against a side wall until it ends, and the probes
-  // that push renew it while they still reach into the field: the ball may
-  // stand up to 16 px past a side wall before the wall takes it back.
-  constexpr int kPushReach = 16;
-  // The top and the floor are met by equality: a brick touched in the tick
-  // of a bounce can turn the ball back through the edge it just met, and it
-  // never comes back. That is the only way out at the top or bottom.
   const bool inside = p.BallY >= 0 && p.BallY <= rules::kFloor;
-  leftThroughEdge_ = !inside && (leftThroughEdge_ || lastY_ == 0 || lastY_ == rules::kFloor);
-  lastY_ = p.BallY;
-  if (!startOnBrick_ && (p.BallX < -kPushReach || p.BallX > rules::kRightWall + kPushReach ||
-                         (!inside && !leftThroughEdge_)))
-    return "ball outside the playfield at " + std::to_string(p.BallX) + ", " + std::to_string(p.BallY);
+  const std::string outside = "ball outside the playfield at " + std::to_string(p.BallX) + ", " + std::to_string(p.BallY);
+  if (p.RulesVersion >= rules::kRulesVersion2) {
+    // The walls, the top and the floor all take the ball back: it never
+    // leaves, whatever it started on.
+    if (!inside || p.BallX < 0 || p.BallX > rules::kRightWall) return outside;
+  } else {
+    // Version 1 tests no push against a side wall until it ends, and the
+    // probes that push renew it while they still reach into the field: the
+    // ball may stand up to 16 px past a side wall before the wall takes it
+    // back.
+    constexpr int kPushReach = 16;
+    // It meets the top and the floor by equality: a brick touched in the
+    // tick of a bounce can turn the ball back through the edge it just met,
+    // and it never comes back. That is the only way out at the top or bottom.
+    leftThroughEdge_ = !inside && (leftThroughEdge_ || lastY_ == 0 || lastY_ == rules::kFloor);
+    lastY_ = p.BallY;
+    if (!startOnBrick_ && (p.BallX < -kPushReach || p.BallX > rules::kRightWall + kPushReach ||
+                           (!inside && !leftThroughEdge_)))
+      return outside;
+  }
   if ((p.BallX & 1) || (p.BallY & 1)) return "ball on an odd pixel";  // the walls would never meet it
   if (p.BallDY != 2 && p.BallDY != -2) return Say("BallDY", p.BallDY, 2);
   if (p.BallStepX != 2 && p.BallStepX != -2) return Say("BallStepX", p.BallStepX, 2);

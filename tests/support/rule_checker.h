@@ -63,11 +63,12 @@ class Checker {
 
   std::array<std::uint8_t, 80> seen_{};  // the grid at the last look
   bool reloadComing_ = false;
-  // A start on a brick (never saved by the editor) lets the collision pass
-  // push the ball through a wall; the ball's place is then not checked.
+  // Under version 1 a start on a brick (never saved by the editor) lets the
+  // collision pass push the ball through a wall; the ball's place is then
+  // not checked.
   bool startOnBrick_ = false;
   // The ball's height at the last look, and whether it has left the field
-  // through the top or the floor.
+  // through the top or the floor (version 1).
   int lastY_ = -1;
   bool leftThroughEdge_ = false;
   std::string broken_;  // a rule broken between two ticks
