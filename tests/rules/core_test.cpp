@@ -742,7 +742,8 @@ std::int16_t BarAfterTapping(std::uint8_t version) {
   for (std::uint32_t now = 0; now < 10'000; ++now) {
     in = {};
     in.now = now;
-    const bool tapPause = now % 1000 == 250, tapGo = now % 1000 == 750;
+    // Each held a little longer than a tick, as a finger does.
+    const bool tapPause = now % 1000 >= 250 && now % 1000 < 280, tapGo = now % 1000 >= 750 && now % 1000 < 780;
     in.keys.pause = tapPause && g.phase == Phase::Playing;
     in.keys.go = tapGo && g.phase == Phase::Paused;
     if (g.phase == Phase::Paused && !in.keys.go) continue;
@@ -750,7 +751,6 @@ std::int16_t BarAfterTapping(std::uint8_t version) {
   }
   return g.p.Bonus;
 }
-}  // namespace
 
 // A second of play is a second however pauses cut it: under the first rules
 // every go gave the timer a full second again, so tapping kept the bar full.
@@ -765,7 +765,7 @@ TEST(CoreGame, PausesKeepTheBonusTimersPhaseSinceTheSecondRules) {
 // The flow's phases are values: a copy taken at any step, stepped on with
 // the same inputs, ends exactly as the original.
 TEST(CoreGame, ACopyTakenAtAnyStepPlaysOnAlike) {
-  lvl::LevelRecord level = Level({{3, 2, 'D'}, {4, 3, '1'}, {6, 9, '1'}});
+  lvl::LevelRecord level = Level({{3, 2, '1'}, {4, 3, '1'}, {6, 9, '1'}, {1, 6, '1'}});
   level.start = {100, 40, 1};
   const auto play = [&level](Game& g, int from, int to, std::uint32_t& now) {
     for (int i = from; i < to && Running(g); ++i) {
