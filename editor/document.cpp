@@ -1,12 +1,12 @@
 #include "editor/document.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "editor/editor_layout.h"
 #include "editor/set_share.h"
+#include "platform/files/file_io.h"
 #include "platform/text/language.h"
 #include "rules/field.h"
 
@@ -33,11 +33,12 @@ std::string SetTextPath(const sets::EditedSet& s) { return s.Folder() + "/" + se
 }  // namespace
 
 FileBytes ReadBytes(const std::string& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  // Within the game's limit, opened without waiting: a huge or endless file
+  // in a level's place is refused at once (Load and the preview say why)
+  // instead of filling the editor's memory while no signal is answered.
+  std::string bytes, why;
+  if (!files::ReadSmallFile(path, lvl::kMaxKeptBytes, bytes, why)) return std::nullopt;
+  return bytes;
 }
 
 Document::Document(LevelFolders shipped, sets::EditedSet set, DocumentTalk talk)
@@ -162,28 +163,45 @@ bool Document::TitlesUnsaved() const {
   return std::any_of(levels_.begin(), levels_.end(), [](const Entry& e) { return e.typed != e.saved; });
 }
 
-bool Document::MayWrite(const std::string& path, const std::string& shown, const FileBytes& last,
-                        bool& reload) const {
-  reload = false;
-  const FileBytes now = ReadBytes(path);
-  if (now == last) return true;
+int Document::AskAboutTheirs(const std::string& shown, const std::string& path, const FileBytes& now) const {
+  struct stat st {};
+  const bool there = now || ::lstat(path.c_str(), &st) == 0;  // a file too large to read is there
   const std::string text =
-      Fill(now ? Tr("%1 was changed by another program since the editor read it.")
+      Fill(there ? Tr("%1 was changed by another program since the editor read it.")
                : Tr("%1 was removed by another program since the editor read it."),
            {shown}) +
       "\n" + Tr("Keep their version, or write yours over it?");
-  switch (Ask(text, {Tr("Keep theirs"), Tr("Write mine"), Tr("Cancel")}, 2, 2)) {
-    case 0: reload = true; return false;
-    case 1: return true;
-    default: return false;
-  }
+  return Ask(text, {Tr("Keep theirs"), Tr("Write mine"), Tr("Cancel")}, 2, 2);
+}
+
+bool Document::LockSet(std::unique_ptr<files::FolderLock>& lock) {
+  lock.reset();
+  if (set_.IsShipped()) return true;
+  lock = std::make_unique<files::FolderLock>(set_.Folder());
+  if (lock->Held()) return true;
+  Say(Fill(Tr("Nothing was written: the set's folder: %1"), {lock->Why()}));
+  return false;
 }
 
 bool Document::SaveTitles() {
   if (set_.IsShipped() || !TitlesUnsaved()) return true;
-  bool reload = false;
-  if (!MayWrite(SetTextPath(set_), sets::kSetFile, setText_, reload)) {
-    if (reload) {
+  // Compared and written under the lock; never asked under it, so that a
+  // question left open holds up no other editor.
+  std::unique_ptr<files::FolderLock> lock;
+  FileBytes agreed;
+  bool overAgreed = false;
+  for (;;) {
+    if (!LockSet(lock)) return false;
+    const FileBytes now = ReadBytes(SetTextPath(set_));
+    if (now == setText_ || (overAgreed && now == agreed)) break;
+    lock.reset();
+    const int answer = AskAboutTheirs(sets::kSetFile, SetTextPath(set_), now);
+    if (answer == 1) {
+      agreed = now;
+      overAgreed = true;
+      continue;
+    }
+    if (answer == 0) {
       // Their set.txt wins: the fields show it.
       for (Entry& e : levels_) e.typed = e.saved;
       setText_ = FileBytes();  // read anew below
@@ -438,39 +456,78 @@ bool Document::Load() {
   history_.MarkSaved(edit_);
   editId_ = selected_;
   orphan_ = false;
+  unbound_ = false;
   return true;
 }
 
 bool Document::WriteLevelTo(int id, const lvl::LevelRecord& level) {
-  const int i = IndexOf(id);
-  if (i < 0) return false;
-  const std::string name = levels_[std::size_t(i)].name;
-  const std::string readPath = folders_.ReadPath(name);
-  bool reload = false;
-  if (!MayWrite(readPath, name, levels_[std::size_t(i)].bytes, reload)) {
-    if (reload) {
-      levels_[std::size_t(i)].bytes = levels_[std::size_t(i)].seen = ReadBytes(readPath);
-      lvl::LevelRecord theirs;
-      if (id == editId_ && lvl::ReadLevelFile(readPath, theirs).ok()) {
-        // One undo brings the maker's version back.
-        Change(StateOf(theirs));
-        history_.MarkSaved(edit_);
-        Say("", name, Tr(" reloaded as the other program left it; Ctrl+Z brings yours back"));
-      } else {
-        Say("", name, Tr(" kept as the other program left it; nothing saved"));
+  FileBytes agreed;  // another program's file the maker chose to write over
+  bool overAgreed = false;
+  for (;;) {
+    std::unique_ptr<files::FolderLock> lock;
+    if (!LockSet(lock)) return false;
+    // Under the lock the set is as it is now: a level another editor moved
+    // meanwhile is written at its new place.
+    Refresh();
+    const int i = IndexOf(id);
+    if (i < 0) return false;  // removed meanwhile: the line has said so
+    Entry& e = levels_[std::size_t(i)];
+    const std::string name = e.name;
+    const std::string readPath = folders_.ReadPath(name);
+    const FileBytes now = ReadBytes(readPath);
+    if (now == e.bytes || (overAgreed && now == agreed)) {
+      std::string why;
+      const std::string target = folders_.SavePath(name, why);
+      if (target.empty() || !lvl::WriteLevelFile(target, level, why)) {
+        Say("", name, Fill(Tr(" could not be saved: %1"), {why}));
+        return false;
       }
-    } else {
-      Say("", name, Tr(" not saved"));
+      e.bytes = e.seen = ReadBytes(folders_.ReadPath(name));
+      return true;
     }
-    return false;
+    lock.reset();
+    switch (AskAboutTheirs(name, readPath, now)) {
+      case 0: {
+        Entry& kept = levels_[std::size_t(i)];
+        kept.bytes = kept.seen = ReadBytes(readPath);
+        lvl::LevelRecord theirs;
+        if (id == editId_ && lvl::ReadLevelFile(readPath, theirs).ok()) {
+          // One undo brings the maker's version back.
+          Change(StateOf(theirs));
+          history_.MarkSaved(edit_);
+          Say("", name, Tr(" reloaded as the other program left it; Ctrl+Z brings yours back"));
+        } else {
+          Say("", name, Tr(" kept as the other program left it; nothing saved"));
+        }
+        return false;
+      }
+      case 1:
+        agreed = now;
+        overAgreed = true;
+        break;
+      default: Say("", name, Tr(" not saved")); return false;
+    }
   }
+}
+
+bool Document::AddEditAsNew() {
+  std::unique_ptr<files::FolderLock> lock;
+  if (!LockSet(lock)) return false;
+  Refresh();
   std::string why;
-  const std::string target = folders_.SavePath(name, why);
-  if (target.empty() || !lvl::WriteLevelFile(target, level, why)) {
-    Say("", name, Fill(Tr(" could not be saved: %1"), {why}));
+  std::vector<int> order;
+  for (const Entry& e : levels_) order.push_back(e.id);
+  const int n = set_.Add(EditLevel(), "", why);
+  if (n == 0) {
+    Say(Fill(Tr("No new level: %1"), {why}));
     return false;
   }
-  levels_[std::size_t(i)].bytes = levels_[std::size_t(i)].seen = ReadBytes(folders_.ReadPath(name));
+  Relist(order);
+  editId_ = levels_.back().id;
+  selected_ = editId_;
+  orphan_ = false;
+  unbound_ = false;
+  history_.MarkSaved(edit_);
   return true;
 }
 
@@ -484,20 +541,49 @@ bool Document::SaveOrphan() {
                {orphanName_}),
           {Tr("Save as new level"), Tr("Cancel")}, 0, 1) != 0)
     return false;
-  std::string why;
-  std::vector<int> order;
-  for (const Entry& e : levels_) order.push_back(e.id);
-  const int n = set_.Add(EditLevel(), "", why);
-  if (n == 0) {
-    Say(Fill(Tr("No new level: %1"), {why}));
+  if (!AddEditAsNew()) return false;
+  Say("", levels_.back().name, Tr(" saved"));
+  return true;
+}
+
+bool Document::SaveUnbound(bool titles) {
+  // Nothing was drawn since the switch: there is nothing of the maker's to
+  // put anywhere, and the level the switch selected keeps its bytes.
+  if (!LevelUnsaved()) {
+    Say(Tr("Nothing to save: the edit area holds no level of this set (Load brings one in)"));
     return false;
   }
-  Relist(order);
-  editId_ = levels_.back().id;
-  selected_ = editId_;
-  orphan_ = false;
-  history_.MarkSaved(edit_);
-  Say("", levels_.back().name, Tr(" saved"));
+  const Entry* over = EntryOf(selected_);
+  const bool canAdd = !set_.IsShipped();
+  if (!over && !canAdd) {
+    Say(Tr("No level selected"));
+    return false;
+  }
+  if (!BallOk()) return false;
+  std::vector<std::string> buttons;
+  if (canAdd) buttons.push_back(Tr("Add as new level"));
+  if (over) buttons.push_back(Fill(Tr("Write over %1"), {over->name}));
+  buttons.push_back(Tr("Cancel"));
+  const std::string text =
+      Fill(Tr("The edit area holds no level of the set %1."), {set_.Name()}) + "\n" +
+      (canAdd && over ? Fill(Tr("Add it as a new level at the end, or write it over %1?"), {over->name})
+       : canAdd       ? std::string(Tr("Add it as a new level at the end?"))
+                      : Fill(Tr("Write it over %1?"), {over->name}));
+  const int cancel = int(buttons.size()) - 1;
+  const int answer = Ask(text, std::move(buttons), 0, cancel);
+  if (answer == cancel) return false;
+  if (canAdd && answer == 0) {
+    if (!AddEditAsNew()) return false;
+  } else {
+    const int into = selected_;
+    if (!WriteLevelTo(into, EditLevel())) return false;
+    editId_ = into;
+    unbound_ = false;
+    history_.MarkSaved(edit_);
+  }
+  const std::string name = EntryOf(editId_)->name;
+  if (titles && TitlesUnsaved() && !SaveTitles()) return false;
+  Say("", name, Tr(" saved"));
   return true;
 }
 
@@ -505,6 +591,7 @@ bool Document::Save(bool titles) {
   StrokeEnd();
   Refresh();
   if (orphan_) return SaveOrphan();
+  if (unbound_) return SaveUnbound(titles);
   const int target = editId_ ? editId_ : selected_;
   if (!EntryOf(target)) {
     Say(Tr("No level selected"));
@@ -544,6 +631,8 @@ const char* kShippedNoChange = N_("Cannot: the shipped set is read only; make a 
 
 bool Document::New() {
   StrokeEnd();
+  std::unique_ptr<files::FolderLock> lock;
+  if (!LockSet(lock)) return false;
   Refresh();
   if (set_.IsShipped()) {
     Say(Tr(kShippedNoChange));
@@ -560,6 +649,7 @@ bool Document::New() {
     return false;
   }
   Relist(order);
+  lock.reset();
   selected_ = levels_.back().id;
   const std::string name = levels_.back().name;
   // An edit area with nothing unsaved takes the new level at once.
@@ -584,6 +674,8 @@ int Document::ChangeableSelection() {
 }
 
 bool Document::Copy() {
+  std::unique_ptr<files::FolderLock> lock;
+  if (!LockSet(lock)) return false;
   const int i = ChangeableSelection();
   if (i < 0) return false;
   const int from = sets::LevelNumberOf(levels_[std::size_t(i)].name);
@@ -602,10 +694,9 @@ bool Document::Copy() {
 }
 
 bool Document::Delete() {
-  const int i = ChangeableSelection();
+  int i = ChangeableSelection();
   if (i < 0) return false;
   const Entry e = levels_[std::size_t(i)];
-  const int n = sets::LevelNumberOf(e.name);
   if (Levels() == 1) {
     Say("", e.name, Tr(" not deleted: a set keeps at least one level"));
     return false;
@@ -613,12 +704,25 @@ bool Document::Delete() {
   const std::string shownTitle = e.typed.empty() ? e.saved : e.typed;
   const std::string text =
       Fill(Tr("Delete %1 from the set %2?"), {e.name + (shownTitle.empty() ? "" : " (" + shownTitle + ")"), set_.Name()}) +
-      (n < Levels() ? Tr(" The levels after it move up by one.") : "") +
+      (sets::LevelNumberOf(e.name) < Levels() ? Tr(" The levels after it move up by one.") : "") +
       (e.id == editId_ && LevelUnsaved() ? Tr(" The edit area keeps its content as unsaved work.") : "");
   if (Ask(text, {Tr("Delete"), Tr("Cancel")}, 0, 1) != 0) return false;
+  // The set as it is once the lock is held: the level may have moved
+  // (another editor) while the question was open.
+  std::unique_ptr<files::FolderLock> lock;
+  if (!LockSet(lock)) return false;
+  Refresh();
+  i = IndexOf(e.id);
+  if (i < 0) return false;  // another program removed it: the line has said so
+  const std::string name = levels_[std::size_t(i)].name;
+  const int n = sets::LevelNumberOf(name);
+  if (Levels() == 1) {
+    Say("", name, Tr(" not deleted: a set keeps at least one level"));
+    return false;
+  }
   std::string why;
   if (!set_.Remove(n, why)) {
-    Say("", e.name, Fill(Tr(" was not deleted: %1"), {why}));
+    Say("", name, Fill(Tr(" was not deleted: %1"), {why}));
     return false;
   }
   std::vector<int> order;
@@ -629,15 +733,19 @@ bool Document::Delete() {
   if (e.id == editId_) {
     editId_ = 0;
     orphan_ = true;
-    orphanName_ = e.name;
-    Say("", e.name, Tr(" deleted; the edit area keeps it as unsaved work (Save adds it anew)"));
+    orphanName_ = name;
+    Say("", name, Tr(" deleted; the edit area keeps it as unsaved work (Save adds it anew)"));
   } else {
-    Say("", e.name, Tr(" deleted"));
+    Say("", name, Tr(" deleted"));
   }
   return true;
 }
 
 bool Document::Move(int by) {
+  // Locked before the set is looked at: the renumbering is built from the
+  // files as they are while no other editor of this system can change them.
+  std::unique_ptr<files::FolderLock> lock;
+  if (!LockSet(lock)) return false;
   const int i = ChangeableSelection();
   if (i < 0) return false;
   const int n = sets::LevelNumberOf(levels_[std::size_t(i)].name);
@@ -668,6 +776,14 @@ bool Document::QuerySave() {
     }
   }
   if (!LevelUnsaved()) return true;
+  if (unbound_) {
+    switch (Ask(Fill(Tr("Save the level drawn in the edit area into the set %1?"), {set_.Name()}),
+                {Tr("Yes"), Tr("No"), Tr("Cancel")}, 0, 2)) {
+      case 0: return Save(false);
+      case 1: return true;
+      default: return false;
+    }
+  }
   const std::string name = orphan_ ? orphanName_ : editId_ ? EditName() : SelectedName();
   if (name.empty()) {
     return Ask(Tr("Save changes? No level is selected to save them in."), {Tr("No"), Tr("Cancel")}, 1, 1) == 0;
@@ -680,7 +796,17 @@ bool Document::QuerySave() {
 }
 
 bool Document::SwitchTo(sets::EditedSet set) {
+  StrokeEnd();
+  // What the area held belongs to the set left: saved there, or dropped by
+  // the maker's "No". Neither may reach this set by an undo or a Save.
+  EditState empty;
+  empty.ballLeft = layout::kBallStartLeft;
+  empty.ballTop = layout::kBallStartTop;
+  empty.down = true;
+  edit_ = empty;
+  history_ = EditHistory();
   UseSet(std::move(set));
+  unbound_ = true;
   return true;
 }
 

@@ -9,6 +9,7 @@
 // deletion or a renumbering done by another program.
 #pragma once
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "editor/level_folders.h"
 #include "rules/level_file.h"
 #include "game/sets/set_edit.h"
+#include "platform/files/file_io.h"
 
 namespace ed {
 
@@ -35,7 +37,8 @@ struct DocumentTalk {
   std::function<void(const std::string& before, const std::string& name, const std::string& after)> say;
 };
 
-// A file as last read or written: absent, or its bytes.
+// A file as last read or written: its bytes, or none when it is absent or
+// no file the game would read (not a regular file, larger than 1 MiB).
 using FileBytes = std::optional<std::string>;
 FileBytes ReadBytes(const std::string& path);
 
@@ -77,6 +80,9 @@ class Document {
   // and whether it was deleted while held.
   std::string EditName() const;
   bool EditOrphaned() const { return orphan_; }
+  // Since a set switch the edit area holds no level of this set: Save asks
+  // where it goes instead of writing into the level the switch selected.
+  bool EditUnbound() const { return unbound_; }
   // The index of the level the edit area holds; -1 for none.
   int EditIndex() const { return IndexOf(editId_); }
   bool LevelUnsaved() const { return orphan_ || history_.Unsaved(edit_); }
@@ -111,7 +117,8 @@ class Document {
   // writes only what the maker agrees to save. False: stay.
   bool QuerySave();
   // Makes `set` the one edited; what was not saved of the one before is
-  // dropped (QuerySave first).
+  // dropped (QuerySave first): the edit area is emptied, with no undo back
+  // into the other set, and holds no level of this one.
   bool SwitchTo(sets::EditedSet set);
   // The edit area holds its level as saved: the start-up state of a set.
   void MarkEditSaved() { history_.MarkSaved(edit_); }
@@ -135,15 +142,23 @@ class Document {
   void Say(const std::string& before, const std::string& name = {}, const std::string& after = {}) const;
   int Ask(const std::string& text, std::vector<std::string> buttons, int def, int esc) const;
   bool WriteLevelTo(int id, const lvl::LevelRecord& level);
-  // Before writing `path`: true when it still holds `last`, or the maker
-  // chose to write over what another program put there. `reload` is set
-  // when they chose to keep the other program's file.
-  bool MayWrite(const std::string& path, const std::string& shown, const FileBytes& last, bool& reload) const;
+  // Another program changed (or removed, `now` empty) the file `shown`
+  // since it was read: 0 keep theirs, 1 write mine over it, 2 cancel.
+  int AskAboutTheirs(const std::string& shown, const std::string& path, const FileBytes& now) const;
+  // The set's folder locked for a change of its files, so that two editors
+  // on one set take turns (a renumbering swaps the whole folder, and would
+  // take back a file written meanwhile). Nothing is locked for the shipped
+  // levels, which are never renumbered. False, with the line said, when
+  // the lock could not be had.
+  bool LockSet(std::unique_ptr<files::FolderLock>& lock);
   // Rebuilds the list after a change of the set by this editor; `order`
   // gives for each new level the id it had (0: new).
   void Relist(const std::vector<int>& order);
   bool BallOk();
   bool SaveOrphan();
+  bool SaveUnbound(bool titles);
+  // Appends the edit area as a new level of the set and makes it the area's.
+  bool AddEditAsNew();
   void UseSet(sets::EditedSet set);
 
   LevelFolders shipped_, folders_;
@@ -158,6 +173,7 @@ class Document {
   EditHistory history_;
   int editId_ = 0;
   bool orphan_ = false;
+  bool unbound_ = false;
   std::string orphanName_;
   EditState strokeBefore_;
   bool stroking_ = false;

@@ -293,6 +293,9 @@ void EditorForm::UseLevelFolders(LevelFolders folders) {
 DocumentTalk EditorForm::Talk() {
   DocumentTalk t;
   t.ask = [this](const Question& q) {
+    // The question is read over the window: it shows the set as the
+    // document has just found it on disk, not as it was before the command.
+    ShowDocument();
     ui::MessageBoxSpec box;
     box.title = Tr(kTitle);
     box.icon = ui::MessageIcon::Question;
@@ -306,6 +309,13 @@ DocumentTalk EditorForm::Talk() {
     ShowMessage(before, name, after);
   };
   return t;
+}
+
+void EditorForm::ShowDocument() {
+  Sync();
+  if (doc_->Selected() >= 0) LoadPreview();
+  DrawEditScreen();
+  ui.RefreshNow();
 }
 
 std::string EditorForm::SelectedName() const { return doc_->SelectedName(); }
@@ -852,7 +862,7 @@ std::vector<std::string> EditorForm::PlayOptions() {
   // The number and title (as typed, saved or not) of the level in the edit
   // area, or of the selected one before any Load, for the game to show.
   int i = doc_->EditIndex();
-  if (i < 0 && doc_->EditName().empty()) i = doc_->Selected();
+  if (i < 0 && doc_->EditName().empty() && !doc_->EditUnbound()) i = doc_->Selected();
   if (const int n = i < 0 ? 0 : sets::LevelNumberOf(doc_->NameAt(i)); n > 0) {
     options.push_back("--level-number");
     options.push_back(std::to_string(n));

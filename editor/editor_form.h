@@ -185,6 +185,8 @@ class EditorForm : public ui::Form {
   // Shows the document: the list, the fields, the set's name, the title
   // and the preview of the selected level.
   void Sync();
+  // The same, presented at once: what a question is read over.
+  void ShowDocument();
   void FillFields();
   // The document's way to ask and to tell.
   DocumentTalk Talk();

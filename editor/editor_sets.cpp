@@ -47,10 +47,17 @@ bool EditorForm::OpenSet(const std::string& name, std::string& why) {
 }
 
 void EditorForm::UseSet(sets::EditedSet s) {
+  EndStroke();
+  const EditState before = Current();
   doc_->SwitchTo(std::move(s));
   if (doc_->Levels() > 0) doc_->Select(0);
   Sync();
   if (doc_->Selected() >= 0) LoadPreview();
+  // The area was emptied: a trail or a verdict spoke of the level it held.
+  trail_.clear();
+  trailColours_.clear();
+  DrawEditScreen();
+  if (Current() != before) LevelChanged();
 }
 
 void EditorForm::Sync() {
@@ -100,7 +107,7 @@ std::string EditorForm::WindowTitle() const {
   // The level the edit area holds; before any Load, the one Save would write.
   std::string name = doc_->EditName();
   if (doc_->EditOrphaned()) name += Tr(" (deleted)");
-  else if (name.empty()) name = SelectedName();
+  else if (name.empty() && !doc_->EditUnbound()) name = SelectedName();
   if (!name.empty()) t += " - " + name;
   if (running_ && Unsaved()) t += " *";
   return t;
@@ -265,6 +272,7 @@ void EditorForm::FinishExport() {
   }
   const std::string path = folder + "/" + doc_->Set().Name() + sets::kShareExtension;
   struct stat st {};
+  bool replace = false;
   if (::lstat(path.c_str(), &st) == 0) {
     ui::MessageBoxSpec box;
     box.title = Tr(kTitle);
@@ -277,8 +285,11 @@ void EditorForm::FinishExport() {
       ShowMessage(Tr("Not exported: the file is there already"));
       return;
     }
+    replace = true;
   }
-  if (!ExportSet(doc_->Set(), doc_->Folders(), path, why)) {
+  // Only the file the maker agreed to replace is replaced: one that
+  // appears after the question is left alone.
+  if (!ExportSet(doc_->Set(), doc_->Folders(), path, replace, why)) {
     ShowMessage(Tr("Not exported to "), path, Fill(Tr(": %1"), {why}));
     return;
   }

@@ -83,7 +83,7 @@ int ExportFromShell(const std::string& name, const std::string& file, bool force
   }
   if (const std::string note = ed::NotProvenText(verdicts); !note.empty())
     std::fprintf(stderr, "%s: warning: in the set %s, %s\n", program, name.c_str(), note.c_str());
-  if (!ed::ExportSet(set, folders, file, why)) {
+  if (!ed::ExportSet(set, folders, file, force, why)) {
     std::fprintf(stderr, "%s: %s: %s\n", program, file.c_str(), why.c_str());
     return 1;
   }
@@ -143,5 +143,7 @@ int main(int argc, char** argv) {
       if (host.QuitSignalled() || frmMain.QueryExit()) break;
     }
   }
-  return 0;
+  // Ended by a signal, with whatever was not saved left unwritten: not a
+  // success for whoever sent it.
+  return host.QuitSignalled() ? 1 : 0;
 }

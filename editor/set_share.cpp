@@ -1,6 +1,7 @@
 #include "editor/set_share.h"
 
 #include <spawn.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <fcntl.h>
@@ -10,6 +11,8 @@
 #include <cstdlib>
 
 #include "rules/level_file.h"
+#include "platform/files/file_io.h"
+#include "platform/files/layout.h"
 #include "platform/text/language.h"
 
 extern char** environ;
@@ -77,7 +80,8 @@ std::string NotProvenText(const std::vector<sets::Proof>& proofs) {
   return Fill(text::TrN("level %1 is not proven completable", "levels %1 are not proven completable", bad.size()), {list});
 }
 
-bool ExportSet(const sets::EditedSet& set, const LevelFolders& folders, const std::string& path, std::string& why) {
+bool ExportSet(const sets::EditedSet& set, const LevelFolders& folders, const std::string& path, bool replace,
+               std::string& why) {
   std::vector<std::pair<std::string, std::string>> entries;
   if (set.Levels() == 0) {
     why = Tr("the set has no level");
@@ -86,7 +90,32 @@ bool ExportSet(const sets::EditedSet& set, const LevelFolders& folders, const st
   if (!sets::ShareEntries(sets::FormatSetText(set.Text(), set.Levels()), set.Levels(),
                           [&](int n) { return folders.ReadPath(lvl::LevelFileName(n)); }, entries, why))
     return false;
-  return sets::WriteShare(path, entries, why);
+  // Written whole under a hidden name beside the file, then put in its
+  // place in one step: without `replace`, a step that fails when a file
+  // is there already, however late that file appeared.
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  static unsigned serial = 0;
+  const std::string temp =
+      folder + "/." + base + ".export-" + std::to_string(::getpid()) + "-" + std::to_string(++serial);
+  if (!sets::WriteShare(temp, entries, why)) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  int rc = replace ? ::rename(temp.c_str(), path.c_str())
+                   : ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
+  // A file system without the exclusive rename: a hard link is exclusive too.
+  if (rc != 0 && !replace && errno == EINVAL && (rc = ::link(temp.c_str(), path.c_str())) == 0) ::unlink(temp.c_str());
+  if (rc != 0) {
+    const int err = errno;
+    ::unlink(temp.c_str());
+    why = err == EEXIST ? std::string(Tr("a file of that name appeared meanwhile; nothing was replaced"))
+                        : files::Reason(err);
+    return false;
+  }
+  files::SyncFolder(folder);
+  return true;
 }
 
 std::string DocumentsFolder() {

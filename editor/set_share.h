@@ -27,8 +27,11 @@ bool LevelsOf(const sets::EditedSet& set, const LevelFolders& folders, std::vect
 // "levels 2 and 5 are not proven completable"; empty when all are proven.
 std::string NotProvenText(const std::vector<sets::Proof>& proofs);
 
-// Writes the set as a shared file at `path`.
-bool ExportSet(const sets::EditedSet& set, const LevelFolders& folders, const std::string& path, std::string& why);
+// Writes the set as a shared file at `path`: a file there already is
+// replaced only with `replace`, otherwise the export fails (EEXIST's words
+// in `why`) and the file keeps its bytes, even one made while this ran.
+bool ExportSet(const sets::EditedSet& set, const LevelFolders& folders, const std::string& path, bool replace,
+               std::string& why);
 
 // The user's documents folder (`xdg-user-dir DOCUMENTS`, run without a
 // shell), or the home folder when it names none that exists.

@@ -54,10 +54,28 @@ std::string LevelFileName(int level) {
 
 ReadResult ReadLevelFile(const std::string& path, LevelRecord& out) {
   ReadResult r;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened as every other file the programs read: a FIFO or a device in a
+  // level's place must not hold the program in open() or read(), where no
+  // quit signal is answered.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     r.status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Unreadable;
     r.reason = Reason(errno);
+    return r;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    r.status = ReadStatus::Unreadable;
+    r.reason = S_ISDIR(st.st_mode) ? Reason(EISDIR) : text::Tr("not a regular file");
+    return r;
+  }
+  // The limit a set's levels are held to: what is larger is no level the
+  // game plays, whatever its first 86 bytes.
+  if (std::size_t(st.st_size) > kMaxKeptBytes) {
+    ::close(fd);
+    r.status = ReadStatus::Unreadable;
+    r.reason = text::Fill(text::Tr("larger than %1"), {"1 MiB"});
     return r;
   }
   std::array<std::uint8_t, kFileSize> bytes{};

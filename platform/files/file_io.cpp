@@ -2,12 +2,15 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "platform/files/layout.h"
 #include "platform/text/language.h"
@@ -202,6 +205,46 @@ void SyncFolder(const std::string& path) {
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
+}
+
+FolderLock::FolderLock(const std::string& folder, int waitMs) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+  for (;;) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+      why_ = Reason(errno);
+      return;
+    }
+    // Polled rather than blocking, so that a copy that never lets go cannot
+    // hold this one beyond the wait, and a quit signal is seen meanwhile.
+    int rc;
+    while ((rc = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && (errno == EWOULDBLOCK || errno == EINTR) &&
+           std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (rc != 0) {
+      why_ = errno == EWOULDBLOCK ? text::Tr("another program is changing the folder") : Reason(errno);
+      ::close(fd);
+      return;
+    }
+    struct stat held {}, named {};
+    if (::fstat(fd, &held) == 0 && ::stat(folder.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+        held.st_ino == named.st_ino) {
+      fd_ = fd;
+      return;
+    }
+    // Swapped meanwhile: what was locked is the folder that went away.
+    ::close(fd);
+    if (std::chrono::steady_clock::now() >= until) {
+      why_ = text::Tr("another program is changing the folder");
+      return;
+    }
+  }
+}
+
+void FolderLock::Release() {
+  if (fd_ < 0) return;
+  ::close(fd_);  // closing the last descriptor lets go of the lock
+  fd_ = -1;
 }
 
 }  // namespace files

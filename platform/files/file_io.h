@@ -39,4 +39,26 @@ bool ExchangePaths(const std::string& a, const std::string& b, std::string& why)
 // Flushes a folder, so that the renames inside it survive a crash.
 void SyncFolder(const std::string& path);
 
+// An exclusive advisory lock (flock) on the folder a path names, for the
+// programs of this system that change the files in it: one copy's change
+// of the folder waits for another's to end. A folder that was swapped for
+// another while the lock was awaited is let go and the new one locked, so
+// the lock held is always on the folder the path names now. Waits at most
+// `waitMs`; Held() is false then, or when the folder cannot be opened.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::string& folder, int waitMs = 10000);
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  ~FolderLock() { Release(); }
+  bool Held() const { return fd_ >= 0; }
+  // The reason when it is not held.
+  const std::string& Why() const { return why_; }
+  void Release();
+
+ private:
+  int fd_ = -1;
+  std::string why_;
+};
+
 }  // namespace files

@@ -134,6 +134,7 @@ void TestHost::Present(const px::Surface& frame, bool forced) {
 
 int TestHost::MessageBox(const MessageBoxSpec& request) {
   messages.push_back(request);
+  if (onMessageBox) onMessageBox(request);
   keys_.LoseFocus();  // as a real box takes the keyboard
   if (messageAnswers.empty()) return request.defaultButton;
   const int a = messageAnswers.front();

@@ -56,6 +56,8 @@ class TestHost : public Host {
   // Answers for the next message boxes, in order; the default button otherwise.
   std::deque<int> messageAnswers;
   std::vector<MessageBoxSpec> messages;
+  // Sees each box as it opens, with the window behind it as last presented.
+  std::function<void(const MessageBoxSpec&)> onMessageBox;
   std::string clipboard;
   bool openUrlWorks = true;
   std::vector<std::string> urlsOpened;

@@ -30,6 +30,9 @@ sigset_t QuitSignals() {
   sigemptyset(&set);
   sigaddset(&set, SIGINT);
   sigaddset(&set, SIGTERM);
+  // A terminal closed under the program: its game and typed name are kept
+  // as on any other request to end.
+  sigaddset(&set, SIGHUP);
   return set;
 }
 
@@ -55,7 +58,7 @@ std::string SdlHost::Impl::Shown(const std::string& path) const {
   return path.compare(0, prefix.size(), prefix) == 0 ? path.substr(prefix.size()) : path;
 }
 
-// SIGINT and SIGTERM close the program the way its close box does. SDL's own
+// SIGINT, SIGTERM and SIGHUP close the program the way its close box does. SDL's own
 // handlers only leave a note for its event pump, which nobody reads while a
 // message box runs its own loop; this thread queues the close request itself
 // and ends the box: SDL runs it in a child process of the display thread.

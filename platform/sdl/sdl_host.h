@@ -48,7 +48,7 @@ class SdlHost : public Host {
   // Whether there is a display to show windows on. When there is none the
   // host has said so on stderr, and the program should end.
   bool HasDisplay() const;
-  // Whether SIGINT or SIGTERM asked the program to end, or the display was
+  // Whether SIGINT, SIGTERM or SIGHUP asked the program to end, or the display was
   // lost (the host takes both; a close request they queue must not wait on
   // a question). After a lost display the host's destructor ends the
   // process with status 1, once the program has shut down.

@@ -10,7 +10,7 @@
 // display thread; the program's own thread only copies frames into a queue
 // and takes translated events from another. Presenting through a software GL
 // stack takes several milliseconds, and a game tick every 5 ms must not wait
-// for it. The signal thread turns SIGINT and SIGTERM into close requests.
+// for it. The signal thread turns SIGINT, SIGTERM and SIGHUP into close requests.
 // The GL driver's own workers run at a lower priority; ours do not.
 // Each member below says which thread owns it.
 #pragma once
@@ -153,7 +153,7 @@ struct SdlHost::Impl {
   bool stopWaker = false;               // under wakeMutex
 
   // ---- the signal thread (sdl_host.cpp) ----------------------------------------------
-  // SIGINT and SIGTERM are blocked in every thread the host starts or that
+  // SIGINT, SIGTERM and SIGHUP are blocked in every thread the host starts or that
   // starts after it; this thread alone takes them with sigwait and turns each
   // into a close request, ending a message box that is open.
   std::thread signals;                      // the program's thread starts and joins it

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The editor keeps every change where it belongs, in the real window: a
-# switch from one set to another with Sets writes no set.txt; Load LEV02,
+# switch from one set to another with Sets writes no set.txt, and after it
+# Ctrl+S writes into the new set only what a question was answered for; Load LEV02,
 # Ctrl+End, Ctrl+PageUp, Ctrl+S exchanges the two levels and copies
 # neither; Shift held at the press makes a drag fill a rectangle.
 source "$(dirname "$0")/lib.sh"
@@ -45,9 +46,10 @@ begin_case "Sets switches without writing set.txt"
 wait_for "the editor is not on aaa: $(xdotool getwindowname "$win")" title_is "Glinto Level Editor 1.0 - aaa"
 # Keys queue up behind Ctrl+O: the set dialog takes them when it opens.
 xdotool key ctrl+o Down Return   # from aaa on to bbb
-wait_for "Sets did not open bbb: $(xdotool getwindowname "$win")" title_is "Glinto Level Editor 1.0 - bbb - LEV01.DAT"
+# The edit area is emptied and holds no level of bbb: the title names none.
+wait_for "Sets did not open bbb: $(xdotool getwindowname "$win")" title_is "Glinto Level Editor 1.0 - bbb"
 xdotool key ctrl+Down ctrl+o Up Return   # another level of bbb selected, then back to aaa
-wait_for "Sets did not open aaa: $(xdotool getwindowname "$win")" title_is "Glinto Level Editor 1.0 - aaa - LEV01.DAT"
+wait_for "Sets did not open aaa: $(xdotool getwindowname "$win")" title_is "Glinto Level Editor 1.0 - aaa"
 same_files || fail "a switch of sets wrote: $(diff -r "$WORK/before" Sets)"
 
 begin_case "Load, Ctrl+End, Ctrl+PageUp, Ctrl+S exchanges the levels"
@@ -108,6 +110,33 @@ shot "$win"
 [[ -n ${E2E_KEEP_SHOT:-} ]] && convert "$WORK/shot.png" -crop "733x387+$WIN_X+$WIN_Y" +repage "$E2E_KEEP_SHOT"
 cmp -s "$WORK/before/aaa/set.txt" Sets/aaa/set.txt || fail "set.txt of aaa was written"
 cmp -s "$WORK/before/bbb/set.txt" Sets/bbb/set.txt || fail "set.txt of bbb was written"
+
+begin_case "After Load in aaa and a switch to bbb, Ctrl+S writes only what was answered"
+xdotool key ctrl+Home ctrl+l     # aaa's LEV01, saved, in the edit area
+wait_for "LEV01.DAT not loaded: $(xdotool getwindowname "$win")" title_is "Glinto Level Editor 1.0 - aaa - LEV01.DAT"
+xdotool key ctrl+o Down Return   # on to bbb: nothing unsaved, nothing asked
+wait_for "Sets did not open bbb: $(xdotool getwindowname "$win")" title_is "Glinto Level Editor 1.0 - bbb"
+rm -rf "$WORK/bbb"
+cp -r Sets/bbb "$WORK/bbb"
+xdotool key ctrl+s               # nothing to save: no question, no write
+# A brick painted after it: the title's mark shows that Ctrl+S was handled.
+xdotool mousemove --sync $((WIN_X + ex + 32 * 5 + 16)) $((WIN_Y + ey + 16 * 2 + 8)) click 1
+wait_for "the painting is not unsaved work: $(xdotool getwindowname "$win")" title_is "Glinto Level Editor 1.0 - bbb *"
+[[ -z $(xwininfo -root -tree | awk '/^     0x/ && /"Glinto Level Editor"/') ]] || fail "Ctrl+S asked with nothing to save"
+diff -r "$WORK/bbb" Sets/bbb >/dev/null || fail "Ctrl+S after the switch wrote into bbb: $(diff -r "$WORK/bbb" Sets/bbb)"
+xdotool key ctrl+s               # now it asks: Add as new level, Write over LEV01.DAT, Cancel
+answer_box Escape "Glinto Level Editor"
+sleep 0.5
+diff -r "$WORK/bbb" Sets/bbb >/dev/null || fail "Cancel wrote into bbb: $(diff -r "$WORK/bbb" Sets/bbb)"
+xdotool key ctrl+s
+answer_box Return "Glinto Level Editor"   # the default: a new level at the end
+wait_for "no LEV04.DAT in bbb: $(ls Sets/bbb)" test -e Sets/bbb/LEV04.DAT
+wait_for "the title does not name the new level: $(xdotool getwindowname "$win")" \
+  title_is "Glinto Level Editor 1.0 - bbb - LEV04.DAT"
+for n in 1 2 3; do
+  cmp -s "$WORK/bbb/LEV0$n.DAT" "Sets/bbb/LEV0$n.DAT" || fail "LEV0$n.DAT of bbb changed"
+done
+[[ $(od -An -tu1 -j$((5 + 8 * 2)) -N1 Sets/bbb/LEV04.DAT | tr -d ' ') == 3 ]] || fail "LEV04.DAT is not the painting"
 
 kill -TERM "$APP_PID"
 wait_exit "$APP_PID" 10 || fail "SIGTERM did not end the editor"

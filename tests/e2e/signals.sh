@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # How the programs end: without a display at once with one line, and by
-# SIGINT or SIGTERM at any moment (a message box open included) through the
-# normal shutdown, leaving no window behind.
+# SIGINT, SIGTERM or SIGHUP (a closed terminal) at any moment (a message box
+# open included) through the normal shutdown, leaving no window behind: the
+# game with status 0 and its recording kept, the editor with status 1, its
+# unsaved work not written.
 source "$(dirname "$0")/lib.sh"
 dir=$(make_folder)
 cd "$dir"
@@ -38,14 +40,14 @@ done
 
 start_x
 
-# The program ended with status 0, and none of its windows (a message box run
-# by a child process included) is left on the screen.
+# The program ended with status $3 (0 unless given), and none of its windows
+# (a message box run by a child process included) is left on the screen.
 expect_clean_end() {
-  local what=$1 t0=$2
+  local what=$1 t0=$2 want=${3:-0}
   wait_status "$APP_PID" || fail "$what: the program did not end"
   echo "$what: status $STATUS after $(($(ms) - t0)) ms"
   APP_PID=
-  [[ $STATUS -eq 0 ]] || fail "$what: status $STATUS"
+  [[ $STATUS -eq $want ]] || fail "$what: status $STATUS, not $want"
   sleep 0.3
   [[ -z $(xwininfo -root -tree | awk '/^     0x/ && /"Glinto"|"Editor"/') ]] || fail "$what: a window stayed"
 }
@@ -107,11 +109,35 @@ t0=$(ms)
 kill -TERM "$APP_PID"
 expect_clean_end "SIGTERM during a game" "$t0"
 
-SDL_AUDIODRIVER=dummy ./Editor >"$WORK/out.txt" 2>&1 &
+# ---- SIGHUP: a terminal closed under the game -----------------------------------------
+begin_case "SIGHUP during a game"
+rm -rf Replays
+SDL_AUDIODRIVER=dummy ./Glinto >"$WORK/out.txt" 2>&1 &
 APP_PID=$!
-wait_main_window 733x387 >/dev/null || fail "no editor window"
-sleep 0.5
+answer_box Return
+main=$(wait_main_window 640x480) || fail "no main window"
+xdotool key Return  # a game
+wait_level_start "$main"
 t0=$(ms)
-kill -INT "$APP_PID"
-expect_clean_end "SIGINT on the editor" "$t0"
+kill -HUP "$APP_PID"
+expect_clean_end "SIGHUP during a game" "$t0"
+# As after SIGTERM: the game was recorded when it ended.
+compgen -G "Replays/*.glr" >/dev/null || fail "SIGHUP: no recording of the game in Replays/: $(ls -A Replays 2>&1)"
+
+# ---- the editor: status 1 for each quit signal, with unsaved work not written ----------
+for sig in INT TERM HUP; do
+  begin_case "SIG$sig on the editor"
+  before=$(sha256sum Levels/LEV01.DAT)
+  SDL_AUDIODRIVER=dummy ./Editor >"$WORK/out.txt" 2>&1 &
+  APP_PID=$!
+  editor=$(wait_main_window 733x387) || fail "no editor window"
+  xdotool windowfocus --sync "$editor"
+  # Unsaved work: LEV01 selected, loaded and a brick painted over the ball.
+  xdotool key --window "$editor" ctrl+Home ctrl+l space
+  sleep 0.5
+  t0=$(ms)
+  kill -"$sig" "$APP_PID"
+  expect_clean_end "SIG$sig on the editor" "$t0" 1
+  [[ $(sha256sum Levels/LEV01.DAT) == "$before" ]] || fail "SIG$sig: the editor wrote its unsaved work"
+done
 echo PASS

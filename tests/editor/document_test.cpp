@@ -132,6 +132,95 @@ TEST_F(DocumentTest, SwitchingSetsWritesNoSetTxt) {
   EXPECT_TRUE(asked.empty());
 }
 
+// After a switch the edit area holds no level of the new set: whatever it
+// held was saved in the set left or dropped there by "No", and a Save into
+// the level the switch selected happens only when the maker says so.
+TEST_F(DocumentTest, AfterASwitchNothingReachesTheNewSetUnasked) {
+  struct Case {
+    const char* name;
+    bool load;              // load aaa's LEV02 first
+    int paintBefore;        // a mark painted in aaa (0: none)
+    std::deque<int> leave;  // answers when leaving aaa
+    int paintAfter;         // a mark painted in bbb after the switch
+    std::deque<int> save;   // answers to Save's questions in bbb
+    const char* aaa;
+    const char* bbb;
+    int questions;
+    bool unsaved;
+  } cases[] = {
+      {"loaded, nothing changed: Save writes nothing and asks nothing", true, 0, {}, 0, {}, "1 2", "1 2", 0, false},
+      {"painted, No to saving: the drawing is gone, not written", true, 5, {1}, 0, {}, "1 2", "1 2", 1, false},
+      {"painted, Yes to saving: it is saved where it belongs", true, 5, {0}, 0, {}, "1 2.5", "1 2", 1, false},
+      {"a fresh start on aaa: the empty area stays out of bbb", false, 0, {}, 0, {}, "1 2", "1 2", 0, false},
+      {"drawn after the switch: Save asks, Cancel writes nothing", true, 0, {}, 7, {2}, "1 2", "1 2", 1, true},
+      {"... Write over the selected level", true, 0, {}, 7, {1}, "1 2", "0.7 2", 1, false},
+      {"... Add as a new level", true, 0, {}, 7, {0}, "1 2", "1 2 0.7", 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* name : {"aaa", "bbb"}) {
+      fs::remove_all(Set(name));
+      MakeSet(name, 2, "Title=T\n");
+    }
+    asked.clear();
+    auto d = Open("aaa");
+    if (c.load) {
+      d->Select(1);
+      ASSERT_TRUE(d->Load());
+    }
+    if (c.paintBefore) Paint(*d, c.paintBefore);
+    answers = c.leave;
+    ASSERT_TRUE(d->QuerySave());
+    ASSERT_TRUE(d->SwitchTo(OpenSet("bbb")));
+    // As the window does: the first level is selected for its preview.
+    d->Select(0);
+    EXPECT_TRUE(d->EditUnbound());
+    EXPECT_EQ(d->EditName(), "");
+    EXPECT_FALSE(d->LevelUnsaved());
+    // No undo leads back to the set left.
+    EXPECT_FALSE(d->Undo());
+    if (c.paintAfter) Paint(*d, c.paintAfter);
+    answers = c.save;
+    d->Save();
+    EXPECT_TRUE(answers.empty()) << "a question never came";
+    EXPECT_EQ(Tags("aaa"), c.aaa);
+    EXPECT_EQ(Tags("bbb"), c.bbb) << said;
+    EXPECT_EQ(int(asked.size()), c.questions) << ::testing::PrintToString(asked);
+    EXPECT_EQ(d->LevelUnsaved(), c.unsaved);
+  }
+}
+
+TEST_F(DocumentTest, AfterASwitchSaveNamesTheChoices) {
+  MakeSet("aaa", 1, "Title=A\n");
+  MakeSet("bbb", 2, "Title=B\n");
+  auto d = Open("aaa");
+  ASSERT_TRUE(d->SwitchTo(OpenSet("bbb")));
+  d->Select(1);
+  Paint(*d, 3);
+  answers = {2};
+  EXPECT_FALSE(d->Save());
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0],
+            "The edit area holds no level of the set bbb.\nAdd it as a new level at the end, or write it over "
+            "LEV02.DAT?");
+  // Leaving asks about the drawing as about any unsaved level; No drops it.
+  answers = {1};
+  EXPECT_TRUE(d->QuerySave());
+  EXPECT_EQ(asked.back(), "Save the level drawn in the edit area into the set bbb?");
+  ASSERT_TRUE(d->SwitchTo(OpenSet("aaa")));
+  EXPECT_EQ(Tags("bbb"), "1 2");
+  EXPECT_EQ(Tags("aaa"), "1");
+  // A Load makes the area a level of the set again: Save writes into it.
+  d->Select(0);
+  ASSERT_TRUE(d->Load());
+  EXPECT_FALSE(d->EditUnbound());
+  Paint(*d, 4);
+  asked.clear();
+  EXPECT_TRUE(d->Save());
+  EXPECT_TRUE(asked.empty());
+  EXPECT_EQ(Tags("aaa"), "1.4");
+}
+
 struct SequenceCase {
   const char* name;
   int levels;
@@ -322,6 +411,8 @@ struct Model {
   int nextId = 1;
   int edit = 0, selected = 0;
   bool orphan = false;
+  // Since a switch: the area holds no level of the set.
+  bool unbound = false;
   std::string editBytes, savedBytes;
 
   int At(int id) const {
@@ -392,6 +483,7 @@ TEST_F(DocumentTest, RandomSequencesKeepEveryLevelWhereItBelongs) {
             l.lastRead = l.bytes;
             m.edit = m.selected;
             m.orphan = false;
+            m.unbound = false;
             m.editBytes = m.savedBytes = l.bytes;
           }
           break;
@@ -408,13 +500,42 @@ TEST_F(DocumentTest, RandomSequencesKeepEveryLevelWhereItBelongs) {
           std::vector<int> plan;
           int into = 0;
           bool write = true;
-          if (m.orphan) {
-            plan.push_back(0);
+          const auto addNew = [&] {
             m.levels.push_back({m.nextId++, m.editBytes, m.editBytes});
             m.edit = m.selected = m.levels.back().id;
-            m.orphan = false;
+            m.orphan = m.unbound = false;
             m.savedBytes = m.editBytes;
+          };
+          if (m.orphan) {
+            plan.push_back(0);
+            addNew();
             write = false;
+          } else if (m.unbound) {
+            // Asked only for a drawing: add it, write it over the selected
+            // level, or cancel.
+            write = false;
+            if (m.Unsaved()) {
+              const bool over = m.At(m.selected) >= 0;
+              const int answer = pick(over ? 3 : 2);
+              plan.push_back(answer);
+              if (answer == 0) addNew();
+              if (over && answer == 1) {
+                into = m.selected;
+                Model::Level& l = m.levels[std::size_t(m.At(into))];
+                write = true;
+                if (l.bytes != l.lastRead) {
+                  plan.push_back(diskAnswer);
+                  if (diskAnswer == 0) l.lastRead = l.bytes;
+                  if (diskAnswer != 1) write = false;
+                }
+                if (write) {
+                  l.bytes = l.lastRead = m.editBytes;
+                  m.edit = into;
+                  m.unbound = false;
+                  m.savedBytes = m.editBytes;
+                }
+              }
+            }
           } else {
             into = m.edit ? m.edit : m.selected;
             if (!into) write = false;
@@ -452,6 +573,7 @@ TEST_F(DocumentTest, RandomSequencesKeepEveryLevelWhereItBelongs) {
           m.selected = m.levels.back().id;
           if (!m.Unsaved()) {
             m.edit = m.selected;
+            m.unbound = false;
             m.editBytes = m.savedBytes = LevelOf(0);
           }
           break;
@@ -504,7 +626,7 @@ TEST_F(DocumentTest, RandomSequencesKeepEveryLevelWhereItBelongs) {
         }
         case 12: {  // to another set and back, saying No to saving
           if (m.Unsaved()) {
-            const bool named = m.orphan || m.edit ||
+            const bool named = m.unbound || m.orphan || m.edit ||
                                (m.selected && std::find(shown.begin(), shown.end(), m.selected) != shown.end());
             answers = {named ? 1 : 0};
           }
@@ -514,7 +636,9 @@ TEST_F(DocumentTest, RandomSequencesKeepEveryLevelWhereItBelongs) {
           d->SwitchTo(OpenSet("r"));
           m.edit = m.selected = 0;
           m.orphan = false;
-          m.savedBytes = m.editBytes;
+          // Emptied: what it held was saved in the set or dropped.
+          m.unbound = true;
+          m.editBytes = m.savedBytes = LevelOf(0);
           for (Model::Level& l : m.levels) l.lastRead = l.bytes;
           shown.clear();
           for (const Model::Level& l : m.levels) shown.push_back(l.id);

@@ -1,5 +1,7 @@
 // Start-up, the level list with its preview, the keys that work the list,
 // and the commands Load, Save, Clear and Exit with the files they touch.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <tuple>
 
@@ -387,7 +389,10 @@ TEST_F(EditorCommands, SaveOverwritesOnlyTheFirst86Bytes) {
 
 // ---- files that cannot be used ------------------------------------------------------
 
-enum class Damage { Short, Removed, Directory };
+// Fifo: a named pipe in the file's place, which an open() for reading would
+// wait on for ever; Huge: a sparse 4 GiB file, which read whole would fill
+// the memory. Both are refused at once, as the game refuses them.
+enum class Damage { Short, Removed, Directory, Fifo, Huge };
 
 struct ProblemCase {
   Damage damage;
@@ -404,6 +409,11 @@ TEST_F(EditorCommands, AFileThatCannotBeUsedIsNamedWithTheReasonAndChangesNothin
       {Damage::Directory, -1, "LEV07.DAT could not be read: is a directory"},
       {Damage::Directory, L::kLoad, "LEV07.DAT could not be read: is a directory"},
       {Damage::Directory, L::kSave, "LEV07.DAT could not be saved: is a directory"},
+      {Damage::Fifo, -1, "LEV07.DAT could not be read: not a regular file"},
+      {Damage::Fifo, L::kLoad, "LEV07.DAT could not be read: not a regular file"},
+      {Damage::Huge, -1, "LEV07.DAT could not be read: larger than 1 MiB"},
+      {Damage::Huge, L::kLoad, "LEV07.DAT could not be read: larger than 1 MiB"},
+      {Damage::Huge, L::kSave, "LEV07.DAT could not be saved: larger than 1 MiB"},
   };
   const lvl::LevelRecord good = MakeLevel(40, 18, 1, {{1, lvl::kYellow}});
   for (const ProblemCase& c : cases) {
@@ -422,6 +432,13 @@ TEST_F(EditorCommands, AFileThatCannotBeUsedIsNamedWithTheReasonAndChangesNothin
     fs::remove(LevelFile("LEV07.DAT"));
     if (c.damage == Damage::Short) WriteFile("LEV07.DAT", Bytes(40, lvl::kGem));
     if (c.damage == Damage::Directory) fs::create_directory(LevelFile("LEV07.DAT"));
+    if (c.damage == Damage::Fifo) {
+      ASSERT_EQ(::mkfifo(LevelFile("LEV07.DAT").c_str(), 0644), 0);
+    }
+    if (c.damage == Damage::Huge) {
+      WriteLevel("LEV07.DAT", MakeLevel(8, 2, -1));
+      fs::resize_file(LevelFile("LEV07.DAT"), std::uintmax_t(4) << 30);
+    }
 
     const lvl::LevelRecord edit = form->EditLevel();
     const px::Surface screen = form->EditScreen.surface;
@@ -432,6 +449,7 @@ TEST_F(EditorCommands, AFileThatCannotBeUsedIsNamedWithTheReasonAndChangesNothin
 
     // The edit area holds LEV06: Save asks before it writes over LEV07, and
     // again on finding that file gone; the maker writes all the same.
+    // (A file the editor may not read counts as changed.)
     if (c.command == L::kSave) host.messageAnswers = {1, 1};
     if (c.command >= 0) ClickCommand(c.command);
     else SelectEntry(1);
@@ -439,7 +457,8 @@ TEST_F(EditorCommands, AFileThatCannotBeUsedIsNamedWithTheReasonAndChangesNothin
     EXPECT_EQ(form->EditLevel(), edit);
     EXPECT_EQ(form->EditScreen.surface, screen);
     EXPECT_EQ(BallAt(), ball);
-    if (c.command < 0) {
+    // Save asks over the window as it is now: its preview shows the file too.
+    if (c.command < 0 || c.command == L::kSave) {
       // The preview belongs to the selected file: black, with no arrow.
       px::Surface black = previewPicture;
       black.FillRect({6, 6, 128, 80}, px::kBlack);

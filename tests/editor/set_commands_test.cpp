@@ -2,6 +2,7 @@
 // titles typed in place into set.txt, the window's title, and the shipped
 // set's refusals.
 #include <algorithm>
+#include <deque>
 
 #include "tests/editor/editor_fixture.h"
 #include "editor/set_dialog.h"
@@ -158,6 +159,151 @@ TEST_F(SetCommands, OpeningAnotherSetWritesNoSetTxt) {
   EXPECT_EQ(Slurp(Mine("set.txt")), mine);
   EXPECT_EQ(Slurp(Sets() / "other" / "set.txt"), theirs);
   EXPECT_TRUE(host.messages.empty());
+}
+
+// ---- a set switch and the edit area ----------------------------------------------
+
+class SetSwitch : public SetCommands {
+ protected:
+  // A set of the player's whose levels are told apart by their last cell.
+  void MakeTagged(const std::string& name, int levels) {
+    sets::EditedSet s;
+    std::string why;
+    ASSERT_TRUE(sets::EditedSet::Create(Sets().string(), name, name, s, why)) << why;
+    for (int n = 1; n <= levels; ++n) ASSERT_NE(s.Add(Tagged(n), "", why), 0) << why;
+  }
+  static lvl::LevelRecord Tagged(int tag) { return MakeLevel(120, 74, 1, {{79, std::uint8_t(tag)}}); }
+  std::string Level(const std::string& set, int n) const {
+    return Slurp(Sets() / set / lvl::LevelFileName(n));
+  }
+  static std::string BytesOf(const lvl::LevelRecord& l) {
+    const auto b = lvl::Encode(l);
+    return std::string(b.begin(), b.end());
+  }
+  void StartOn(const std::string& name) {
+    form = std::make_unique<ed::EditorForm>(ui, folder, pictures);
+    form->setsFolder = Sets().string();
+    std::string why;
+    ASSERT_TRUE(form->OpenSet(name, why)) << why;
+    ASSERT_TRUE(form->Form_Load());
+  }
+  // Ctrl+O, then the chooser's list stepped down `downs` times and Enter,
+  // each key pressed and released as a keyboard does.
+  void OpenByKeys(int downs) {
+    std::uint32_t t = host.now;
+    auto tap = [&](ui::Key k, int mods) {
+      host.PressKey(k, t, mods);
+      host.ReleaseKey(k, t + 30);
+      t += 100;
+    };
+    tap(ui::Key::O, ui::kCtrl);
+    for (int i = 0; i < downs; ++i) tap(ui::Key::Down, 0);
+    tap(ui::Key::Enter, 0);
+    while (host.Pending()) ui.PumpUntil(host.now + 1000);
+  }
+};
+
+TEST_F(SetSwitch, SaveAfterOpeningAnotherSetWritesOnlyWhatIsAnswered) {
+  struct Case {
+    const char* name;
+    bool paint;             // a brick painted into aaa's LEV02 first
+    std::deque<int> leave;  // the answer to "Save changes to LEV02.DAT?"
+    const char* leaveAsked;
+    bool aaaSaved;
+  } cases[] = {
+      {"nothing changed", false, {}, "", false},
+      {"No to saving", true, {1}, "Save changes to LEV02.DAT?", false},
+      {"Yes to saving", true, {0}, "Save changes to LEV02.DAT?", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(Sets());
+    MakeTagged("aaa", 2);
+    MakeTagged("bbb", 2);
+    host.messages.clear();
+    StartOn("aaa");
+    SelectEntry(1);
+    Ctrl(ui::Key::L);
+    if (c.paint) {
+      ClickBrick(4);
+      ClickEdit(5, 5);
+    }
+    const std::string painted = BytesOf(form->EditLevel());
+    host.messageAnswers = c.leave;
+    OpenByKeys(1);
+    ASSERT_EQ(form->EditedSet().Name(), "bbb");
+    ASSERT_EQ(host.messages.size(), c.leave.size());
+    if (!c.leave.empty()) {
+      EXPECT_EQ(host.messages[0].text, c.leaveAsked);
+    }
+    // The edit area is empty, saved, and names no level of bbb.
+    EXPECT_EQ(host.title, "Glinto Level Editor 1.0 - bbb");
+    EXPECT_EQ(form->EditLevel(), MakeLevel(120, 74, 1));
+    EXPECT_EQ(EditPixel(5, 5), px::kBlack);
+    EXPECT_EQ(form->SelectedLevel(), 1);
+
+    Ctrl(ui::Key::S);
+    EXPECT_EQ(host.messages.size(), c.leave.size()) << "Save asked about an area with nothing to save";
+    EXPECT_EQ(form->lblMsg.caption, "Nothing to save: the edit area holds no level of this set (Load brings one in)");
+    EXPECT_EQ(Level("bbb", 1), BytesOf(Tagged(1)));
+    EXPECT_EQ(Level("aaa", 2), c.aaaSaved ? painted : BytesOf(Tagged(2)));
+
+    // A brick drawn now is work of the maker's: the title says so, and
+    // Save asks where it goes.
+    ClickBrick(6);
+    ClickEdit(40, 20);
+    EXPECT_EQ(host.title, "Glinto Level Editor 1.0 - bbb *");
+    host.messageAnswers = {2};
+    Ctrl(ui::Key::S);
+    ASSERT_EQ(host.messages.size(), c.leave.size() + 1);
+    EXPECT_EQ(host.messages.back().buttons,
+              (std::vector<std::string>{"Add as new level", "Write over LEV01.DAT", "Cancel"}));
+    EXPECT_EQ(Level("bbb", 1), BytesOf(Tagged(1)));
+    host.messageAnswers = {1};
+    Ctrl(ui::Key::S);
+    EXPECT_EQ(Level("bbb", 1), BytesOf(MakeLevel(120, 74, 1, {{9, 6}})));
+    EXPECT_EQ(form->lblMsg.caption, "LEV01.DAT saved");
+    EXPECT_EQ(host.title, "Glinto Level Editor 1.0 - bbb - LEV01.DAT");
+    form.reset();
+  }
+}
+
+// The question of a Save is read over the window: it shows the set as Save
+// has just found it, not the list, count and title from before.
+TEST_F(SetSwitch, SavesQuestionIsAskedOverTheSetAsItIsNow) {
+  host.frameInterval = 16;
+  MakeTagged("aaa", 2);
+  StartOn("aaa");
+  SelectEntry(1);
+  Ctrl(ui::Key::L);
+  ClickBrick(4);
+  ClickEdit(5, 5);
+  // Another program adds a level and changes LEV02 under the editor.
+  {
+    sets::EditedSet other;
+    std::string why;
+    ASSERT_TRUE(sets::EditedSet::Open((Sets() / "aaa").string(), "aaa", other, why)) << why;
+    ASSERT_NE(other.Add(Tagged(3), "", why), 0) << why;
+    std::ofstream(Sets() / "aaa" / "LEV02.DAT", std::ios::binary | std::ios::trunc) << BytesOf(Tagged(9));
+  }
+  EXPECT_EQ(form->lblSetLevels.caption, "2 levels");
+  std::vector<std::string> listed;
+  std::string count;
+  bool presented = false;
+  host.onMessageBox = [&](const ui::MessageBoxSpec&) {
+    listed = form->lstLevels.Items();
+    count = form->lblSetLevels.caption;
+    presented = host.lastFrame == Frame();
+  };
+  host.messageAnswers = {2};
+  Ctrl(ui::Key::S);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].text.rfind("LEV02.DAT was changed by another program", 0), 0u) << host.messages[0].text;
+  EXPECT_EQ(listed, (std::vector<std::string>{"LEV01.DAT", "LEV02.DAT", "LEV03.DAT"}));
+  EXPECT_EQ(count, "3 levels");
+  EXPECT_TRUE(presented) << "the box opened over a window not yet presented";
+  EXPECT_EQ(Level("aaa", 2), BytesOf(Tagged(9)));
+  host.onMessageBox = nullptr;
 }
 
 TEST_F(SetCommands, TabReachesEveryFieldAndCtrlASelectsItsText) {

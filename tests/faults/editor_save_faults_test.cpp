@@ -117,7 +117,13 @@ TEST_P(EditorSave, SaysWhatHappenedAndTheFileAgrees) {
     if (existed) {
       EXPECT_EQ(faults::ReadAll(File()), was) << "a failed save changed the file";
     }
-    EXPECT_EQ(form->PreviewLevel, preview) << "the preview shows a level that was not saved";
+    // A question is asked over the window as the set now is: the preview
+    // then shows the file gone, never the level that was not saved.
+    if (host.messages.empty()) {
+      EXPECT_EQ(form->PreviewLevel, preview) << "the preview shows a level that was not saved";
+    } else {
+      EXPECT_EQ(form->PreviewLevel, lvl::LevelRecord{}) << "the preview does not show the file as it was when asked";
+    }
     std::printf("%s: %s\n", c.name, said.c_str());
   }
 }

@@ -374,10 +374,10 @@ TEST_F(HostTest, ForcedFramesAllReachTheWindow) {
   EXPECT_LE(host_->FramesShown(), forced + 40);
 }
 
-// SIGINT and SIGTERM close the program the way its close box does, and a
-// message box asked for afterwards does not hold up the shutdown.
+// SIGINT, SIGTERM and SIGHUP close the program the way its close box does,
+// and a message box asked for afterwards does not hold up the shutdown.
 TEST_F(HostTest, QuitSignalsAreCloseRequests) {
-  for (int sig : {SIGINT, SIGTERM}) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
     ASSERT_EQ(kill(getpid(), sig), 0);
     EXPECT_EQ(Next().type, Event::Type::Quit) << sig;
   }
