@@ -54,10 +54,23 @@ std::string LevelFileName(int level) {
 
 ReadResult ReadLevelFile(const std::string& path, LevelRecord& out) {
   ReadResult r;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without blocking, and only a regular file: a pipe or a device in a
+  // level's place is refused at once, so the game and its signals never
+  // wait on it.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     r.status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Unreadable;
     r.reason = Reason(errno);
+    return r;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || std::uint64_t(st.st_size) > kMaxKeptBytes) {
+    const bool regular = S_ISREG(st.st_mode);
+    ::close(fd);
+    r.status = ReadStatus::Unreadable;
+    // The same limit as a set's levels and the editor's Save keep.
+    static_assert(kMaxKeptBytes == 1 << 20, "the reason names the limit");
+    r.reason = regular ? text::Fill(text::Tr("larger than %1"), {"1 MiB"}) : std::string(text::Tr("not a regular file"));
     return r;
   }
   std::array<std::uint8_t, kFileSize> bytes{};

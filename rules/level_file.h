@@ -68,15 +68,20 @@ struct ReadResult {
   bool ok() const { return status == ReadStatus::Ok; }
 };
 
-// Reads the first 86 bytes of a level file. Only a complete record is
-// stored in `out`; on any failure `out` is left as it was.
+// The largest level file read or saved: far more than the 86 bytes of a
+// level and whatever a tool keeps after them.
+inline constexpr std::size_t kMaxKeptBytes = 1 << 20;
+
+// Reads the first 86 bytes of a level file: a regular file of at most
+// kMaxKeptBytes (anything else is Unreadable, "not a regular file",
+// "larger than 1 MiB"). Only a complete record is stored in `out`; on any
+// failure `out` is left as it was.
 ReadResult ReadLevelFile(const std::string& path, LevelRecord& out);
 
 // Writes the record as the first 86 bytes of the file; bytes after them
 // stay. The file is replaced atomically (a new file renamed over it), so a
 // failed save leaves it as it was; a missing file is created. On failure
 // `reason` says why, lower case.
-inline constexpr std::size_t kMaxKeptBytes = 1 << 20;
 bool WriteLevelFile(const std::string& path, const LevelRecord& level, std::string& reason);
 
 // The path of `name` in `folder`, matched without regard to case when no file

@@ -81,7 +81,7 @@ void GameTable::Say(rules::Line line) {
     case rules::Line::None: w.tMessage.caption.clear(); return;
     case rules::Line::StartKey: w.tMessage.caption = StartText(g_, g_.ui.PadLast()); return;
     case rules::Line::Paused:
-      w.tMessage.caption = Tr("Game paused");
+      w.tMessage.caption = PauseText(g_, g_.ui.PadLast());
       g_.ui.Refresh();
       return;
     case rules::Line::Bonus: w.tMessage.caption = Tr("Bonus!"); return;

@@ -47,10 +47,10 @@ bool WaitForGo(Game& g) {
   g.host.SettleKeys();
   bool pad = g.ui.PadLast();
   for (;;) {
-    // The start line names the key of the device the player has in hand.
+    // The start and pause lines name the key of the device the player has in hand.
     if (g.ui.PadLast() != pad) {
-      if (g.main.tMessage.caption == StartText(g, pad)) {
-        g.main.tMessage.caption = StartText(g, !pad);
+      if (std::string other = KeyLineForOtherDevice(g, g.main.tMessage.caption, pad); !other.empty()) {
+        g.main.tMessage.caption = other;
         g.ui.Refresh();
       }
       pad = !pad;

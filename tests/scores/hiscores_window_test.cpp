@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "game/scores/hiscores.h"
@@ -306,6 +307,52 @@ TEST(HiScoresForm, ShownWithoutANewEntryItOnlyShowsTheTable) {
     }
     EXPECT_EQ(ReadBytes(f.folder / "HiScores.DAT"), onDisk) << "nothing is written";
   }
+}
+
+// Opened with H the window shows its selection at once: the entry the last
+// name of this run went into, else the best of the speed chosen; W on an
+// empty row says that it is empty.
+TEST(HiScoresForm, TheSelectionIsShownFromTheStart) {
+  GameFixture f;
+  WriteBytes(f.folder / "HiScores.DAT", FreeEntries(6) + EntryBytes("A", 1, 3000) + FreeEntries(5));
+  Game& g = EndOfGame(f, 0);
+  HiScoresWindow& w = HiScoresForm(g);
+  struct Case {
+    const char* what;
+    std::function<void()> before;
+    int selected;
+  };
+  const Case cases[] = {
+      {"no game yet: the best of Normal", [] {}, 7},
+      {"at Slow", [&] { g.s.SpeedDelay = 17; }, 10},
+      {"after a game at Fast that took entry 4",
+       [&] {
+         g.s.SpeedDelay = 9;
+         g.s.play.Score = 700;
+         f.host.TypeText("New", f.host.now + 100);
+         f.host.PressKey(ui::Key::Enter, f.host.now + 200);
+         f.host.PressKey(ui::Key::Enter, f.host.now + 300);
+         ShowHiScores(g);
+         g.s.play.Score = 0;
+         g.s.SpeedDelay = 13;  // the speed chosen since
+       },
+       4},
+      {"that entry moved by another program", [&] { g.s.HiScoreTable[4] = HiScoreEntry{"Oth", 2, 900}; }, 7},
+  };
+  for (const Case& c : cases) {
+    c.before();
+    w.Form_Activate();
+    EXPECT_EQ(w.Selected, c.selected) << c.what;
+  }
+  // Entry 8, below A: nobody's.
+  w.Form_Activate();
+  w.Form_KeyDown(ui::Key::Down);
+  w.Form_KeyDown(ui::Key::W);
+  EXPECT_EQ(w.Selected, 8);
+  EXPECT_EQ(w.Label1.caption, "Hall of Fame\nEntry 8 is empty");
+  w.Form_KeyDown(ui::Key::Up);
+  w.Form_KeyDown(ui::Key::W);
+  EXPECT_EQ(w.Label1.caption, "Hall of Fame\nNo recording of entry 7");
 }
 
 TEST(HiScoresForm, ATableThatCannotBeSavedIsSaidAndKeptInMemory) {
