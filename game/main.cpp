@@ -62,7 +62,12 @@ int main(int argc, char** argv) {
     if (r.kind == glinto::ReplayResult::Kind::OutOfStep)
       std::fprintf(stderr, "%s: %s: the recording went out of step: %s\n", name.c_str(), shownFile.c_str(),
                    r.why.c_str());
-    std::printf("%s\n", glinto::replay::EndLine(r.reached).c_str());
+    // Stopped before its end (Q, Esc, the close box, SIGTERM): where it was,
+    // not a line that reads as the game's end.
+    if (r.kind == glinto::ReplayResult::Kind::Stopped)
+      std::printf("stopped at %s\n", glinto::replay::EndLine(r.reached).c_str());
+    else
+      std::printf("%s\n", glinto::replay::EndLine(r.reached).c_str());
     return 0;
   }
 
