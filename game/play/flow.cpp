@@ -78,7 +78,7 @@ void GameTable::Show(const rules::Playfield&, const rules::Events& ev) {
 void GameTable::Say(rules::Line line) {
   MainWindow& w = g_.main;
   switch (line) {
-    case rules::Line::None: w.tMessage.caption.clear(); return;
+    case rules::Line::None: w.tMessage.caption = g_.quietLine; return;
     case rules::Line::StartKey: w.tMessage.caption = StartText(g_, g_.ui.PadLast()); return;
     case rules::Line::Paused:
       w.tMessage.caption = PauseText(g_, g_.ui.PadLast());

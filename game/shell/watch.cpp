@@ -137,7 +137,9 @@ ReplayResult WatchRecording(ui::Host& host, const files::Layout& layout, const r
     box.icon = ui::MessageIcon::Information;
     watch.MessageBox(box);
   }
-  // The viewer's own keys stand where the player was asked for Down.
+  // The viewer's own keys stand on the message line, also where the player
+  // was asked for Down.
+  g.quietLine = WatchKeysText();
   std::string underPause;
   watch.onPause = [&] {
     if (watch.paused) underPause = g.main.tMessage.caption;

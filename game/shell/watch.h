@@ -55,8 +55,9 @@ class WatchHost : public ui::Host {
   std::uint32_t virt_ = 1000;
 };
 
-// The line a recorded wait shows instead of the player's start or pause
-// line: the viewer's keys.
+// The viewer's keys: the message line of a watched game whenever it has
+// nothing else to say, and in the recorded waits instead of the player's
+// start or pause line.
 std::string WatchKeysText();
 // The line while the viewer has paused.
 std::string WatchPausedText();

@@ -6,6 +6,7 @@
 
 #include "game/scores/hiscores.h"
 #include "game/scores/hiscores_window.h"
+#include "platform/forms/palette.h"
 #include "tests/scores/scores_support.h"
 #include "tests/support/game_fixture.h"
 
@@ -484,8 +485,11 @@ TEST(HiScoresForm, DrawsEveryEntryInItsColumnsOverThePicture) {
     EXPECT_EQ(onPicture[i + 1], (Drawn{pic, 103, r.y, r.level, px::kWhite}));
     EXPECT_EQ(onPicture[i + 2], (Drawn{pic, 164, r.y, r.score, px::kWhite}));
   }
-  // The picture is under the text; the recording font leaves it bare.
-  EXPECT_EQ(w.iHiScores.surface, g.assets.hiScoresBack);
+  // The picture is under the text; the recording font leaves it bare. The
+  // selection's frame is round the best of Normal (entry 7) from the start.
+  px::Surface framed = g.assets.hiScoresBack;
+  framed.RectOutline(1, 208, 220, 225, ui::palette::kYellow);
+  EXPECT_EQ(w.iHiScores.surface, framed);
   EXPECT_EQ(w.iHiScores.rect.x, 209);
 }
 
