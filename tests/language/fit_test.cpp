@@ -148,11 +148,16 @@ TEST_F(Translations, GameWindowsFitTheirTexts) {
        {std::string(Tr("Hall of Fame")), Fill(Tr("This score lasts only until Glinto ends: %1"), {"HOME is not set"})}) {
     for (const std::string& line : {std::string(Tr("Type 3 initials and press Enter")),
                                     std::string(Tr("Pick 3 initials, then press A")),
-                                    Fill(Tr("Entry %1 is empty"), {"12"}), Fill(Tr("No recording of entry %1"), {"12"}),
                                     Fill(Tr("“%1” cannot be kept in the table"), {"\u0416"})}) {
       scores.Label1.caption = heading + "\n" + line;
       EXPECT_EQ(Overflow(scores.Label1), "");
     }
+  }
+  // What W says of an entry it cannot play, under the heading.
+  for (const std::string& line :
+       {Fill(Tr("Entry %1 is empty"), {"12"}), Fill(Tr("No recording of entry %1"), {"12"})}) {
+    scores.Label1.caption = std::string(Tr("Hall of Fame")) + "\n" + line;
+    EXPECT_EQ(Overflow(scores.Label1), "");
   }
   // The note on a letter the table cannot keep takes one line of its own.
   const px::Font& sans = *scores.Label1.font;
