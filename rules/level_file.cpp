@@ -70,7 +70,9 @@ ReadResult ReadLevelFile(const std::string& path, LevelRecord& out) {
     r.status = ReadStatus::Unreadable;
     // The same limit as a set's levels and the editor's Save keep.
     static_assert(kMaxKeptBytes == 1 << 20, "the reason names the limit");
-    r.reason = regular ? text::Fill(text::Tr("larger than %1"), {"1 MiB"}) : std::string(text::Tr("not a regular file"));
+    r.reason = regular                 ? text::Fill(text::Tr("larger than %1"), {"1 MiB"})
+               : S_ISDIR(st.st_mode) ? Reason(EISDIR)
+                                     : std::string(text::Tr("not a regular file"));
     return r;
   }
   std::array<std::uint8_t, kFileSize> bytes{};

@@ -291,7 +291,7 @@ TEST(LevelStart, WhatIsNoFileInALevelsPlaceIsRefusedWithoutWaiting) {
   const Case cases[] = {
       {"a pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "not a regular file"},
       {"a device", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); }, "not a regular file"},
-      {"a folder", [](const std::string& p) { std::filesystem::create_directory(p); }, "not a regular file"},
+      {"a folder", [](const std::string& p) { std::filesystem::create_directory(p); }, "is a directory"},
       {"4 GiB", [](const std::string& p) {
          lvl::LevelRecord level;
          std::string why;
