@@ -15,6 +15,7 @@
 #include "game/shell/shell.h"
 #include "game/shell/watch.h"
 #include "platform/files/command_line.h"
+#include "platform/files/file_io.h"
 #include "platform/files/layout.h"
 #include "platform/sdl/sdl_host.h"
 #include "proof/set_proof.h"
@@ -44,10 +45,12 @@ int main(int argc, char** argv) {
 
   if (!opt.replayFile.empty()) {
     // Read and checked to its end before anything is shown.
+    // The name as typed may hold anything; the terminal gets it escaped.
+    const std::string shownFile = files::Printable(opt.replayFile);
     glinto::replay::Recording rec;
     const glinto::replay::ReadResult read = glinto::replay::ReadRecordingFile(opt.replayFile, rec);
     if (!read.ok()) {
-      std::fprintf(stderr, "%s: %s: %s\n", name.c_str(), opt.replayFile.c_str(), read.why.c_str());
+      std::fprintf(stderr, "%s: %s: %s\n", name.c_str(), shownFile.c_str(), files::Printable(read.why).c_str());
       return 1;
     }
     ui::SdlHost host(name, layout.data, GLINTO_APP_ID);
@@ -57,9 +60,14 @@ int main(int argc, char** argv) {
     const glinto::ReplayResult r = glinto::WatchRecording(host, layout, rec, true, nullptr,
                                                             glinto::ReadSettings(layout).colourMarks);
     if (r.kind == glinto::ReplayResult::Kind::OutOfStep)
-      std::fprintf(stderr, "%s: %s: the recording went out of step: %s\n", name.c_str(), opt.replayFile.c_str(),
+      std::fprintf(stderr, "%s: %s: the recording went out of step: %s\n", name.c_str(), shownFile.c_str(),
                    r.why.c_str());
-    std::printf("%s\n", glinto::replay::EndLine(r.reached).c_str());
+    // Stopped before its end (Q, Esc, the close box, SIGTERM): where it was,
+    // not a line that reads as the game's end.
+    if (r.kind == glinto::ReplayResult::Kind::Stopped)
+      std::printf("stopped at %s\n", glinto::replay::EndLine(r.reached).c_str());
+    else
+      std::printf("%s\n", glinto::replay::EndLine(r.reached).c_str());
     return 0;
   }
 
@@ -85,8 +93,9 @@ int main(int argc, char** argv) {
     if (!set.Playable()) {
       const bool none = set.name.empty() || set.noSetFile;
       std::fprintf(stderr, "%s: %s\n", name.c_str(),
-                   none ? Fill(Tr("there is no level set '%1'"), {opt.setName}).c_str()
-                        : Fill(Tr("the level set '%1' is damaged: %2"), {opt.setName, set.problem}).c_str());
+                   files::Printable(none ? Fill(Tr("there is no level set '%1'"), {opt.setName})
+                                         : Fill(Tr("the level set '%1' is damaged: %2"), {opt.setName, set.problem}))
+                       .c_str());
       return 2;
     }
   }
@@ -110,7 +119,7 @@ int main(int argc, char** argv) {
     if (ec) practice = opt.practiceFile;
     const std::string problem = glinto::PracticeFileProblem(practice);
     if (!problem.empty()) {
-      std::fprintf(stderr, "%s: %s\n", name.c_str(), problem.c_str());
+      std::fprintf(stderr, "%s: %s\n", name.c_str(), files::Printable(problem).c_str());
       return 1;
     }
   }

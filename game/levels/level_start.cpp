@@ -23,6 +23,17 @@ std::string StartText(const Game& g, bool pad) {
   return Fill(Tr("Press %1 to start"), {ShownKeyName(g.keys[GameCommand::Continue])});
 }
 
+std::string PauseText(const Game& g, bool pad) {
+  if (pad) return Fill(Tr("Game paused: press %1 on the pad"), {"A"});
+  return Fill(Tr("Game paused: press %1 to go on"), {ShownKeyName(g.keys[GameCommand::Continue])});
+}
+
+std::string KeyLineForOtherDevice(const Game& g, const std::string& caption, bool pad) {
+  if (caption == StartText(g, pad)) return StartText(g, !pad);
+  if (caption == PauseText(g, pad)) return PauseText(g, !pad);
+  return {};
+}
+
 bool LoadLevel(Game& g, std::int16_t level, lvl::LevelRecord& rec) {
   std::string name = lvl::LevelFileName(level);
   std::string path;

@@ -44,6 +44,12 @@ void ShowSelector(Game& g);
 // The line that asks for the continue key at a level's start, naming the
 // key in force, or the pad's A when the last input came from a pad.
 std::string StartText(const Game& g, bool pad);
+// The line of a paused game, naming the key that continues it as
+// StartText does.
+std::string PauseText(const Game& g, bool pad);
+// The same line for the other device, when `caption` is a start or pause
+// line for `pad`; empty otherwise.
+std::string KeyLineForOtherDevice(const Game& g, const std::string& caption, bool pad);
 // Starts an attempt at a level in the game being played and runs the flow
 // until the player has pressed Down (for tests that set a game up by hand).
 // When the level cannot be loaded the game goes back to the menu screen.

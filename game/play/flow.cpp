@@ -40,10 +40,10 @@ void ShowPanel(Game& g) {
 void Say(Game& g, rules::Line line) {
   MainWindow& w = g.main;
   switch (line) {
-    case rules::Line::None: w.tMessage.caption.clear(); return;
+    case rules::Line::None: w.tMessage.caption = g.quietLine; return;
     case rules::Line::StartKey: w.tMessage.caption = StartText(g, g.ui.PadLast()); return;
     case rules::Line::Paused:
-      w.tMessage.caption = Tr("Game paused");
+      w.tMessage.caption = PauseText(g, g.ui.PadLast());
       g.ui.Refresh();
       return;
     case rules::Line::Bonus: w.tMessage.caption = Tr("Bonus!"); return;
@@ -160,6 +160,11 @@ void ShowStep(Game& g, const rules::StepResult& r) {
   if (r.waitBegan) {
     // A key pressed before the wait does not answer it; one held since does.
     if (!g.player) g.host.SettleKeys();
+    // A recording watched asks nobody for a key: the viewer's own stand there.
+    if (g.player && !g.quietLine.empty()) {
+      w.tMessage.caption = g.quietLine;
+      g.ui.RefreshNow();
+    }
     g.startPad = g.ui.PadLast();
     g.waitShownUntil = g.host.Ticks() + kWaitShownMs;
   }
@@ -245,10 +250,10 @@ std::uint32_t GamePass(Game& g) {
     r = AnswerLevel(g, stopped);
   } else {
     const bool waitForGo = game.phase == rules::Phase::StartWait || game.phase == rules::Phase::Paused;
-    if (game.phase == rules::Phase::StartWait && g.ui.PadLast() != g.startPad) {
-      // The start line names the key of the device the player has in hand.
-      if (g.main.tMessage.caption == StartText(g, g.startPad)) {
-        g.main.tMessage.caption = StartText(g, !g.startPad);
+    if (waitForGo && g.ui.PadLast() != g.startPad) {
+      // The start and pause lines name the key of the device the player has in hand.
+      if (std::string other = KeyLineForOtherDevice(g, g.main.tMessage.caption, g.startPad); !other.empty()) {
+        g.main.tMessage.caption = other;
         g.ui.Refresh();
       }
       g.startPad = !g.startPad;

@@ -344,32 +344,6 @@ ReadResult ReadRecordingFile(const std::string& path, Recording& out) {
   return Decode(bytes, out);
 }
 
-bool WriteRecordingFile(const std::string& path, const Recording& r, std::string& why) {
-  const std::vector<std::uint8_t> bytes = Encode(r);
-  const std::string temp = path + ".tmp-" + std::to_string(::getpid());
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    why = files::Reason(errno);
-    return false;
-  }
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += std::size_t(n);
-  }
-  const bool ok = done == bytes.size() && ::fsync(fd) == 0;
-  const int err = errno;
-  ::close(fd);
-  if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
-    why = files::Reason(ok ? errno : err);
-    ::unlink(temp.c_str());
-    return false;
-  }
-  return true;
-}
-
 std::string EndLine(const GameEnd& end) {
   return "score " + std::to_string(end.score) + ", level " + std::to_string(end.level) + ", " +
          std::to_string(end.ticks) + " ticks";

@@ -110,8 +110,6 @@ struct ReadResult {
 // anything is played: a file that fails is never half played.
 ReadResult Decode(const std::vector<std::uint8_t>& bytes, Recording& out);
 ReadResult ReadRecordingFile(const std::string& path, Recording& out);
-// Writes atomically: a temporary file beside `path`, flushed, then renamed.
-bool WriteRecordingFile(const std::string& path, const Recording& r, std::string& why);
 
 // "score N, level L, T ticks"
 std::string EndLine(const GameEnd& end);

@@ -119,7 +119,7 @@ void HiScoresWindow::Form_Activate() {
   Label1.caption = Tr(kHeading);
   tName.visible = false;
   Command.enabled = true;
-  Selected = 0;
+  Selected = FirstSelected();
   cmdWatch.visible = !g_.player;
 
   NewEntry = InsertHiScore(g_, s.game.p.Score);
@@ -160,7 +160,9 @@ void HiScoresWindow::DrawHiScores() {
       font->Draw(iHiScores.surface, kNameCentre - font->TextWidth(e.name) / 2, y, e.name, px::kWhite);
       font->Draw(iHiScores.surface, kLevelX, y, FixedDigits(e.level, 2), px::kWhite);
       font->Draw(iHiScores.surface, kScoreX, y, FixedDigits(e.score, 5), px::kWhite);
-      if (n == Selected && cmdWatch.visible) iHiScores.surface.RectOutline(1, y - 1, 220, y + 16, kYellow);
+      // No selection while a name is typed: W and the arrows wait for it.
+      if (n == Selected && cmdWatch.visible && Command.enabled)
+        iHiScores.surface.RectOutline(1, y - 1, 220, y + 16, kYellow);
       y += 17;
     }
   }
@@ -175,6 +177,11 @@ void HiScoresWindow::tName_Enter() {
                    : tName.text.substr(first, tName.text.find_last_not_of(' ') - first + 1);
   if (NewEntry >= 1 && NewEntry <= 12) s.HiScoreTable[NewEntry] = HiScoreEntry{tName.text, s.game.p.Level, s.game.p.Score};
   if (g_.recorder) g_.recorder->Name(tName.text, NewEntry);
+  if (!g_.player && NewEntry >= 1 && NewEntry <= 12) {
+    newestEntry_ = Selected = NewEntry;
+    newest_ = s.HiScoreTable[NewEntry];
+    newestSet_ = g_.set.name;
+  }
 
   // A recording played never touches the player's table.
   std::string why;
@@ -202,18 +209,27 @@ void HiScoresWindow::Form_KeyDown(ui::Key key) {
   if (key == ui::Key::W) cmdWatch_Click();
 }
 
+int HiScoresWindow::FirstSelected() const {
+  // The newest entry, while the table still holds it where it went (a
+  // later game of its speed moves it down, but is newer itself).
+  if (newestEntry_ != 0 && newestSet_ == g_.set.name && g_.s.HiScoreTable[newestEntry_] == newest_) return newestEntry_;
+  return FirstEntryOfSpeed(g_.s.SpeedDelay);
+}
+
 void HiScoresWindow::Select(int step) {
-  // The first step lands on the best entry of the speed played.
-  Selected = Selected == 0 ? FirstEntryOfSpeed(g_.s.SpeedDelay) : std::clamp(Selected + step, 1, 12);
+  Selected = Selected == 0 ? FirstSelected() : std::clamp(Selected + step, 1, 12);
   DrawHiScores();
 }
 
 void HiScoresWindow::cmdWatch_Click() {
   if (Selected == 0) Select(0);
-  const std::string path = RecordingOfEntry(g_, Selected);
+  const HiScoreEntry& e = g_.s.HiScoreTable[Selected];
+  const bool empty = e.name.empty() && e.score == 0;
+  const std::string path = empty ? std::string() : RecordingOfEntry(g_, Selected);
   replay::Recording rec;
   if (path.empty() || !replay::ReadRecordingFile(path, rec).ok()) {
-    Label1.caption = std::string(Tr(kHeading)) + "\n" + Fill(Tr("No recording of entry %1"), {std::to_string(Selected)});
+    Label1.caption = std::string(Tr(kHeading)) + "\n" +
+                     Fill(empty ? Tr("Entry %1 is empty") : Tr("No recording of entry %1"), {std::to_string(Selected)});
     g_.ui.Refresh();
     return;
   }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/scores/hiscore_table.h"
 #include "platform/forms/form.h"
 #include "platform/forms/ui.h"
 
@@ -26,8 +27,8 @@ class HiScoresWindow : public ui::Form {
 
   // The entry the last shown game's score took, 0 when it did not qualify.
   std::int16_t NewEntry = 0;
-  // The entry whose game W watches, 1..12; 0 before one is chosen (W
-  // then takes the best of the speed played).
+  // The entry whose game W watches, 1..12: from the start the newest entry
+  // of this run, else the best of the speed chosen.
   int Selected = 0;
 
   // A recording played shows the table a moment, then goes on by itself.
@@ -47,6 +48,13 @@ class HiScoresWindow : public ui::Form {
   // While a name is typed: the heading, and the note on a letter the table
   // cannot keep (empty when none).
   std::string nameHeading_, nameNote_;
+  // The entry the last name typed went into, as it was then, and the set
+  // whose table holds it; 0: none yet in this run.
+  int newestEntry_ = 0;
+  HiScoreEntry newest_;
+  std::string newestSet_;
+  // Where the selection starts when the window opens.
+  int FirstSelected() const;
 };
 
 // The window, made on first use and kept in g.frmHiScores.

@@ -69,6 +69,9 @@ class Game {
   std::string requestedSet;
   // Said in a message box once the window is up (an import that failed).
   std::string startMessage;
+  // The message line when the game has nothing to say: empty, or while a
+  // recording is watched, the viewer's keys.
+  std::string quietLine;
   // Proves the sets' levels in the background; none in tests that give none.
   sets::ProofRunner* proofs = nullptr;
 

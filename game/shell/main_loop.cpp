@@ -106,6 +106,7 @@ bool InitGame(Game& g) {
 void ChooseStartSet(Game& g, const std::string& remembered) {
   const std::string setsFolder = SetsFolder(g);
   if (!setsFolder.empty()) sets::RemoveLeftovers(setsFolder);
+  if (!g.layout.userData.empty()) RemoveStaleTemporaries(ReplaysFolder(g));
   // --set or an imported file is a choice the player makes now: kept.
   const std::string& name = g.requestedSet.empty() ? remembered : g.requestedSet;
   if (!ChooseSetByName(g, name) && !name.empty())

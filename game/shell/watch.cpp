@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "game/play/game_keys.h"
 #include "game/shell/game.h"
 #include "platform/files/command_line.h"
 #include "platform/text/language.h"
@@ -48,7 +49,10 @@ bool WatchHost::Take(ui::Event& ev) {
     case Event::Type::KeyDown:
       if (ev.key == Key::Right) fast = true;
       if (ev.repeat) return false;
-      if (ev.key == Key::Space) paused = !paused;
+      if (ev.key == Key::Space) {
+        paused = !paused;
+        if (onPause) onPause();
+      }
       if (ev.key == Key::Q || ev.key == Key::Escape) {
         stoppedByViewer = true;
         ev = Event{};
@@ -94,6 +98,16 @@ bool WatchHost::Sleep(std::uint32_t until) {
   }
 }
 
+std::string WatchKeysText() {
+  return text::Fill(text::Tr("%1: pause, %2: faster, %3/%4: end"),
+                    {ShownKeyName(ui::Key::Space), ShownKeyName(ui::Key::Right), ShownKeyName(ui::Key::Q),
+                     ShownKeyName(ui::Key::Escape)});
+}
+
+std::string WatchPausedText() {
+  return text::Fill(text::Tr("Paused: press %1 to go on"), {ShownKeyName(ui::Key::Space)});
+}
+
 ReplayResult WatchRecording(ui::Host& host, const files::Layout& layout, const replay::Recording& rec,
                             bool openWindow, bool* closed, bool colourMarks) {
   WatchHost watch(host);
@@ -121,6 +135,15 @@ ReplayResult WatchRecording(ui::Host& host, const files::Layout& layout, const r
     box.icon = ui::MessageIcon::Information;
     watch.MessageBox(box);
   }
+  // The viewer's own keys stand on the message line, also where the player
+  // was asked for Down.
+  g.quietLine = WatchKeysText();
+  std::string underPause;
+  watch.onPause = [&] {
+    if (watch.paused) underPause = g.main.tMessage.caption;
+    g.main.tMessage.caption = watch.paused ? WatchPausedText() : underPause;
+    g.ui.RefreshNow();
+  };
   replay::Player player(rec);
   const ReplayResult r = PlayRecording(g, player);
   g.main.Hide();

@@ -3,6 +3,8 @@
 // times faster, Q or Esc ends); the game's keys never reach the game.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "game/replay/replays.h"
 #include "platform/files/layout.h"
@@ -19,6 +21,8 @@ class WatchHost : public ui::Host {
   bool stoppedByViewer = false;  // Q or Esc
   bool closed = false;           // the close box or a signal: the program ends
   bool paused = false, fast = false;
+  // Called when Space pauses or continues.
+  std::function<void()> onPause;
 
   std::uint32_t Ticks() override;
   bool WaitEvent(ui::Event& ev, std::uint32_t until) override;
@@ -50,6 +54,13 @@ class WatchHost : public ui::Host {
   std::uint32_t lastReal_;
   std::uint32_t virt_ = 1000;
 };
+
+// The viewer's keys: the message line of a watched game whenever it has
+// nothing else to say, and in the recorded waits instead of the player's
+// start or pause line.
+std::string WatchKeysText();
+// The line while the viewer has paused.
+std::string WatchPausedText();
 
 // Plays the recording in the window already open on `host`, with the data
 // and layout of the game. Says first, in a box and on stderr, which of its

@@ -23,6 +23,8 @@ constexpr const char* kMutedKey = "music-muted";
 constexpr const char* kSetKey = "level-set";
 constexpr const char* kMarksKey = "colour-marks";
 constexpr std::size_t kMaxSize = 64 * 1024;  // far more than this program ever writes
+// A problem with a line, as shown: the line's words within it cut off beyond this.
+constexpr std::size_t kShownProblem = 160;
 
 std::string SettingsPath(const files::Layout& l) {
   return l.config.empty() ? std::string() : l.config + "/" + kSettingsFile;
@@ -159,15 +161,19 @@ Settings ReadSettings(const files::Layout& layout, bool* read) {
   if (!ReadSettingsFile(path, text, why, missing)) {
     if (!missing)
       std::fprintf(stderr, "%s: %s\n", files::ProgramName(),
-                   text::Fill(text::Tr("cannot read %1 (%2): using the default settings"), {path, why}).c_str());
+                   files::Printable(text::Fill(text::Tr("cannot read %1 (%2): using the default settings"), {path, why}))
+                       .c_str());
     return {};
   }
   if (read) *read = true;
   std::vector<std::string> problems;
   const Settings s = ParseSettings(text, problems);
+  // A line may hold anything, terminal controls too: shown escaped, and a
+  // long one cut short.
   for (const std::string& p : problems)
     std::fprintf(stderr, "%s: %s\n", files::ProgramName(),
-                 text::Fill(text::Tr("%1: %2; that line is ignored"), {path, p}).c_str());
+                 text::Fill(text::Tr("%1: %2; that line is ignored"), {files::Printable(path), files::Printable(p, kShownProblem)})
+                     .c_str());
   return s;
 }
 

@@ -237,9 +237,11 @@ shows_menu_screen() { colour_above 300 215 125 230 50 16122c; }
 # Yellow pixels of the message line (tMessage at 174, 61).
 message_pixels() { count_colour 174 61 292 22 ffff00; }
 # The message line holds one of the game's messages, told apart by how much
-# yellow each one draws (measured: 473, 341, 267 and 187 pixels).
+# yellow each one draws (measured: 473, 275, 267 and 187 pixels); the pause
+# line, drawn narrow, spans the whole line, and also draws yellow in its
+# left part, where Game Over draws none (measured: 36 pixels).
 MSG_START="430 520"   # Press Down to start
-MSG_PAUSED="310 370"  # Game paused
+MSG_PAUSED="250 300"  # Game paused: press Down to go on
 MSG_OVER="240 300"    # Game Over
 MSG_BONUS="170 205"   # Bonus!
 shows_message() {
@@ -253,6 +255,8 @@ shows_message() {
     none) range="0 0" ;;
     *) fail "no message called $1" ;;
   esac
+  [[ $1 != paused ]] || (($(count_colour 174 61 60 22 ffff00) > 10)) || return 1
+  [[ $1 != over ]] || (($(count_colour 174 61 60 22 ffff00) == 0)) || return 1
   set -- $range
   ((n >= $1 && n <= $2))
 }

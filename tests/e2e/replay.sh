@@ -76,6 +76,16 @@ APP_PID=
 ((WAIT_STATUS == 0)) || fail "--replay ended with status $WAIT_STATUS"
 [[ $(cat "$WORK/replay.txt") == "$line" ]] || fail "--replay printed '$(cat "$WORK/replay.txt")', not '$line'"
 
+begin_case "--replay ended by SIGTERM says it was stopped"
+SDL_AUDIODRIVER=dummy ./Glinto --replay "$rec" >"$WORK/replay.txt" 2>>"$WORK/out.txt" &
+APP_PID=$!
+main=$(wait_main_window 640x480) || fail "no window for the replay"
+kill -TERM "$APP_PID"
+wait_exit "$APP_PID" 60 || fail "SIGTERM did not end the replay"
+APP_PID=
+[[ $(cat "$WORK/replay.txt") =~ ^stopped\ at\ score\ [0-9]+,\ level\ [0-9]+,\ [0-9]+\ ticks$ ]] ||
+  fail "--replay stopped by SIGTERM printed '$(cat "$WORK/replay.txt")'"
+
 begin_case "the high-score window watches the game behind entry 7"
 SDL_AUDIODRIVER=dummy ./Glinto >>"$WORK/out.txt" 2>&1 &
 APP_PID=$!

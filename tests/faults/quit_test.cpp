@@ -60,7 +60,7 @@ glinto::HiScoresWindow* Table(Game& g) {
 const Moment kMoments[] = {
     {"waiting_for_Down_at_a_level_start", kRow, Start::Game,
      [](Game& g, int) { return Caption(g, "Press Down to start"); }, false},
-    {"paused", kRow, Start::GameWithPause, [](Game& g, int) { return Caption(g, "Game paused"); }, false},
+    {"paused", kRow, Start::GameWithPause, [](Game& g, int) { return Caption(g, "Game paused: press Down to go on"); }, false},
     {"playing", kRow, Start::Game, [](Game&, int e) { return e == glinto::kBrickSound; }, false},
     {"losing_a_life", kDeath, Start::Game, [](Game&, int e) { return e == glinto::kDeathSound; }, false},
     {"bonus_tally", kOne, Start::Game, [](Game& g, int e) { return e == glinto::kBonusSound && g.s.game.p.Bonus < 110; }, false},

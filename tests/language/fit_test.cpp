@@ -24,6 +24,7 @@
 #include "game/scores/hiscores_window.h"
 #include "game/shell/menu.h"
 #include "game/shell/shell.h"
+#include "game/shell/watch.h"
 #include "editor/options.h"
 #include "game/shell/options.h"
 #include "tools/checker/options.h"
@@ -113,19 +114,29 @@ TEST_F(Translations, GameWindowsFitTheirTexts) {
     glinto::Command_Click(g, 0);
     ExpectAllFit(g.main);
   }
-  for (const char* m : {"Bonus!", "No Bonus", "Game Over", "Game paused"}) {
+  for (const char* m : {"Bonus!", "No Bonus", "Game Over"}) {
     g.main.tMessage.caption = Tr(m);
     EXPECT_EQ(Overflow(g.main.tMessage), "");
   }
-  // The start line with the default key, a long key name and the pad's A.
+  // The start and pause lines with the default key, a long key name and the
+  // pad's A.
   for (const bool pad : {false, true}) {
-    g.main.tMessage.caption = glinto::StartText(g, pad);
-    EXPECT_EQ(Overflow(g.main.tMessage), "");
+    for (const std::string& line : {glinto::StartText(g, pad), glinto::PauseText(g, pad)}) {
+      g.main.tMessage.caption = line;
+      EXPECT_EQ(Overflow(g.main.tMessage), "");
+    }
   }
   g.keys.key[std::size_t(glinto::GameCommand::Continue)] = ui::Key::Backspace;
-  g.main.tMessage.caption = glinto::StartText(g, false);
-  EXPECT_EQ(Overflow(g.main.tMessage), "");
+  for (const std::string& line : {glinto::StartText(g, false), glinto::PauseText(g, false)}) {
+    g.main.tMessage.caption = line;
+    EXPECT_EQ(Overflow(g.main.tMessage), "");
+  }
   g.keys = {};
+  // Watching a recording: the viewer's keys, and the line while paused.
+  for (const std::string& line : {glinto::WatchKeysText(), glinto::WatchPausedText()}) {
+    g.main.tMessage.caption = line;
+    EXPECT_EQ(Overflow(g.main.tMessage), "");
+  }
   g.main.tMessage.caption = Fill(Tr("Level file missing: %1"), {"LEV45.DAT"});
   EXPECT_EQ(Overflow(g.main.tMessage), "");
   g.main.tMessage.caption = Fill(Tr("Level file damaged: %1"), {"LEV45.DAT"});
@@ -141,6 +152,12 @@ TEST_F(Translations, GameWindowsFitTheirTexts) {
       scores.Label1.caption = heading + "\n" + line;
       EXPECT_EQ(Overflow(scores.Label1), "");
     }
+  }
+  // What W says of an entry it cannot play, under the heading.
+  for (const std::string& line :
+       {Fill(Tr("Entry %1 is empty"), {"12"}), Fill(Tr("No recording of entry %1"), {"12"})}) {
+    scores.Label1.caption = std::string(Tr("Hall of Fame")) + "\n" + line;
+    EXPECT_EQ(Overflow(scores.Label1), "");
   }
   // The note on a letter the table cannot keep takes one line of its own.
   const px::Font& sans = *scores.Label1.font;

@@ -119,6 +119,33 @@ TEST(BusyWait, TheStartLineNamesTheKeyOfTheDeviceInHand) {
   EXPECT_EQ(starts, want);
 }
 
+// The pause line names the key that continues, on the device in hand, as
+// the start line does; that key then plays on.
+TEST(BusyWait, ThePauseLineNamesTheKeyThatContinues) {
+  PlayFixture f;
+  Game& g = f.Play(kOneWhite);
+  f.host.SetHeld(ui::Key::Down, false);
+  g.keys.key[std::size_t(GameCommand::Continue)] = ui::Key::Space;
+  const std::uint32_t t0 = f.host.now;
+  f.host.HoldKey(ui::Key::PadLeft, t0 + 600, 50);
+  f.host.HoldKey(ui::Key::Left, t0 + 2600, 50);
+  f.host.HoldKey(ui::Key::Space, t0 + 4000, 50);
+  std::vector<std::string> seen;
+  ui::Timer probe(g.ui, 100);
+  probe.Tick = [&] {
+    if (seen.empty() || seen.back() != g.main.tMessage.caption) seen.push_back(g.main.tMessage.caption);
+  };
+  probe.SetEnabled(true);
+  TickInput in;
+  in.pause = true;
+  GameTick(g, in);
+  const std::vector<std::string> want{"Game paused: press Space to go on", "Game paused: press A on the pad",
+                                      "Game paused: press Space to go on"};
+  EXPECT_EQ(seen, want);
+  EXPECT_GE(f.host.now, t0 + 4000);
+  EXPECT_EQ(g.s.Mode, 2) << "Space did not continue the game";
+}
+
 TEST(BusyWait, RAndQTappedInTheDeathPauseCostNothingMore) {
   using ui::Key;
   for (Key k : {Key::R, Key::Q, Key::PadY, Key::PadBack}) {

@@ -99,7 +99,7 @@ TEST(FocusLoss, PausesARunningGameAsUpDoesUntilDown) {
   } catch (const ui::QuitRequested&) {
   }
   EXPECT_EQ(f.host.now, t0 + 3000) << "held until something ends the pause";
-  EXPECT_EQ(g.main.tMessage.caption, "Game paused");
+  EXPECT_EQ(g.main.tMessage.caption, "Game paused: press Down to go on");
   EXPECT_FALSE(g.s.game.p.BonusRunning);
   EXPECT_EQ(g.s.game.p.Bonus, bar) << "no bonus drains while paused";
   EXPECT_NEAR(g.s.game.p.BallY, ballYAt200, 2) << "the ball stopped at the tick after the loss";
@@ -162,7 +162,7 @@ TEST(FocusLoss, AMessageBoxInAGamePausesItAndClosingItDoesNotContinue) {
   f.host.Quit(t0 + 3000);
   EXPECT_THROW(RunTicks(g, t0 + 5000), ui::QuitRequested);
   EXPECT_EQ(f.host.now, t0 + 3000);
-  EXPECT_EQ(g.main.tMessage.caption, "Game paused");
+  EXPECT_EQ(g.main.tMessage.caption, "Game paused: press Down to go on");
   EXPECT_FALSE(g.s.game.p.BonusRunning);
 }
 

@@ -103,7 +103,7 @@ TEST(Motion, PauseHoldsEverythingUntilDown) {
   f.host.PressKey(ui::Key::Down, t0 + 5000);
   GameTick(g, TakeInput(g));
   EXPECT_GE(f.host.now, t0 + 5000);
-  EXPECT_EQ(shownWhilePaused, "Game paused");
+  EXPECT_EQ(shownWhilePaused, "Game paused: press Down to go on");
   EXPECT_FALSE(timerWhilePaused);
   EXPECT_EQ(g.s.game.p.Bonus, 122) << "five seconds paused cost no bonus";
   EXPECT_EQ(g.main.tMessage.caption, "");

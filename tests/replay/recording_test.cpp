@@ -7,6 +7,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
 
 #include "game/replay/recording.h"
 #include "game/scores/hiscores.h"
@@ -338,6 +345,128 @@ TEST(RecordingFile, KeepsTheLastGamesAndTheLinkedOnes) {
   EXPECT_EQ(left.back(), "notes.txt");
 }
 
+// A level file played alone (the editor's Play) belongs to no set: its
+// recording names none and is compared with no set's files, though the
+// shipped LEV01.DAT differs from it; a game of the shipped set is.
+TEST(RecordingFile, APracticeFileIsComparedWithNoSet) {
+  GameFixture f;
+  f.WriteLevel(1, LevelFromRows(kLevel2, 8, 82, 1));
+  const std::string file = f.folder / "mine.DAT";
+  std::string why;
+  ASSERT_TRUE(lvl::WriteLevelFile(file, LevelFromRows(kLevel1, 8, 82, 1), why)) << why;
+  Game& g = f.Make();
+  g.recorder = std::make_unique<replay::Recorder>();
+  g.practiceFile = file;
+  for (std::uint32_t t = 300; t < 20000; t += 700) f.host.HoldKey(ui::Key::Down, t, 30);
+  f.host.Quit(30000);
+  ASSERT_TRUE(RunGame(g));
+  std::vector<std::string> found;
+  for (const auto& e : fs::directory_iterator(f.folder / "Replays")) found.push_back(e.path().string());
+  ASSERT_EQ(found.size(), 1u);
+  Recording rec;
+  ASSERT_TRUE(replay::ReadRecordingFile(found[0], rec).ok());
+  EXPECT_EQ(rec.setName, "");
+  EXPECT_EQ(rec.setTitle, "");
+  EXPECT_TRUE(ChangedLevels(g, rec).empty());
+  rec.setTitle = "Glinto";  // as a game of the shipped levels names them
+  EXPECT_EQ(ChangedLevels(g, rec), std::vector<int>{1});
+}
+
+// Copies of the game ending at the same moment in one data folder: each
+// keeps its own recording under a name of its own, and a recording already
+// there under the first name is never replaced.
+TEST(RecordingFile, GamesSavingAtOnceEachKeepTheirOwn) {
+  TempFolder dir;
+  const std::string replays = dir / "Replays";
+  fs::create_directories(replays);
+  const std::string stamp = "20260101-120000";
+  std::ofstream(replays + "/" + stamp + "-01.glr") << "an older game";
+  std::ofstream(replays + "/" + stamp + "-03.glr") << "another";
+  constexpr int kGames = 8;
+  auto recording = [](int i) {
+    Recording r;
+    r.name = "P" + std::to_string(i);
+    r.claim.score = 100 * i;
+    return r;
+  };
+  // All start writing once the pipe closes.
+  int go[2];
+  ASSERT_EQ(::pipe(go), 0);
+  std::vector<pid_t> games;
+  for (int i = 0; i < kGames; ++i) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(go[1]);
+      char c;
+      while (::read(go[0], &c, 1) < 0 && errno == EINTR) {
+      }
+      std::string why;
+      ::_exit(KeepRecordingFile(replays, stamp, recording(i), why).empty() ? 1 : 0);
+    }
+    games.push_back(pid);
+  }
+  ::close(go[0]);
+  ::close(go[1]);
+  for (const pid_t pid : games) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a game could not keep its recording";
+  }
+  std::vector<std::string> names;
+  std::multiset<std::vector<std::uint8_t>> kept;
+  for (const auto& e : fs::directory_iterator(replays)) {
+    names.push_back(e.path().filename().string());
+    std::ifstream f(e.path(), std::ios::binary);
+    kept.insert(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(f), {}));
+  }
+  std::sort(names.begin(), names.end());
+  ASSERT_EQ(names.size(), std::size_t(kGames + 2)) << "a recording was replaced, or a temporary was left";
+  for (std::size_t n = 0; n < names.size(); ++n) {
+    char want[48];
+    std::snprintf(want, sizeof want, "%s-%02zu.glr", stamp.c_str(), n + 1);
+    EXPECT_EQ(names[n], want);
+  }
+  for (int i = 0; i < kGames; ++i) EXPECT_EQ(kept.count(replay::Encode(recording(i))), 1u) << "game " << i;
+  EXPECT_EQ(kept.count(std::vector<std::uint8_t>{'a', 'n', 'o', 't', 'h', 'e', 'r'}), 1u);
+  std::ifstream older(replays + "/" + stamp + "-01.glr");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(older), {}), "an older game");
+}
+
+// A save killed while its file is written leaves a temporary; the next
+// start removes those whose process is gone, and those older than any save
+// takes, and keeps the one a running game is still writing.
+TEST(RecordingFile, StartRemovesTheTemporariesOfSavesThatDied) {
+  GameFixture f;
+  const std::string replays = f.folder / "Replays";
+  fs::create_directories(replays);
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  ::waitpid(child, nullptr, 0);  // its number now names no process
+  const std::string dead = std::to_string(child);
+  const std::string name = "20260101-120000-01.glr";
+  struct Case {
+    std::string file;
+    bool old;
+    bool stays;
+  };
+  const Case cases[] = {
+      {name + ".tmp-" + dead, false, false},           // as older versions named it
+      {name + ".tmp-" + dead + "-4", false, false},
+      {name + ".tmp-1-0", false, true},                // init is being written by: still writing
+      {name + ".tmp-1", true, false},                  // a number taken over long after
+      {"notes.tmp-" + dead, false, true},              // not a recording's
+      {"20260101-120000-02.glr", true, true},          // a recording
+  };
+  for (const Case& c : cases) {
+    std::ofstream(replays + "/" + c.file) << "x";
+    if (c.old) fs::last_write_time(replays + "/" + c.file, fs::file_time_type::clock::now() - std::chrono::hours(2));
+  }
+  f.Start();
+  for (const Case& c : cases) EXPECT_EQ(fs::exists(replays + "/" + c.file), c.stays) << c.file;
+}
+
 }  // namespace
 }  // namespace glinto::testing
 
@@ -358,9 +487,9 @@ TEST(HiScoresWatch, WPlaysTheGameBehindTheSelectedEntry) {
   Recording rec;
   ASSERT_TRUE(replay::ReadRecordingFile(RecordingOfEntry(g, 7), rec).ok());
 
-  // Entry 8 has no game behind it: said, nothing played.
+  // Entry 8 has no game behind it: said, nothing played. The selection
+  // starts on entry 7, the newest of this run.
   const std::uint32_t t0 = f.host.now + 1000;
-  f.host.PressKey(ui::Key::Down, t0 - 100);  // the speed's best: entry 7
   f.host.PressKey(ui::Key::Down, t0);
   f.host.PressKey(ui::Key::W, t0 + 100);
   f.host.PressKey(ui::Key::Up, t0 + 200);

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "game/scores/hiscores.h"
 #include "game/scores/hiscores_window.h"
+#include "platform/forms/palette.h"
 #include "tests/scores/scores_support.h"
 #include "tests/support/game_fixture.h"
 
@@ -308,6 +310,52 @@ TEST(HiScoresForm, ShownWithoutANewEntryItOnlyShowsTheTable) {
   }
 }
 
+// Opened with H the window shows its selection at once: the entry the last
+// name of this run went into, else the best of the speed chosen; W on an
+// empty row says that it is empty.
+TEST(HiScoresForm, TheSelectionIsShownFromTheStart) {
+  GameFixture f;
+  WriteBytes(f.folder / "HiScores.DAT", FreeEntries(6) + EntryBytes("A", 1, 3000) + FreeEntries(5));
+  Game& g = EndOfGame(f, 0);
+  HiScoresWindow& w = HiScoresForm(g);
+  struct Case {
+    const char* what;
+    std::function<void()> before;
+    int selected;
+  };
+  const Case cases[] = {
+      {"no game yet: the best of Normal", [] {}, 7},
+      {"at Slow", [&] { g.s.SpeedDelay = 17; }, 10},
+      {"after a game at Fast that took entry 4",
+       [&] {
+         g.s.SpeedDelay = 9;
+         g.s.game.p.Score = 700;
+         f.host.TypeText("New", f.host.now + 100);
+         f.host.PressKey(ui::Key::Enter, f.host.now + 200);
+         f.host.PressKey(ui::Key::Enter, f.host.now + 300);
+         ShowHiScores(g);
+         g.s.game.p.Score = 0;
+         g.s.SpeedDelay = 13;  // the speed chosen since
+       },
+       4},
+      {"that entry moved by another program", [&] { g.s.HiScoreTable[4] = HiScoreEntry{"Oth", 2, 900}; }, 7},
+  };
+  for (const Case& c : cases) {
+    c.before();
+    w.Form_Activate();
+    EXPECT_EQ(w.Selected, c.selected) << c.what;
+  }
+  // Entry 8, below A: nobody's.
+  w.Form_Activate();
+  w.Form_KeyDown(ui::Key::Down);
+  w.Form_KeyDown(ui::Key::W);
+  EXPECT_EQ(w.Selected, 8);
+  EXPECT_EQ(w.Label1.caption, "Hall of Fame\nEntry 8 is empty");
+  w.Form_KeyDown(ui::Key::Up);
+  w.Form_KeyDown(ui::Key::W);
+  EXPECT_EQ(w.Label1.caption, "Hall of Fame\nNo recording of entry 7");
+}
+
 TEST(HiScoresForm, ATableThatCannotBeSavedIsSaidAndKeptInMemory) {
   GameFixture f;
   Game& g = EndOfGame(f, 1230);
@@ -437,8 +485,11 @@ TEST(HiScoresForm, DrawsEveryEntryInItsColumnsOverThePicture) {
     EXPECT_EQ(onPicture[i + 1], (Drawn{pic, 103, r.y, r.level, px::kWhite}));
     EXPECT_EQ(onPicture[i + 2], (Drawn{pic, 164, r.y, r.score, px::kWhite}));
   }
-  // The picture is under the text; the recording font leaves it bare.
-  EXPECT_EQ(w.iHiScores.surface, g.assets.hiScoresBack);
+  // The picture is under the text; the recording font leaves it bare. The
+  // selection's frame is round the best of Normal (entry 7) from the start.
+  px::Surface framed = g.assets.hiScoresBack;
+  framed.RectOutline(1, 208, 220, 225, ui::palette::kYellow);
+  EXPECT_EQ(w.iHiScores.surface, framed);
   EXPECT_EQ(w.iHiScores.rect.x, 209);
 }
 

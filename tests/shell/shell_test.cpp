@@ -2,13 +2,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "game/levels/level_start.h"
 #include "game/play/play.h"
 #include "game/shell/shell.h"
+#include "rules/level_file.h"
 #include "tests/support/game_fixture.h"
 
 namespace glinto::testing {
@@ -278,6 +281,44 @@ TEST(LevelStart, MissingOrShortLevelFileReturnsToTheMenu) {
     EXPECT_FALSE(std::filesystem::exists(f.folder / "Levels/LEV01.DAT") && !c.write)
         << "loading never creates a level file";
   }
+}
+
+// What is no level file in a level's place (a pipe nobody writes into, a
+// device, a folder, a file of gigabytes) is refused at once: Start returns
+// to the menu, as with a damaged file, and the next key still answers.
+TEST(LevelStart, WhatIsNoFileInALevelsPlaceIsRefusedWithoutWaiting) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> make;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "not a regular file"},
+      {"a device", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); }, "not a regular file"},
+      {"a folder", [](const std::string& p) { std::filesystem::create_directory(p); }, "is a directory"},
+      {"4 GiB", [](const std::string& p) {
+         lvl::LevelRecord level;
+         std::string why;
+         ASSERT_TRUE(lvl::WriteLevelFile(p, level, why)) << why;
+         std::filesystem::resize_file(p, 4ull << 30);  // sparse: no room taken
+       }, "larger than 1 MiB"},
+  };
+  // An open that waits on the pipe ends the run here instead of hanging it.
+  ::alarm(120);
+  for (const Case& c : cases) {
+    GameFixture f;
+    const std::string path = f.folder / "Levels/LEV01.DAT";
+    c.make(path);
+    Game& g = f.Start();
+    Command_Click(g, 1);  // a blocking open would hang here
+    EXPECT_EQ(g.main.tMessage.caption, "Level file damaged: LEV01.DAT") << c.what;
+    EXPECT_EQ(g.s.Mode, 1) << c.what;
+    lvl::LevelRecord level;
+    const lvl::ReadResult r = lvl::ReadLevelFile(path, level);
+    EXPECT_EQ(r.status, lvl::ReadStatus::Unreadable) << c.what;
+    EXPECT_EQ(r.reason, c.reason) << c.what;
+  }
+  ::alarm(0);
 }
 
 TEST(LevelStart, AGameCutShortByItsLevelFileStillOffersItsScore) {

@@ -5,6 +5,7 @@
 
 #include "game/replay/recording.h"
 #include "game/replay/verify.h"
+#include "platform/files/file_io.h"
 #include "proof/sheet_mask.h"
 
 namespace check {
@@ -29,10 +30,12 @@ std::string GamePictures() {
 }  // namespace
 
 int VerifyReplay(const std::string& path, const std::string& data) {
+  // The name as typed may hold anything; the terminal gets it escaped.
+  const std::string shown = files::Printable(path);
   glinto::replay::Recording rec;
   const glinto::replay::ReadResult read = glinto::replay::ReadRecordingFile(path, rec);
   if (!read.ok()) {
-    std::fprintf(stderr, "glinto_check: %s: %s\n", path.c_str(), read.why.c_str());
+    std::fprintf(stderr, "glinto_check: %s: %s\n", shown.c_str(), read.why.c_str());
     return read.status == glinto::replay::ReadStatus::Unreadable ? 2 : 1;
   }
   if (const std::string never = glinto::ImpossibleStart(rec); !never.empty()) {
@@ -51,7 +54,7 @@ int VerifyReplay(const std::string& path, const std::string& data) {
                           ? "its game takes high-score entry " + std::to_string(r.entry) + ", not " +
                                 std::to_string(rec.entry)
                           : "it ends elsewhere";
-    std::fprintf(stderr, "glinto_check: %s: not the game it claims (%s; it claims %s)\n", path.c_str(), why.c_str(),
+    std::fprintf(stderr, "glinto_check: %s: not the game it claims (%s; it claims %s)\n", shown.c_str(), why.c_str(),
                  glinto::replay::EndLine(rec.claim).c_str());
   }
   return matches ? 0 : 1;
