@@ -2,7 +2,8 @@
 # The editor on a set of the player's own, as a level maker uses it: a new
 # set made from the keyboard, three levels added with Ctrl+N, the third one
 # painted and saved, the second deleted (the third becomes LEV02.DAT), a
-# title typed into its field and found in set.txt. Then --export of the set
+# title typed into its field and found in set.txt, a field's text typed
+# over after Tab selected it, a text longer than its field. Then --export of the set
 # from a shell, and the game's --import of that file in another program
 # folder gives the same level files.
 source "$(dirname "$0")/lib.sh"
@@ -72,6 +73,32 @@ shot "$win"
 [[ -n ${E2E_KEEP_SHOT:-} ]] && convert "$WORK/shot.png" -crop "733x387+$WIN_X+$WIN_Y" +repage "$E2E_KEEP_SHOT"
 # The list shows the number and the title: yellow text in its second row.
 colour_above 20 531 181 194 14 ffff00 || fail "the list's second row shows no text"
+
+begin_case "typing over a field reached by Tab"
+click_at $((531 + 97)) $((50 + 8))   # the author field
+xdotool type --delay 40 "A. Tester"
+xdotool key Return
+wait_for "the author is not in set.txt: $(cat Sets/mine/set.txt)" grep -qx "Author=A. Tester" Sets/mine/set.txt
+# Return left the keys with the edit area: Tab steps on to the palette,
+# the set's title, then the author, whose text it shows selected.
+xdotool key Tab Tab Tab
+sleep 0.3
+xdotool type --delay 40 "zed"
+xdotool key Return
+wait_for "the author typed over is not in set.txt: $(cat Sets/mine/set.txt)" grep -qx "Author=zed" Sets/mine/set.txt
+grep -q "Tester" Sets/mine/set.txt && fail "the old text stayed: $(cat Sets/mine/set.txt)"
+# A text longer than the field scrolls: the caret stays inside it.
+click_at $((531 + 97)) $((130 + 8))   # the licence field
+xdotool type --delay 20 "Creative Commons Attribution-ShareAlike"
+sleep 0.3
+shot "$win"
+# Dark text stays between the field's edges; none runs past its right end
+# onto the grey panel.
+[[ $(count_colour $((531 + 150)) 131 44 14 000000) -gt 10 ]] || fail "no text at the right of the licence field"
+[[ $(count_colour $((531 + 194)) 130 8 16 000000) -eq 0 ]] || fail "the licence runs out of its field"
+xdotool key Return
+wait_for "the licence is not in set.txt: $(cat Sets/mine/set.txt)" \
+  grep -qx "License=Creative Commons Attribution-ShareAlike" Sets/mine/set.txt
 
 xdotool key Escape
 wait_exit "$APP_PID" || fail "Esc did not end the editor"

@@ -197,6 +197,50 @@ TEST_F(SetCommands, TabReachesEveryFieldAndCtrlASelectsItsText) {
   EXPECT_EQ(form->lblMsg.caption, "A level title takes at most 40 characters");
 }
 
+// Tab into a field shows its text selected; what is then typed on the keys
+// (each key's press, then its text, as the window system sends them)
+// replaces it, and Enter writes only that.
+TEST_F(SetCommands, TypingOverAFieldTabbedIntoReplacesItsText) {
+  StartOnMine();
+  Ctrl(ui::Key::N);
+  for (auto [field, typed] : {std::pair{L::kAuthor, "A. Tester"}, {L::kLicense, "GPL"}, {L::kLevelTitle, "Room"}}) {
+    ClickField(field);
+    host.TypeKeys(typed, host.now);
+    PressKey(ui::Key::Enter);
+  }
+  ASSERT_EQ(Slurp(Mine("set.txt")), "Title=Mine\nAuthor=A. Tester\nLicense=GPL\nLevel01=Room\nColour=blue\n");
+
+  struct Case {
+    ui::TextBox* field;
+    int tabs;  // from the set's title
+    const char* typed;
+    const char* line;  // in set.txt after Enter
+  };
+  const Case cases[] = {
+      {&form->txtAuthor, 1, "zed", "Author=zed\n"},
+      {&form->txtSetTitle, 0, "Castle 2", "Title=Castle 2\n"},
+      {&form->txtLicense, 2, "CC0", "License=CC0\n"},
+      {&form->txtLevelTitle, 4, "First room", "Level01=First room\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ClickField(L::kSetTitle);
+    for (int i = 0; i < c.tabs; ++i) PressKey(ui::Key::Tab);
+    if (c.tabs == 0) {  // the click left the title as it was: select it as Tab would
+      PressKey(ui::Key::Tab, ui::kShift);
+      PressKey(ui::Key::Tab);
+    }
+    ASSERT_EQ(form->Focus(), c.field);
+    ASSERT_TRUE(c.field->AllSelected());
+    host.TypeKeys(c.typed, host.now);
+    ui.Pump();
+    EXPECT_EQ(c.field->text, c.typed);
+    PressKey(ui::Key::Enter);
+    EXPECT_NE(Slurp(Mine("set.txt")).find(c.line), std::string::npos) << Slurp(Mine("set.txt"));
+  }
+  EXPECT_EQ(Slurp(Mine("set.txt")), "Title=Castle 2\nAuthor=zed\nLicense=CC0\nLevel01=First room\nColour=blue\n");
+}
+
 TEST_F(SetCommands, ASetNameWithCharactersANameCannotHoldIsRefusedAloud) {
   Start();
   ed::SetDialog dialog(ui, ui.host.OpenFont(px::FontSpec{px::FontFace::Sans, 8.25, true}));
