@@ -108,7 +108,7 @@ begin_case "--export, then --import"
 ./Editor --export mine "$WORK/mine.glinto" >"$WORK/export.txt" 2>"$WORK/err.txt" || fail "--export failed"
 [[ $(cat "$WORK/export.txt") == "$WORK/mine.glinto" ]] || fail "--export said: $(cat "$WORK/export.txt")"
 # Level 1 holds no brick to clear: the checker cannot prove it, and says so.
-grep -q "level 1 is not proven completable\|levels 1 and 2 are not proven completable" "$WORK/err.txt" ||
+grep -q "level 1 is not proven completable\|levels 1 and 2 are not proven completable\|level 1 cannot be cleared" "$WORK/err.txt" ||
   fail "no warning of the unproven level: $(cat "$WORK/err.txt")"
 # Once more: the file is there now, and only --force replaces it.
 touch -d '2000-01-01' "$WORK/mine.glinto"

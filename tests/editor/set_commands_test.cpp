@@ -5,6 +5,7 @@
 
 #include "tests/editor/editor_fixture.h"
 #include "editor/set_dialog.h"
+#include "editor/set_share.h"
 #include "game/sets/set_edit.h"
 #include "platform/files/file_io.h"
 
@@ -245,13 +246,29 @@ TEST_F(SetCommands, ASetNameWithCharactersANameCannotHoldIsRefusedAloud) {
   Start();
   ed::SetDialog dialog(ui, ui.host.OpenFont(px::FontSpec{px::FontFace::Sans, 8.25, true}));
   dialog.txtName.TextInput("my set!");
-  // Nothing is silently shortened: the characters are named.
+  // Nothing is silently shortened: the characters are named, and the
+  // folder the set will get is said before it is made.
   EXPECT_EQ(dialog.txtName.text, "myset");
   EXPECT_EQ(dialog.lblWhy.caption, "A set name cannot hold ' ', '!': only letters, digits, '-' and '_'");
+  EXPECT_EQ(dialog.lblFolder.caption, "Its folder: myset");
   dialog.txtName.SetText(std::string(sets::kMaxName, 'a'));
   dialog.txtName.TextInput("b");
   EXPECT_EQ(dialog.txtName.text, std::string(sets::kMaxName, 'a'));
   EXPECT_EQ(dialog.lblWhy.caption, "A set name takes at most 40 characters");
+}
+
+// Export's warning tells a level proven impossible from one not decided.
+TEST(ExportWarning, SaysWhichLevelsCannotBeClearedAndWhichAreNotProven) {
+  using P = sets::Proof;
+  const std::pair<std::vector<P>, std::string> cases[] = {
+      {{P::Proven, P::Proven}, ""},
+      {{P::Proven, P::NotDecided}, "level 2 is not proven completable"},
+      {{P::NotDecided, P::Proven, P::NotDecided}, "levels 1 and 3 are not proven completable"},
+      {{P::NotCompletable, P::NotCompletable}, "levels 1 and 2 cannot be cleared"},
+      {{P::NotCompletable, P::NotDecided, P::Proven, P::NotCompletable, P::NotCompletable},
+       "levels 1, 4 and 5 cannot be cleared; level 2 is not proven completable"},
+  };
+  for (const auto& [proofs, said] : cases) EXPECT_EQ(ed::NotProvenText(proofs), said);
 }
 
 TEST_F(SetCommands, TheShippedSetSaysItCannot) {
