@@ -92,10 +92,11 @@ click_at $((531 + 97)) $((130 + 8))   # the licence field
 xdotool type --delay 20 "Creative Commons Attribution-ShareAlike"
 sleep 0.3
 shot "$win"
-# Dark text stays between the field's edges; none runs past its right end
-# onto the grey panel.
-[[ $(count_colour $((531 + 150)) 131 44 14 000000) -gt 10 ]] || fail "no text at the right of the licence field"
-[[ $(count_colour $((531 + 194)) 130 8 16 000000) -eq 0 ]] || fail "the licence runs out of its field"
+# The text reaches the field's right end, where the caret stands, and
+# stops short of its 2-pixel margin: what is wider is scrolled out on the left.
+[[ $(count_colour $((531 + 150)) 131 42 14 000000) -gt 10 ]] || fail "no text at the right of the licence field"
+[[ $(count_colour $((531 + 192)) 131 2 14 000000) -eq 0 ]] || fail "the licence runs into its field's margin"
+[[ $(count_colour $((531 + 2)) 131 20 14 000000) -gt 5 ]] || fail "no text at the left of the licence field"
 xdotool key Return
 wait_for "the licence is not in set.txt: $(cat Sets/mine/set.txt)" \
   grep -qx "License=Creative Commons Attribution-ShareAlike" Sets/mine/set.txt
