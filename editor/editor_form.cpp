@@ -192,9 +192,8 @@ EditorForm::EditorForm(ui::Ui& u, std::string programFolder, const EditorPicture
   for (int i = 0; i < kCommandCount; ++i) {
     ui::LabelButton& c = Command[std::size_t(i)];
     c.caption = Tr(kCommand[std::size_t(i)].caption);
+    // Every button is wide enough for its caption in every language.
     c.font = font;
-    // A translation too long for the narrow button takes the narrow face.
-    c.narrowFont = narrowFont_;
     c.foreColor = kBandBlue;
     c.backColor = kYellow;
     c.align = ui::Align::Center;
@@ -203,6 +202,10 @@ EditorForm::EditorForm(ui::Ui& u, std::string programFolder, const EditorPicture
     c.releasedColour = kBandBlue;
     c.framePen = kPen;
     c.Click = [this, i] { Command_Click(i); };
+    if (i == kMoveUp || i == kMoveDown) {
+      c.toolTip = Tr(i == kMoveUp ? kMoveUpTip : kMoveDownTip);
+      c.toolTipFont = font;
+    }
     Add(c);
   }
 
@@ -601,6 +604,8 @@ void EditorForm::DrawCursor() {
   if (!InGrid(FramedCell)) return;
   const int x = kCellWidth * FramedCell.column, y = kCellHeight * FramedCell.row;
   EditScreen.surface.RectOutline(x + 1, y + 1, x + 31, y + 15, EditScreen.foreColor, EditScreen.drawWidth);
+  // A light ring just inside: the red alone vanishes on a red brick.
+  EditScreen.surface.RectOutline(x + 2, y + 2, x + 29, y + 13, kCursorInner);
   ui.Refresh();
 }
 

@@ -26,6 +26,7 @@ using ui::palette::kGrey;
 using ui::palette::kYellow;
 constexpr px::Colour kPressedRed = px::Rgb(255, 0, 0);   // pressed command, selected brick
 constexpr px::Colour kHoverRed = px::Rgb(192, 0, 0);     // edit area's foreground
+constexpr px::Colour kCursorInner = px::kWhite;          // the cell cursor's inner ring
 // The way Check found runs from cyan at its start to pink at its end (not
 // the pictures' transparent magenta), with a ring round the start and a
 // cross at the end.
@@ -80,31 +81,39 @@ constexpr px::Rect kScreenPreview{130, 32, 141, 93};
 constexpr px::Rect kBallDirPreview{254, 23, 7, 7};
 constexpr px::Rect kSmallBall{263, 23, 7, 7};  // fixed, beside the preview's arrow
 
-// Command(index): Clear, Load, Save, Exit, then Play and Check, which fill
-// the band's free places left of Load and between Save and Exit.
-// The set's commands: Sets and New set where the list stood, the level
-// commands on the band's new part and below the list.
+// Command(index). Each is as wide as its longest caption of the four
+// languages in the window's one font, with a margin on both sides: on the
+// band, Sets and New set left of the preview, Load, Save, Check and Play
+// right of it, the level commands on the panel's part; below the list, the
+// arrows that move a level, Export, and Exit at the window's corner; Clear
+// below the palette.
 enum : int {
   kClear = 0, kLoad = 1, kSave = 2, kExit = 3, kPlay = 4, kCheck = 5,
   kSets = 6, kNewSet = 7, kNewLevel = 8, kDuplicate = 9, kDelete = 10, kExport = 11, kMoveUp = 12, kMoveDown = 13,
 };
 constexpr int kCommandCount = 14;
+constexpr int kCommandRow = 94, kLowerRow = 356;
+constexpr int kPanelCommands = kPanelX + 4;  // clear of Play, which reaches into the panel's band
 constexpr std::array<TextDef, kCommandCount> kCommand{{
-    {"Command", {453, 341, 42, 14}, N_("Clear")},
-    {"Command", {320, 94, 42, 14}, N_("Load")},
-    {"Command", {366, 94, 42, 14}, N_("Save")},
-    {"Command", {458, 94, 42, 14}, N_("Exit")},
-    {"Command", {274, 94, 42, 14}, N_("Play")},
-    {"Command", {412, 94, 42, 14}, N_("Check")},
-    {"Command", {20, 94, 42, 14}, N_("Sets")},
-    {"Command", {66, 94, 56, 14}, N_("New set")},
-    {"Command", {kPanelX, 94, 42, 14}, N_("New")},
-    {"Command", {kPanelX + 46, 94, 42, 14}, N_("Copy")},
-    {"Command", {kPanelX + 92, 94, 46, 14}, N_("Delete")},
-    {"Command", {kPanelX + 142, 94, 52, 14}, N_("Export")},
-    {"Command", {kPanelX, 356, 42, 14}, N_("Up")},
-    {"Command", {kPanelX + 46, 356, 42, 14}, N_("Down")},
+    {"Command", {453, 341, 48, 14}, N_("Clear")},
+    {"Command", {316, kCommandRow, 46, 14}, N_("Load")},
+    {"Command", {366, kCommandRow, 55, 14}, N_("Save")},
+    {"Command", {kWidth - 8 - 50, kLowerRow, 50, 14}, N_("Exit")},
+    {"Command", {481, kCommandRow, 49, 14}, N_("Play")},
+    {"Command", {425, kCommandRow, 52, 14}, N_("Check")},
+    {"Command", {14, kCommandRow, 49, 14}, N_("Sets")},
+    {"Command", {67, kCommandRow, 58, 14}, N_("New set")},
+    {"Command", {kPanelCommands, kCommandRow, 46, 14}, N_("New")},
+    {"Command", {kPanelCommands + 50, kCommandRow, 47, 14}, N_("Copy")},
+    {"Command", {kPanelCommands + 101, kCommandRow, 59, 14}, N_("Delete")},
+    {"Command", {kPanelX + 56, kLowerRow, 60, 14}, N_("Export")},
+    // The arrows say it in every language; a tip names them.
+    {"Command", {kPanelX, kLowerRow, 24, 14}, "\u25B2"},
+    {"Command", {kPanelX + 28, kLowerRow, 24, 14}, "\u25BC"},
 }};
+// The tips of the commands whose captions are pictures.
+constexpr const char* kMoveUpTip = N_("Move the level up (Ctrl+Page Up)");
+constexpr const char* kMoveDownTip = N_("Move the level down (Ctrl+Page Down)");
 
 constexpr px::Rect kEditScreen{35, 185, rules::kFieldWidth, rules::kFieldHeight};
 constexpr px::Rect kScreenBorder{19, 169, 288, 192};  // frame picture round the edit area

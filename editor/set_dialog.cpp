@@ -20,18 +20,20 @@ SetDialog::SetDialog(ui::Ui& u, const px::FontPtr& font)
       lblHeading("lblHeading", {10, 8, 280, 14}),
       lblName("lblName", {10, 34, 80, 14}),
       lblTitle("lblTitle", {10, 58, 80, 14}),
-      lblWhy("lblWhy", {10, 84, 280, 44}),
+      lblFolder("lblFolder", {10, 78, 280, 28}),
+      lblWhy("lblWhy", {10, 108, 280, 30}),
       lstSets("lstSets", {10, 26, 280, 106}),
       txtName("txtName", {90, 32, 200, 16}),
       txtTitle("txtTitle", {90, 56, 200, 16}),
-      Command{ui::LabelButton("Command", {94, 142, 52, 14}, 0), ui::LabelButton("Command", {154, 142, 52, 14}, 1)} {
-  for (ui::Label* l : {&lblHeading, &lblName, &lblTitle, &lblWhy}) {
+      Command{ui::LabelButton("Command", {85, 142, 62, 14}, 0), ui::LabelButton("Command", {151, 142, 62, 14}, 1)} {
+  for (ui::Label* l : {&lblHeading, &lblName, &lblTitle, &lblFolder, &lblWhy}) {
     l->font = font;
     l->foreColor = layout::kYellow;
     l->transparent = true;
     Add(*l);
   }
   lblWhy.wordWrap = true;
+  lblFolder.wordWrap = true;
   lblName.caption = Tr("Name:");
   lblTitle.caption = Tr("Title:");
   lstSets.font = font;
@@ -60,6 +62,12 @@ SetDialog::SetDialog(ui::Ui& u, const px::FontPtr& font)
     }
     ui.Refresh();
   };
+  // Said before the set is made: the folder is named by what the name
+  // field holds, which is all a folder name can hold.
+  txtName.Changed = [this] {
+    lblFolder.caption = txtName.text.empty() ? std::string() : Fill(Tr("Its folder: %1"), {txtName.text});
+    ui.Refresh();
+  };
   txtTitle.Refused = [this](const std::u32string&, bool full) {
     if (full) lblWhy.caption = Fill(Tr("A set title takes at most %1 characters"), {std::to_string(sets::kMaxTitle)});
     ui.Refresh();
@@ -85,9 +93,10 @@ SetDialog::SetDialog(ui::Ui& u, const px::FontPtr& font)
 void SetDialog::Layout(bool choosing) {
   choosing_ = choosing;
   lstSets.visible = choosing;
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblName, &lblTitle, &txtName, &txtTitle, &lblWhy})
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&lblName, &lblTitle, &txtName, &txtTitle, &lblFolder, &lblWhy})
     c->visible = !choosing;
   lblWhy.caption.clear();
+  lblFolder.caption.clear();
   answered_ = false;
   Centre();
 }

@@ -28,7 +28,8 @@ class SetDialog : public ui::Form {
   void Form_KeyDown(ui::Key key, int shift);
   void Command_Click(int index);
 
-  ui::Label lblHeading, lblName, lblTitle, lblWhy;
+  // lblFolder: the folder the new set will get, as the name is typed.
+  ui::Label lblHeading, lblName, lblTitle, lblFolder, lblWhy;
   ui::FileList lstSets;
   ui::TextBox txtName, txtTitle;
   std::array<ui::LabelButton, 2> Command;

@@ -68,16 +68,31 @@ bool LevelsOf(const sets::EditedSet& set, const LevelFolders& folders, std::vect
 }
 
 std::string NotProvenText(const std::vector<sets::Proof>& proofs) {
-  std::vector<int> bad;
-  for (std::size_t i = 0; i < proofs.size(); ++i)
-    if (proofs[i] != sets::Proof::Proven) bad.push_back(int(i) + 1);
-  if (bad.empty()) return {};
-  std::string list;
-  for (std::size_t i = 0; i < bad.size(); ++i) {
-    if (i > 0) list += i + 1 == bad.size() ? Tr(" and ") : ", ";
-    list += std::to_string(bad[i]);
+  // Levels proven impossible apart from those the search could not decide.
+  std::vector<int> impossible, undecided;
+  for (std::size_t i = 0; i < proofs.size(); ++i) {
+    if (proofs[i] == sets::Proof::NotCompletable) impossible.push_back(int(i) + 1);
+    else if (proofs[i] != sets::Proof::Proven) undecided.push_back(int(i) + 1);
   }
-  return Fill(text::TrN("level %1 is not proven completable", "levels %1 are not proven completable", bad.size()), {list});
+  auto listed = [](const std::vector<int>& levels) {
+    std::string list;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+      if (i > 0) list += i + 1 == levels.size() ? Tr(" and ") : ", ";
+      list += std::to_string(levels[i]);
+    }
+    return list;
+  };
+  std::string said;
+  if (!impossible.empty())
+    said = Fill(text::TrN("level %1 cannot be cleared", "levels %1 cannot be cleared", impossible.size()),
+                {listed(impossible)});
+  if (!undecided.empty()) {
+    if (!said.empty()) said += Tr("; ");
+    said += Fill(text::TrN("level %1 is not proven completable", "levels %1 are not proven completable",
+                           undecided.size()),
+                 {listed(undecided)});
+  }
+  return said;
 }
 
 bool ExportSet(const sets::EditedSet& set, const LevelFolders& folders, const std::string& path, bool replace,

@@ -24,7 +24,8 @@ LevelFolders FoldersOf(const sets::EditedSet& set, const LevelFolders& shipped);
 bool LevelsOf(const sets::EditedSet& set, const LevelFolders& folders, std::vector<sets::LevelBytes>& out,
               std::string& why);
 
-// "levels 2 and 5 are not proven completable"; empty when all are proven.
+// "levels 2 and 5 are not proven completable", "level 3 cannot be cleared",
+// or both; empty when all are proven.
 std::string NotProvenText(const std::vector<sets::Proof>& proofs);
 
 // Writes the set as a shared file at `path`: a file there already is

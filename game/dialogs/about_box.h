@@ -1,4 +1,5 @@
-// frmAbout: the title, the credits and a mail link; OK closes it.
+// frmAbout: the name and version, the licence (a link to its text), and
+// where to report a problem; OK closes it.
 #pragma once
 #include <string>
 
@@ -9,20 +10,21 @@ namespace glinto {
 
 class Game;
 
-inline constexpr const char* kAuthorMail = "glinto@example.org";
+// The licence's text, which the licence line opens.
+inline constexpr const char* kLicenceUrl = "https://www.gnu.org/licenses/gpl-3.0.html";
 
 class AboutBox : public ui::Form {
  public:
   explicit AboutBox(Game& g);
 
-  void Email_Click();
+  void Licence_Click();
   void Command_Click();
 
   ui::Shape Shape1{"Shape1", {1, 1, 319, 200}};
-  ui::Label Label1{"Label1", {72, 26, 176, 32}};
-  ui::Label Label2{"Label2", {98, 62, 129, 43}};
-  ui::Label Label4{"Label4", {107, 114, 107, 13}};
-  ui::Label Email{"Email", {96, 128, 128, 13}};
+  ui::Label Label1{"Label1", {40, 14, 240, 32}};       // name and version
+  ui::Label Label4{"Label4", {40, 50, 240, 13}};       // copyright
+  ui::Label Label2{"Label2", {16, 70, 288, 52}};       // where to report a problem
+  ui::Label Licence{"Licence", {6, 128, 308, 13}};     // a link to the licence's text
   ui::LabelButton Command{"Command", {133, 162, 54, 15}};
 
  private:

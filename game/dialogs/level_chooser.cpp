@@ -92,7 +92,7 @@ void LevelChooser::Prepare() {
 
 void LevelChooser::DrawPreview(std::int16_t level) {
   std::string& message = g_.main.tMessage.caption;
-  tTitle.caption = FitText(tTitle.font.get(), g_.set.LevelTitle(level), tTitle.rect.w);
+  tTitle.caption = FitText(tTitle.font.get(), g_.set.ShownLevelTitle(level), tTitle.rect.w);
   iScreen.Cls();
   lvl::LevelRecord rec;
   if (!LoadLevel(g_, level, rec)) {

@@ -37,8 +37,8 @@ class LevelChooser : public ui::Form {
   ui::Label tLevel{"tLevel", {283, 317, 74, 40}};  // as tall as its font's line
   std::array<ui::Button, 2> scrLevel{ui::Button{"scrLevel", {267, 318, 19, 36}, 0},
                                      ui::Button{"scrLevel", {356, 318, 19, 36}, 1}};
-  std::array<ui::LabelButton, 2> Command{ui::LabelButton{"Command", {264, 371, 54, 15}, 0},
-                                         ui::LabelButton{"Command", {322, 371, 54, 15}, 1}};
+  std::array<ui::LabelButton, 2> Command{ui::LabelButton{"Command", {256, 371, 62, 15}, 0},
+                                         ui::LabelButton{"Command", {322, 371, 62, 15}, 1}};
 
  private:
   Game& g_;

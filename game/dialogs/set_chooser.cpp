@@ -43,9 +43,14 @@ Columns ColumnsFor(const px::Font& font, const std::vector<sets::LevelSet>& list
   for (const sets::LevelSet& s : list) {
     if (!s.Playable()) continue;
     levelsW = std::max(levelsW, font.TextWidth(LevelsText(s.levels)));
-    // The widest of its states: every level not proven.
-    const std::vector<sets::Proof> none(std::size_t(s.levels), sets::Proof::NotDecided);
-    proofW = std::max(proofW, font.TextWidth(sets::ProofSummary(none)));
+    // The widest of its states: every level not proven, every level
+    // impossible, or half of them each.
+    const std::size_t n = std::size_t(s.levels);
+    std::vector<sets::Proof> mixed(n, sets::Proof::NotCompletable);
+    std::fill(mixed.begin(), mixed.begin() + std::ptrdiff_t(n / 2), sets::Proof::NotDecided);
+    for (const std::vector<sets::Proof>& states : {std::vector<sets::Proof>(n, sets::Proof::NotDecided),
+                                                   std::vector<sets::Proof>(n, sets::Proof::NotCompletable), mixed})
+      proofW = std::max(proofW, font.TextWidth(sets::ProofSummary(states)));
   }
   Columns c;
   c.proof = std::max(width / 2, width - kRightMargin - proofW);
@@ -115,6 +120,15 @@ void SetChooser::Select(int index) {
   DrawList();
 }
 
+std::string SetChooser::RowTitle(int i) const {
+  if (i < 0 || i >= int(sets_.size())) return {};
+  const sets::LevelSet& s = sets_[std::size_t(i)];
+  const std::string title = s.ShownTitle();
+  for (int j = 0; j < int(sets_.size()); ++j)
+    if (j != i && sets_[std::size_t(j)].ShownTitle() == title) return title + Fill(Tr(" (folder %1)"), {s.name});
+  return title;
+}
+
 void SetChooser::DrawList() {
   px::Surface& out = lstSets.surface;
   lstSets.Cls();
@@ -129,28 +143,39 @@ void SetChooser::DrawList() {
     if (!font) continue;
     const int ty = y + (kRowHeight - font->LineHeight()) / 2;
     const px::Colour colour = s.Playable() ? kLight : kDamaged;
-    font->Draw(out, kTitleX, ty, FitText(font, s.Title(), col.author - kGap - kTitleX), colour);
+    // The folder's name stays whole: it is what tells two of a title apart.
+    const std::string title = RowTitle(i);
+    const int titleW = col.author - kGap - kTitleX;
+    const sets::SetText shown = s.Shown();
+    if (title != s.ShownTitle()) {
+      const std::string folder = Fill(Tr(" (folder %1)"), {s.name});
+      const int room = std::max(0, titleW - font->TextWidth(folder));
+      font->Draw(out, kTitleX, ty, FitText(font, s.ShownTitle(), room) + folder, colour);
+    } else {
+      font->Draw(out, kTitleX, ty, FitText(font, title, titleW), colour);
+    }
     if (!s.Playable()) {
       font->Draw(out, col.author, ty,
                  FitText(font, Fill(Tr("damaged: %1"), {s.problem}), out.Width() - col.author - kRightMargin), colour);
       continue;
     }
-    font->Draw(out, col.author, ty, FitText(font, s.text.author, col.levels - kGap - col.author), colour);
+    font->Draw(out, col.author, ty, FitText(font, shown.author, col.levels - kGap - col.author), colour);
     font->Draw(out, col.levels, ty, FitText(font, LevelsText(s.levels), col.proof - kGap - col.levels), colour);
     proofs_[std::size_t(i)] = FitText(font, ProofSummaryOf(g_, s), out.Width() - col.proof - kRightMargin);
     font->Draw(out, col.proof, ty, proofs_[std::size_t(i)], colour);
   }
   if (!sets_.empty()) {
     const sets::LevelSet& s = sets_[std::size_t(selected_)];
-    std::string d = s.Title() + " (" + s.name + ")";
+    const sets::SetText shown = s.Shown();
+    std::string d = s.ShownTitle() + " (" + s.name + ")";
     if (!s.Playable()) d += Fill(Tr(": cannot be played: %1"), {s.problem});
     else {
-      if (!s.text.author.empty()) d += Fill(Tr(" by %1"), {s.text.author});
-      if (!s.text.license.empty()) d += Fill(Tr(", licence: %1"), {s.text.license});
+      if (!shown.author.empty()) d += Fill(Tr(" by %1"), {shown.author});
+      if (!shown.license.empty()) d += Fill(Tr(", licence: %1"), {shown.license});
       // The row may have no room for all of it; here it is whole.
       d += ". " + Fill(text::TrN("%1 level, %2", "%1 levels, %2", (unsigned long)s.levels),
                        {std::to_string(s.levels), ProofSummaryOf(g_, s)});
-      if (!s.text.description.empty()) d += ". " + s.text.description;
+      if (!shown.description.empty()) d += ". " + shown.description;
     }
     tDetails.caption = d;
   }

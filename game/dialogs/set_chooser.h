@@ -32,13 +32,16 @@ class SetChooser : public ui::Form {
   int Selected() const { return selected_; }
   // What each row shown says of its proofs, as drawn.
   const std::vector<std::string>& ProofTexts() const { return proofs_; }
+  // What a row shows of set i's title: with its folder's name when another
+  // set listed has the same title, so that the two can be told apart.
+  std::string RowTitle(int i) const;
   void Select(int index);
 
   ui::Label tHeading{"tHeading", {40, 24, 560, 22}};
   ui::Picture lstSets{"lstSets", {40, 56, 560, 272}, px::FromBgr(0x202020)};
   ui::Label tDetails{"tDetails", {40, 340, 560, 86}};
-  std::array<ui::LabelButton, 2> Command{ui::LabelButton{"Command", {264, 440, 54, 15}, 0},
-                                         ui::LabelButton{"Command", {322, 440, 54, 15}, 1}};
+  std::array<ui::LabelButton, 2> Command{ui::LabelButton{"Command", {256, 440, 62, 15}, 0},
+                                         ui::LabelButton{"Command", {322, 440, 62, 15}, 1}};
   // Redraws the proofs' progress while the list is shown.
   ui::Timer TimerProofs;
 

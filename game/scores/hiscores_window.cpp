@@ -114,7 +114,7 @@ HiScoresWindow::HiScoresWindow(Game& g)
 }
 
 void HiScoresWindow::Form_Activate() {
-  tSet.caption = FitText(tSet.font.get(), g_.set.Title(), tSet.rect.w);
+  tSet.caption = FitText(tSet.font.get(), g_.set.ShownTitle(), tSet.rect.w);
   GameState& s = g_.s;
   Label1.caption = Tr(kHeading);
   tName.visible = false;

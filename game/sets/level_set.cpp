@@ -99,6 +99,30 @@ std::size_t Characters(const std::string& utf8) {
   return n;
 }
 
+namespace {
+// "de", "fr", "pt_BR", "sr@latin": what follows a key in brackets, as in
+// desktop entries.
+bool LanguageTag(const std::string& t) {
+  std::size_t i = 0;
+  auto lower = [&](std::size_t from) {
+    while (i < t.size() && t[i] >= 'a' && t[i] <= 'z') ++i;
+    return i - from;
+  };
+  const std::size_t language = lower(0);
+  if (language < 2 || language > 3) return false;
+  if (i < t.size() && t[i] == '_') {
+    const std::size_t from = ++i;
+    while (i < t.size() && t[i] >= 'A' && t[i] <= 'Z') ++i;
+    if (i - from != 2) return false;
+  }
+  if (i < t.size() && t[i] == '@') {
+    const std::size_t from = ++i;
+    if (lower(from) == 0) return false;
+  }
+  return i == t.size();
+}
+}  // namespace
+
 bool ParseSetText(const std::string& bytes, SetText& out, std::string& why) {
   std::string text = bytes;
   if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
@@ -165,7 +189,34 @@ bool ParseSetText(const std::string& bytes, SetText& out, std::string& why) {
     else if (key.size() == 7 && key.rfind("Level", 0) == 0 && std::isdigit((unsigned char)key[5]) &&
              std::isdigit((unsigned char)key[6]) && key != "Level00")
       field = &s.levelTitles[std::size_t((key[5] - '0') * 10 + (key[6] - '0'))], limit = kMaxLevelTitle;
-    if (!field) {
+    // A translation, Key[language]: held to its key's rules, and kept.
+    const std::size_t bracket = key.find('[');
+    std::size_t translatedLimit = 0;
+    if (!field && bracket != std::string::npos && key.back() == ']' &&
+        LanguageTag(key.substr(bracket + 1, key.size() - bracket - 2))) {
+      const std::string base = key.substr(0, bracket);
+      if (base == "Title") translatedLimit = kMaxTitle;
+      else if (base == "Author") translatedLimit = kMaxAuthor;
+      else if (base == "License") translatedLimit = kMaxLicense;
+      else if (base == "Description") translatedLimit = kMaxDescription;
+      else if (base.size() == 7 && base.rfind("Level", 0) == 0 && std::isdigit((unsigned char)base[5]) &&
+               std::isdigit((unsigned char)base[6]) && base != "Level00")
+        translatedLimit = kMaxLevelTitle;
+    }
+    if (translatedLimit > 0) {
+      if (seen.count(key)) {
+        why = where + Fill(Tr("%1 is given twice (first on line %2)"), {key, std::to_string(seen[key])});
+        return false;
+      }
+      seen[key] = line;
+      if (Characters(value) > translatedLimit) {
+        why = where + Fill(text::TrN("%1 is longer than %2 character", "%1 is longer than %2 characters",
+                                     translatedLimit),
+                           {key, std::to_string(translatedLimit)});
+        return false;
+      }
+      s.other.emplace_back(key, value);
+    } else if (!field) {
       s.other.emplace_back(key, value);
     } else {
       if (seen.count(key)) {
@@ -202,6 +253,40 @@ std::string FormatSetText(const SetText& t, int levels) {
   }
   for (const auto& [k, v] : t.other) s += k + "=" + v + "\n";
   return s;
+}
+
+SetText Translated(const SetText& t, const std::string& language) {
+  SetText shown = t;
+  if (language.empty()) return shown;
+  // The language as given first, then without its country or variant.
+  std::vector<std::string> tags{language};
+  const std::size_t cut = language.find_first_of("_@.");
+  if (cut != std::string::npos) tags.push_back(language.substr(0, cut));
+  auto find = [&](const std::string& key) -> const std::string* {
+    for (const std::string& tag : tags)
+      for (const auto& [k, v] : t.other)
+        if (k == key + "[" + tag + "]" && !v.empty()) return &v;
+    return nullptr;
+  };
+  for (auto [key, field] : {std::pair<const char*, std::string*>{"Title", &shown.title}, {"Author", &shown.author},
+                            {"License", &shown.license}, {"Description", &shown.description}})
+    if (const std::string* v = find(key)) *field = *v;
+  for (int n = 1; n <= kMaxLevels; ++n) {
+    const std::string key = "Level" + lvl::LevelFileName(n).substr(3, 2);
+    if (const std::string* v = find(key)) shown.levelTitles[std::size_t(n)] = *v;
+  }
+  return shown;
+}
+
+SetText LevelSet::Shown() const { return Translated(text, text::CatalogueLanguage()); }
+
+std::string LevelSet::ShownTitle() const {
+  const SetText t = Shown();
+  return t.title.empty() ? name : t.title;
+}
+
+std::string LevelSet::ShownLevelTitle(int level) const {
+  return level >= 1 && level <= kMaxLevels ? Shown().levelTitles[std::size_t(level)] : std::string();
 }
 
 bool ValidName(const std::string& name) {

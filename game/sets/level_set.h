@@ -42,6 +42,13 @@ bool ParseSetText(const std::string& bytes, SetText& out, std::string& why);
 // The text of a set.txt holding `text` (the build writes the shipped set's).
 std::string FormatSetText(const SetText& text, int levels);
 
+// The values a player of `language` ("de", "pt_BR"; "" for English) reads:
+// each of Title, Author, License, Description and LevelNN taken from its
+// translation Key[language] where set.txt gives one, else Key[de] for
+// "de_AT", else the value itself. The translations stay in `other`, so a
+// rewrite of the file keeps them.
+SetText Translated(const SetText& text, const std::string& language);
+
 // ASCII letters, digits, '-' and '_', 1..40 of them, not starting with '-'.
 bool ValidName(const std::string& name);
 
@@ -68,6 +75,10 @@ struct LevelSet {
 
   bool Playable() const { return problem.empty() && levels > 0; }
   std::string Title() const { return text.title.empty() ? name : text.title; }
+  // What the player reads: set.txt's values in the language in force.
+  SetText Shown() const;
+  std::string ShownTitle() const;
+  std::string ShownLevelTitle(int level) const;
   std::string LevelTitle(int level) const {
     return level >= 1 && level <= kMaxLevels ? text.levelTitles[std::size_t(level)] : std::string();
   }

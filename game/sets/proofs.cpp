@@ -185,14 +185,23 @@ void ProofRunner::Run() {
 }
 
 std::string ProofSummary(const std::vector<Proof>& levels) {
-  int notProven = 0;
+  int impossible = 0, undecided = 0;
   for (Proof p : levels) {
     if (p == Proof::Unknown) return text::Tr("being checked");
-    if (p != Proof::Proven) ++notProven;
+    impossible += p == Proof::NotCompletable;
+    undecided += p == Proof::NotDecided;
   }
-  if (notProven == 0) return text::Tr("proven");
-  return text::Fill(text::TrN("%1 of %2 not proven", "%1 of %2 not proven", (unsigned long)notProven),
-                    {std::to_string(notProven), std::to_string(levels.size())});
+  if (impossible == 0 && undecided == 0) return text::Tr("proven");
+  // A level the search proved impossible is said so: "not proven" would
+  // hide that nobody can clear it.
+  if (undecided == 0)
+    return text::Fill(text::TrN("%1 of %2 impossible", "%1 of %2 impossible", (unsigned long)impossible),
+                      {std::to_string(impossible), std::to_string(levels.size())});
+  if (impossible == 0)
+    return text::Fill(text::TrN("%1 of %2 not proven", "%1 of %2 not proven", (unsigned long)undecided),
+                      {std::to_string(undecided), std::to_string(levels.size())});
+  return text::Fill(text::TrN("%1 impossible, %2 not proven", "%1 impossible, %2 not proven", (unsigned long)undecided),
+                    {std::to_string(impossible), std::to_string(undecided)});
 }
 
 std::vector<LevelBytes> ReadLevels(const std::string& folder, int count) {

@@ -83,7 +83,8 @@ class ProofRunner {
 };
 
 // What the set chooser says of a set from its levels' verdicts: "proven",
-// "3 of 12 not proven" or "being checked".
+// "3 of 12 not proven", "2 of 12 impossible", "2 impossible, 1 not proven"
+// or "being checked".
 std::string ProofSummary(const std::vector<Proof>& levels);
 
 // The 86 bytes of each level of the set in `folder` (levels 1..count).

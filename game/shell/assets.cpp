@@ -72,9 +72,9 @@ void Assets::Load(ui::Host& host, const std::string& folder) {
   LoadPicture(folder, "StepLeft.bmp", 19, 36, stepLeft, px::Surface(19, 36, px::Rgb(128, 128, 128)));
   LoadPicture(folder, "StepRight.bmp", 19, 36, stepRight, px::Surface(19, 36, px::Rgb(128, 128, 128)));
   LoadPicture(folder, "GlintoIcon.bmp", 32, 32, icon);
-  LoadPicture(folder, "HandMail.bmp", 32, 32, handMail.picture, px::Surface(32, 32, px::kTransparentKey));
-  handMail.hotX = 13;
-  handMail.hotY = 7;
+  LoadPicture(folder, "Hand.bmp", 32, 32, hand.picture, px::Surface(32, 32, px::kTransparentKey));
+  hand.hotX = 13;
+  hand.hotY = 7;
 
   mono = host.OpenFont({px::FontFace::Mono, 14.25, true, false});
   monoLarge = host.OpenFont({px::FontFace::Mono, 26.25, true, false});

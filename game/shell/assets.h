@@ -23,7 +23,7 @@ struct Assets {
   px::Surface levelBack;     // 74 x 36
   px::Surface stepLeft, stepRight;  // 19 x 36
   px::Surface icon;          // 32 x 32
-  ui::Cursor handMail;
+  ui::Cursor hand;           // over a link
 
   px::FontPtr mono;       // 14.25 pt bold, fixed pitch: playfield, message line, panel
   px::FontPtr monoLarge;  // 26.25 pt bold: the chooser's level number

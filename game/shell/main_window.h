@@ -30,15 +30,19 @@ class MainWindow : public ui::Form {
   ui::Picture iSelector{"iSelector", {243, 365, 32, 16}};
   ui::Image iKey{"iKey", {431, 368, 22, 10}};
   ui::Picture iCommands{"iCommands", {0, 450, 640, 27}, ui::palette::kBar};
+  // The bar left to right: the coloured-ball box, the speed, the marks box
+  // with its caption, Start, Practice, Hi-Scores, Exit, Level set, About;
+  // each command as wide as its longest caption of the four languages with
+  // a margin, 4 pixels apart.
   ui::CheckBox chkColor{"chkColor", {7, 7, 13, 14}};
   // The colour marks (S): a shape on each colour brick, selector and ball.
   ui::CheckBox chkMarks{"chkMarks", {124, 7, 13, 14}};
-  ui::Label lblMarks{"lblMarks", {138, 8, 36, 13}};
+  ui::Label lblMarks{"lblMarks", {139, 8, 40, 13}};
   std::array<ui::LabelButton, 7> Command{
-      ui::LabelButton{"Command", {28, 6, 96, 15}, 0},  ui::LabelButton{"Command", {174, 6, 70, 15}, 1},
-      ui::LabelButton{"Command", {248, 6, 70, 15}, 2}, ui::LabelButton{"Command", {322, 6, 70, 15}, 3},
-      ui::LabelButton{"Command", {396, 6, 70, 15}, 4}, ui::LabelButton{"Command", {538, 6, 96, 15}, 5},
-      ui::LabelButton{"Command", {467, 6, 68, 15}, 6}};
+      ui::LabelButton{"Command", {24, 6, 96, 15}, 0},  ui::LabelButton{"Command", {183, 6, 70, 15}, 1},
+      ui::LabelButton{"Command", {257, 6, 70, 15}, 2}, ui::LabelButton{"Command", {331, 6, 70, 15}, 3},
+      ui::LabelButton{"Command", {405, 6, 70, 15}, 4}, ui::LabelButton{"Command", {555, 6, 80, 15}, 5},
+      ui::LabelButton{"Command", {479, 6, 72, 15}, 6}};
 
   // The back buffer: the bricks as the playfield shows them, without the ball.
   px::Surface iTemp{rules::kFieldWidth, rules::kFieldHeight};

@@ -129,7 +129,7 @@ void MenuFrame(Game& g) {
   // The set that Start plays, under the help, outlined in black so that it
   // reads over the stars.
   if (const px::Font* small = g.assets.sans.get()) {
-    const std::string title = FitText(small, g.set.Title(), screen.surface.Width() - 8);
+    const std::string title = FitText(small, g.set.ShownTitle(), screen.surface.Width() - 8);
     const int x = (screen.surface.Width() - small->TextWidth(title)) / 2;
     for (const auto& [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}})
       small->Draw(screen.surface, x + dx, kSetTitleY + dy, title, px::kBlack);

@@ -273,8 +273,15 @@ void TextBox::KeyDown(Key key, int mods) {
   std::u32string t = px::DecodeUtf8(text);
   caret = std::min(caret, t.size());
   const bool pad = !padCharacters.empty();
-  if (allSelected_ && !(key == Key::V && mods == kCtrl)) {
-    allSelected_ = false;
+  if (key == Key::A && mods == kCtrl) {
+    SelectAll();
+    return;
+  }
+  if (allSelected_) {
+    // A key that types (a letter, a digit, Space, Shift with them) arrives
+    // before its text: the selection stays for that text to replace. Keys
+    // that move or delete act on the selection instead.
+    bool ends = true;
     switch (key) {
       case Key::Backspace:
       case Key::Delete: t.clear(); caret = 0; break;
@@ -282,14 +289,25 @@ void TextBox::KeyDown(Key key, int mods) {
       case Key::Home: caret = 0; break;
       case Key::Right:
       case Key::End: caret = t.size(); break;
-      default: break;
+      case Key::Up:
+      case Key::Down:
+      case Key::PageUp:
+      case Key::PageDown:
+      case Key::PadLeft:
+      case Key::PadRight:
+      case Key::PadUp:
+      case Key::PadDown: break;
+      default: ends = false; break;
     }
-    if (key == Key::Backspace || key == Key::Delete || key == Key::Left || key == Key::Home || key == Key::Right ||
-        key == Key::End) {
-      const std::string before = text;
-      text = px::EncodeUtf8(t);
-      if (Changed && text != before) Changed();
-      return;
+    if (ends) {
+      allSelected_ = false;
+      if (key == Key::Backspace || key == Key::Delete || key == Key::Left || key == Key::Home ||
+          key == Key::Right || key == Key::End) {
+        const std::string before = text;
+        text = px::EncodeUtf8(t);
+        if (Changed && text != before) Changed();
+        return;
+      }
     }
   }
   switch (key) {
@@ -376,18 +394,31 @@ void TextBox::TextInput(std::string_view utf8) {
 
 void TextBox::Paint(px::Surface& target, int x, int y) {
   target.FillRect({x, y, rect.w, rect.h}, backColor);
+  const int inner = std::max(1, rect.w - 4);
   int caretX = x + 2;
   if (font) {
-    const int tw = font->TextWidth(text);
-    const int tx = AlignedX(align, x + 2, rect.w - 4, tw);
-    const int ty = y + (rect.h - font->LineHeight()) / 2;
-    px::Surface box = Under(target, x, y, rect.w, rect.h);
-    const Form* owner = OwnerForm();
-    if (allSelected_ && owner && owner->Focus() == this) box.FillRect({tx - x, 1, tw, rect.h - 2}, kSelectionColour);
-    font->Draw(box, tx - x, ty - y, text, foreColor);
-    target.Blit(x, y, box);
     const std::u32string t = px::DecodeUtf8(text);
-    caretX = tx + font->TextWidth(px::EncodeUtf8(t.substr(0, std::min(caret, t.size()))));
+    const int tw = font->TextWidth(text);
+    const int atCaret = font->TextWidth(px::EncodeUtf8(t.substr(0, std::min(caret, t.size()))));
+    int tx;  // where the text starts, relative to the inner box
+    if (tw < inner) {
+      scroll_ = 0;
+      tx = AlignedX(align, 0, inner, tw);
+    } else {
+      // Longer than the box: it scrolls so that the caret stays in view,
+      // and no further than its end needs.
+      if (atCaret - scroll_ > inner - 1) scroll_ = atCaret - (inner - 1);
+      if (atCaret < scroll_) scroll_ = atCaret;
+      scroll_ = std::clamp(scroll_, 0, tw - (inner - 1));
+      tx = -scroll_;
+    }
+    const int ty = (rect.h - font->LineHeight()) / 2;
+    px::Surface box = Under(target, x + 2, y, inner, rect.h);
+    const Form* owner = OwnerForm();
+    if (allSelected_ && owner && owner->Focus() == this) box.FillRect({tx, 1, tw, rect.h - 2}, kSelectionColour);
+    font->Draw(box, tx, ty, text, foreColor);
+    target.Blit(x + 2, y, box);
+    caretX = x + 2 + tx + atCaret;
   }
   const Form* f = OwnerForm();
   if (f && f->Focus() == this && enabled)

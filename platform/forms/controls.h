@@ -212,8 +212,10 @@ class TextBox : public Control {
   std::function<void(const std::u32string& refused, bool full)> Refused;
   // Replaces the text and puts the caret after it.
   void SetText(std::string utf8);
-  // Selects the whole text (Ctrl+A): the next character typed replaces it,
-  // Backspace or Delete empties it, a caret key ends the selection.
+  // Selects the whole text (Ctrl+A, or the window's Tab into the box): the
+  // next character typed replaces it (its key, which comes first, leaves the
+  // selection for it), Backspace or Delete empties it, a caret key ends the
+  // selection.
   void SelectAll() { allSelected_ = !text.empty(); }
   bool AllSelected() const { return allSelected_; }
   bool Focusable() const override { return true; }
@@ -223,9 +225,13 @@ class TextBox : public Control {
   void KeyDown(Key key, int mods) override;
   void TextInput(std::string_view utf8) override;
   void Paint(px::Surface& target, int x, int y) override;
+  // Pixels of the text scrolled out on the left at the last paint: a text
+  // wider than the box scrolls to keep the caret in view.
+  int ScrollX() const { return scroll_; }
 
  private:
   bool allSelected_ = false;
+  int scroll_ = 0;
 };
 
 // The files of a folder whose names match a pattern, sorted by name.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/pixels/font.h"
+
 namespace ui {
 
 TestHost::TestHost() = default;
@@ -56,6 +58,23 @@ void TestHost::TypeText(const std::string& utf8, std::uint32_t at) {
   e.type = Event::Type::Text;
   e.text = utf8;
   Post(e, at);
+}
+
+void TestHost::TypeKeys(const std::string& utf8, std::uint32_t at) {
+  for (char32_t c : px::DecodeUtf8(utf8)) {
+    Key k = Key::None;
+    int mods = 0;
+    if (c >= U'a' && c <= U'z') k = Key(int(Key::A) + int(c - U'a'));
+    if (c >= U'A' && c <= U'Z') {
+      k = Key(int(Key::A) + int(c - U'A'));
+      mods = kShift;
+    }
+    if (c >= U'0' && c <= U'9') k = Key(int(Key::Num0) + int(c - U'0'));
+    if (c == U' ') k = Key::Space;
+    if (k != Key::None) PressKey(k, at, mods);
+    TypeText(px::EncodeUtf8(std::u32string(1, c)), at);
+    if (k != Key::None) ReleaseKey(k, at);
+  }
 }
 
 void TestHost::Click(int x, int y, std::uint32_t at, MouseButton b) {

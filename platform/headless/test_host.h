@@ -45,7 +45,13 @@ class TestHost : public Host {
   void RepeatKey(Key k, std::uint32_t at, int mods = 0);
   // The keyboard goes to another window.
   void LoseFocus(std::uint32_t at);
+  // Text alone, as an input method or a paste sends it.
   void TypeText(const std::string& utf8, std::uint32_t at);
+  // Typed on a keyboard, as the window system delivers it: for each
+  // character the key's press (Shift with a capital), then its text, then
+  // the release. A character with no key of its own (punctuation, accents)
+  // comes as text alone, as the real host passes it on.
+  void TypeKeys(const std::string& utf8, std::uint32_t at);
   void Click(int x, int y, std::uint32_t at, MouseButton b = MouseButton::Left);
   void Quit(std::uint32_t at);
   // Sets a key's held state directly, for tests that run game ticks by hand.

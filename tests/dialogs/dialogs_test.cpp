@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "game/dialogs/level_chooser.h"
 #include "game/levels/level_start.h"
 #include "game/shell/shell.h"
+#include "platform/files/command_line.h"
 #include "tests/support/game_fixture.h"
 
 namespace glinto::testing {
@@ -256,15 +259,17 @@ TEST(LevelChooser, PressedLookOfOkAndCancel) {
     int index;
     int left;
   };
-  for (const Case c : {Case{0, 264}, Case{1, 322}}) {
+  constexpr int kWidth = 62;  // room for the longest caption of the four languages
+  for (const Case c : {Case{0, 256}, Case{1, 322}}) {
     GameFixture f;
     Game& g = StartWithLevels(f);
     ScriptKeys(f.host, {Key::Escape});
     ShowLevelChooser(g);
     LevelChooser& w = Chooser(g);
-    // Pen 2 from (left - 2, 369) to (left + 56, 388): it covers one pixel more up and left.
-    const std::vector<std::pair<int, int>> frame = {
-        {c.left - 3, 368}, {c.left - 2, 369}, {c.left + 56, 388}, {c.left + 55, 387}, {c.left + 20, 368}, {c.left - 3, 380}};
+    // Pen 2 from (left - 2, 369) to (left + width + 2, 388): it covers one pixel more up and left.
+    const std::vector<std::pair<int, int>> frame = {{c.left - 3, 368},          {c.left - 2, 369},
+                                                    {c.left + kWidth + 2, 388}, {c.left + kWidth + 1, 387},
+                                                    {c.left + 20, 368},         {c.left - 3, 380}};
     std::vector<std::int32_t> held;
     auto up = w.Command[std::size_t(c.index)].MouseUp;
     w.Command[std::size_t(c.index)].MouseUp = [&](const ui::MouseArgs& a) {
@@ -299,7 +304,7 @@ TEST(LevelChooser, PressedLookOfOkAndCancel) {
 
 // The box is centred: 320 x 201 on 640 x 480.
 constexpr int kAboutLeft = 160, kAboutTop = 139;
-constexpr int kEmailX = kAboutLeft + 96 + 64, kEmailY = kAboutTop + 128 + 6;
+constexpr int kLinkX = kAboutLeft + 96 + 64, kLinkY = kAboutTop + 128 + 6;
 constexpr int kOkX = kAboutLeft + 133 + 27, kOkY = kAboutTop + 162 + 7;
 
 TEST(AboutBox, CentredOverTheMainWindow) {
@@ -315,7 +320,28 @@ TEST(AboutBox, CentredOverTheMainWindow) {
   EXPECT_FALSE(w.Visible());
 }
 
-TEST(AboutBox, MailLinkOpensAMailOrSaysItCannot) {
+// What a player can use: the version, the licence, and where to report a
+// problem; no address that leads nowhere.
+TEST(AboutBox, ShowsTheVersionTheLicenceAndWhereToReport) {
+  GameFixture f;
+  Game& g = f.Start();
+  g.frmAbout = std::make_unique<AboutBox>(g);
+  AboutBox& w = About(g);
+  EXPECT_EQ(w.Label1.caption, std::string("Glinto ") + files::Version());
+  EXPECT_EQ(w.Licence.caption, "Free software: GNU GPL version 3 or later");
+  EXPECT_NE(w.Label2.caption.find("Report a problem"), std::string::npos) << w.Label2.caption;
+  for (const ui::Control* c : w.Controls())
+    if (const auto* l = dynamic_cast<const ui::Label*>(c)) {
+      EXPECT_EQ(l->caption.find('@'), std::string::npos) << l->name << ": " << l->caption;
+      EXPECT_EQ(l->caption.find("example"), std::string::npos) << l->name << ": " << l->caption;
+    }
+  // The README says the same, under the heading the box names.
+  std::ifstream readme(std::string(GLINTO_SOURCE_DIR) + "/README.md");
+  const std::string text((std::istreambuf_iterator<char>(readme)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("\n## Report a problem\n"), std::string::npos);
+}
+
+TEST(AboutBox, TheLicenceLinkOpensItsTextOrSaysItCannot) {
   struct Case {
     bool works;
     std::size_t messages;
@@ -326,24 +352,24 @@ TEST(AboutBox, MailLinkOpensAMailOrSaysItCannot) {
     f.host.openUrlWorks = c.works;
     g.frmAbout = std::make_unique<AboutBox>(g);
     std::vector<const ui::Cursor*> cursorAtClick;
-    auto click = About(g).Email.Click;
-    About(g).Email.Click = [&] {
+    auto click = About(g).Licence.Click;
+    About(g).Licence.Click = [&] {
       cursorAtClick.push_back(f.host.cursor);
       click();
     };
     const std::size_t before = f.host.messages.size();
     const std::uint32_t t = f.host.now;
-    f.host.Click(kEmailX, kEmailY, t + 100);
-    f.host.Click(kEmailX, kEmailY, t + 200);
+    f.host.Click(kLinkX, kLinkY, t + 100);
+    f.host.Click(kLinkX, kLinkY, t + 200);
     f.host.Click(kOkX, kOkY, t + 300);
     ShowAbout(g);
     EXPECT_EQ(f.host.now, t + 300) << "open until OK, whatever the link did";
-    EXPECT_EQ(f.host.urlsOpened, std::vector<std::string>(2, "mailto:glinto@example.org"));
-    EXPECT_EQ(cursorAtClick, std::vector<const ui::Cursor*>(2, &g.assets.handMail));
+    EXPECT_EQ(f.host.urlsOpened, std::vector<std::string>(2, "https://www.gnu.org/licenses/gpl-3.0.html"));
+    EXPECT_EQ(cursorAtClick, std::vector<const ui::Cursor*>(2, &g.assets.hand));
     ASSERT_EQ(f.host.messages.size() - before, c.messages);
     for (std::size_t i = before; i < f.host.messages.size(); ++i) {
       const ui::MessageBoxSpec& m = f.host.messages[i];
-      EXPECT_EQ(m.text, "Error sending mail");
+      EXPECT_EQ(m.text, "The licence's text could not be opened: https://www.gnu.org/licenses/gpl-3.0.html");
       EXPECT_EQ(m.title, "Glinto");
       EXPECT_EQ(m.icon, ui::MessageIcon::Critical);
       EXPECT_EQ(m.buttons, std::vector<std::string>{"OK"});

@@ -29,7 +29,7 @@ click_at 341 101            # Load
 click_at $((35 + 5)) $((185 + 5))   # paint cell (0, 0) with the white brick
 shot "$win"
 expect_shot "the painted cell does not show" pixel_is_not $((35 + 16)) $((185 + 8)) 000000
-click_at 479 101            # Exit: the question
+click_at 700 363            # Exit: the question
 box=$(wait_for_window "Glinto Level Editor") || fail "no question on Exit: $(cat "$WORK/out.txt")"
 for _ in $(seq 100); do viewable "$box" && break; sleep 0.1; done
 read -r bx by bw bh < <(xwininfo -id "$box" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}

@@ -2,7 +2,8 @@
 # The editor on a set of the player's own, as a level maker uses it: a new
 # set made from the keyboard, three levels added with Ctrl+N, the third one
 # painted and saved, the second deleted (the third becomes LEV02.DAT), a
-# title typed into its field and found in set.txt. Then --export of the set
+# title typed into its field and found in set.txt, a field's text typed
+# over after Tab selected it, a text longer than its field. Then --export of the set
 # from a shell, and the game's --import of that file in another program
 # folder gives the same level files.
 source "$(dirname "$0")/lib.sh"
@@ -73,6 +74,33 @@ shot "$win"
 # The list shows the number and the title: yellow text in its second row.
 colour_above 20 531 181 194 14 ffff00 || fail "the list's second row shows no text"
 
+begin_case "typing over a field reached by Tab"
+click_at $((531 + 97)) $((50 + 8))   # the author field
+xdotool type --delay 40 "A. Tester"
+xdotool key Return
+wait_for "the author is not in set.txt: $(cat Sets/mine/set.txt)" grep -qx "Author=A. Tester" Sets/mine/set.txt
+# Return left the keys with the edit area: Tab steps on to the palette,
+# the set's title, then the author, whose text it shows selected.
+xdotool key Tab Tab Tab
+sleep 0.3
+xdotool type --delay 40 "zed"
+xdotool key Return
+wait_for "the author typed over is not in set.txt: $(cat Sets/mine/set.txt)" grep -qx "Author=zed" Sets/mine/set.txt
+grep -q "Tester" Sets/mine/set.txt && fail "the old text stayed: $(cat Sets/mine/set.txt)"
+# A text longer than the field scrolls: the caret stays inside it.
+click_at $((531 + 97)) $((130 + 8))   # the licence field
+xdotool type --delay 20 "Creative Commons Attribution-ShareAlike"
+sleep 0.3
+shot "$win"
+# The text reaches the field's right end, where the caret stands, and
+# stops short of its 2-pixel margin: what is wider is scrolled out on the left.
+[[ $(count_colour $((531 + 150)) 131 42 14 000000) -gt 10 ]] || fail "no text at the right of the licence field"
+[[ $(count_colour $((531 + 192)) 131 2 14 000000) -eq 0 ]] || fail "the licence runs into its field's margin"
+[[ $(count_colour $((531 + 2)) 131 20 14 000000) -gt 5 ]] || fail "no text at the left of the licence field"
+xdotool key Return
+wait_for "the licence is not in set.txt: $(cat Sets/mine/set.txt)" \
+  grep -qx "License=Creative Commons Attribution-ShareAlike" Sets/mine/set.txt
+
 xdotool key Escape
 wait_exit "$APP_PID" || fail "Esc did not end the editor"
 APP_PID=
@@ -81,7 +109,7 @@ begin_case "--export, then --import"
 ./Editor --export mine "$WORK/mine.glinto" >"$WORK/export.txt" 2>"$WORK/err.txt" || fail "--export failed"
 [[ $(cat "$WORK/export.txt") == "$WORK/mine.glinto" ]] || fail "--export said: $(cat "$WORK/export.txt")"
 # Level 1 holds no brick to clear: the checker cannot prove it, and says so.
-grep -q "level 1 is not proven completable\|levels 1 and 2 are not proven completable" "$WORK/err.txt" ||
+grep -q "level 1 is not proven completable\|levels 1 and 2 are not proven completable\|level 1 cannot be cleared" "$WORK/err.txt" ||
   fail "no warning of the unproven level: $(cat "$WORK/err.txt")"
 # Once more: the file is there now, and only --force replaces it.
 touch -d '2000-01-01' "$WORK/mine.glinto"

@@ -24,7 +24,7 @@ expect_pixel 173 60 808080 "Shape3, the grey frame of the message line"
 expect_pixel 300 72 244e8c "tMessage's blue"
 expect_pixel 173 317 808080 "Shape2, the grey frame of the panel"
 expect_pixel 150 474 404040 "the command bar"
-expect_pixel 176 458 808080 "Start's face"
+expect_pixel 186 458 808080 "Start's face"
 expect_pixel 10 460 ffffff "the coloured-ball check box"
 expect_shot "no yellow digits in tScore" colour_above 5 242 319 66 22 ffff00
 

@@ -62,9 +62,9 @@ t0=$(ms)
 kill -TERM "$APP_PID"
 expect_clean_end "SIGTERM with the display-mode question open" "$t0"
 
-# ---- SIGINT while "Error sending mail" is open -------------------------------------------
-begin_case "SIGINT with \"Error sending mail\" open"
-# A desktop where nothing handles mailto: links.
+# ---- SIGINT while the About box's link says it failed ------------------------------------
+begin_case "SIGINT with the About box's failed link open"
+# A desktop where nothing opens links.
 mkdir -p "$WORK/opener"
 printf '#!/bin/sh\necho "xdg-open: no method available for opening %s" >&2\nexit 3\n' '$1' >"$WORK/opener/xdg-open"
 chmod +x "$WORK/opener/xdg-open"
@@ -80,7 +80,7 @@ about_x=$(((640 - 320) / 2))
 about_y=$(((480 - 201) / 2))
 shot "$main"
 expect_pixel $((about_x + 1)) $((about_y + 100)) 808080 "the About box did not open"
-xdotool mousemove --window "$main" $((about_x + 96 + 64)) $((about_y + 128 + 6)) click 1  # the mail link
+xdotool mousemove --window "$main" $((about_x + 96 + 64)) $((about_y + 128 + 6)) click 1  # the licence link
 box=""
 for _ in $(seq 100); do
   # awk reads to the end: leaving early would break xwininfo's pipe.
@@ -88,11 +88,11 @@ for _ in $(seq 100); do
   [[ -n $box ]] && break
   sleep 0.1
 done
-[[ -n $box ]] || fail "no \"Error sending mail\" box"
+[[ -n $box ]] || fail "no box saying the link could not be opened"
 sleep 0.5
 t0=$(ms)
 kill -INT "$APP_PID"
-expect_clean_end "SIGINT with \"Error sending mail\" open" "$t0"
+expect_clean_end "SIGINT with the About box's failed link open" "$t0"
 [[ $(md5sum HiScores.DAT 2>/dev/null || true) == "$scores" ]] || fail "the high-score file changed"
 
 # ---- SIGTERM and SIGINT while the windows run ----------------------------------------------

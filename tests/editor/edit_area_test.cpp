@@ -196,7 +196,10 @@ TEST_F(EditorEdit, HoverFrameFollowsTheMouseAndRepaintsTheCellItLeaves) {
   EXPECT_TRUE(CellIs(form->EditScreen.surface, 1, 1, BrickColour(4)));
   for (auto [x, y] : {std::pair{64, 16}, {65, 17}, {95, 31}, {94, 30}, {80, 16}, {64, 24}})
     EXPECT_EQ(EditPixel(x, y), hover) << x << "," << y;
-  EXPECT_EQ(EditPixel(66, 18), std::int32_t(px::kBlack));
+  // Inside the red a white ring, so that the frame shows on a red brick too.
+  for (auto [x, y] : {std::pair{66, 18}, {93, 18}, {93, 29}, {66, 29}, {80, 18}})
+    EXPECT_EQ(EditPixel(x, y), std::int32_t(L::kCursorInner)) << x << "," << y;
+  EXPECT_EQ(EditPixel(67, 19), std::int32_t(px::kBlack));
   EXPECT_EQ(form->FramedCell, (ed::Cell{2, 1}));
 
   // A click paints over the frame; the next move inside the cell brings it back.

@@ -226,8 +226,8 @@ TEST_F(EditorCommands, PressedLookIsARedFrameThatTheReleasePaintsBlue) {
   for (const PressCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << "command " << c.index << " button " << int(c.button));
     const px::Rect& r = L::kCommand[std::size_t(c.index)].rect;
-    const std::pair<int, int> frameSides[] = {{r.x - 2, r.y - 2}, {r.x - 3, r.y + 7}, {r.x + 44, r.y + 16},
-                                              {r.x + 20, r.y + 15}, {r.x + 43, r.y + 7}};
+    const std::pair<int, int> frameSides[] = {{r.x - 2, r.y - 2}, {r.x - 3, r.y + 7}, {r.x + r.w + 2, r.y + 16},
+                                              {r.x + 20, r.y + 15}, {r.x + r.w + 1, r.y + 7}};
     Press(r.x + 5, r.y + 5, c.button);
     px::Surface f = Frame();
     for (auto [x, y] : frameSides) EXPECT_EQ(f.GetPixel(x, y), std::int32_t(L::kPressedRed)) << x << "," << y;

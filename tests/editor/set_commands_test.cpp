@@ -6,6 +6,7 @@
 
 #include "tests/editor/editor_fixture.h"
 #include "editor/set_dialog.h"
+#include "editor/set_share.h"
 #include "game/sets/set_edit.h"
 #include "platform/files/file_io.h"
 
@@ -343,17 +344,77 @@ TEST_F(SetCommands, TabReachesEveryFieldAndCtrlASelectsItsText) {
   EXPECT_EQ(form->lblMsg.caption, "A level title takes at most 40 characters");
 }
 
+// Tab into a field shows its text selected; what is then typed on the keys
+// (each key's press, then its text, as the window system sends them)
+// replaces it, and Enter writes only that.
+TEST_F(SetCommands, TypingOverAFieldTabbedIntoReplacesItsText) {
+  StartOnMine();
+  Ctrl(ui::Key::N);
+  for (auto [field, typed] : {std::pair{L::kAuthor, "A. Tester"}, {L::kLicense, "GPL"}, {L::kLevelTitle, "Room"}}) {
+    ClickField(field);
+    host.TypeKeys(typed, host.now);
+    PressKey(ui::Key::Enter);
+  }
+  ASSERT_EQ(Slurp(Mine("set.txt")), "Title=Mine\nAuthor=A. Tester\nLicense=GPL\nLevel01=Room\nColour=blue\n");
+
+  struct Case {
+    ui::TextBox* field;
+    int tabs;  // from the set's title
+    const char* typed;
+    const char* line;  // in set.txt after Enter
+  };
+  const Case cases[] = {
+      {&form->txtAuthor, 1, "zed", "Author=zed\n"},
+      {&form->txtSetTitle, 0, "Castle 2", "Title=Castle 2\n"},
+      {&form->txtLicense, 2, "CC0", "License=CC0\n"},
+      {&form->txtLevelTitle, 4, "First room", "Level01=First room\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ClickField(L::kSetTitle);
+    for (int i = 0; i < c.tabs; ++i) PressKey(ui::Key::Tab);
+    if (c.tabs == 0) {  // the click left the title as it was: select it as Tab would
+      PressKey(ui::Key::Tab, ui::kShift);
+      PressKey(ui::Key::Tab);
+    }
+    ASSERT_EQ(form->Focus(), c.field);
+    ASSERT_TRUE(c.field->AllSelected());
+    host.TypeKeys(c.typed, host.now);
+    ui.Pump();
+    EXPECT_EQ(c.field->text, c.typed);
+    PressKey(ui::Key::Enter);
+    EXPECT_NE(Slurp(Mine("set.txt")).find(c.line), std::string::npos) << Slurp(Mine("set.txt"));
+  }
+  EXPECT_EQ(Slurp(Mine("set.txt")), "Title=Castle 2\nAuthor=zed\nLicense=CC0\nLevel01=First room\nColour=blue\n");
+}
+
 TEST_F(SetCommands, ASetNameWithCharactersANameCannotHoldIsRefusedAloud) {
   Start();
   ed::SetDialog dialog(ui, ui.host.OpenFont(px::FontSpec{px::FontFace::Sans, 8.25, true}));
   dialog.txtName.TextInput("my set!");
-  // Nothing is silently shortened: the characters are named.
+  // Nothing is silently shortened: the characters are named, and the
+  // folder the set will get is said before it is made.
   EXPECT_EQ(dialog.txtName.text, "myset");
   EXPECT_EQ(dialog.lblWhy.caption, "A set name cannot hold ' ', '!': only letters, digits, '-' and '_'");
+  EXPECT_EQ(dialog.lblFolder.caption, "Its folder: myset");
   dialog.txtName.SetText(std::string(sets::kMaxName, 'a'));
   dialog.txtName.TextInput("b");
   EXPECT_EQ(dialog.txtName.text, std::string(sets::kMaxName, 'a'));
   EXPECT_EQ(dialog.lblWhy.caption, "A set name takes at most 40 characters");
+}
+
+// Export's warning tells a level proven impossible from one not decided.
+TEST(ExportWarning, SaysWhichLevelsCannotBeClearedAndWhichAreNotProven) {
+  using P = sets::Proof;
+  const std::pair<std::vector<P>, std::string> cases[] = {
+      {{P::Proven, P::Proven}, ""},
+      {{P::Proven, P::NotDecided}, "level 2 is not proven completable"},
+      {{P::NotDecided, P::Proven, P::NotDecided}, "levels 1 and 3 are not proven completable"},
+      {{P::NotCompletable, P::NotCompletable}, "levels 1 and 2 cannot be cleared"},
+      {{P::NotCompletable, P::NotDecided, P::Proven, P::NotCompletable, P::NotCompletable},
+       "levels 1, 4 and 5 cannot be cleared; level 2 is not proven completable"},
+  };
+  for (const auto& [proofs, said] : cases) EXPECT_EQ(ed::NotProvenText(proofs), said);
 }
 
 TEST_F(SetCommands, TheShippedSetSaysItCannot) {

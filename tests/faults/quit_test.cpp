@@ -119,7 +119,7 @@ TEST_P(Closed, LeavesThroughTheShutdownAndTheTableIsIntact) {
       }
       break;
     case Start::About:
-      host.Click(g.main.iCommands.rect.x + 538 + 48, g.main.iCommands.rect.y + 6 + 7, t0 + 100);
+      host.Click(g.main.iCommands.rect.x + 555 + 40, g.main.iCommands.rect.y + 6 + 7, t0 + 100);
       break;
     case Start::Chooser:
       host.HoldKey(ui::Key::P, t0 + 100, 20);

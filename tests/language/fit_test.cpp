@@ -4,6 +4,7 @@
 // has room for. The help line and --help are laid out for it too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "editor/editor_form.h"
 #include "editor/editor_layout.h"
 #include "editor/editor_pictures.h"
+#include "editor/set_dialog.h"
 #include "game/dialogs/about_box.h"
 #include "game/dialogs/level_chooser.h"
 #include "game/dialogs/set_chooser.h"
@@ -91,6 +93,44 @@ void ExpectAllFit(const std::vector<ui::Control*>& controls) {
 
 void ExpectAllFit(const ui::Form& form) { ExpectAllFit(form.Controls()); }
 
+// Every caption of a button in the button's own font, with room to spare on
+// both sides: none is drawn in a smaller face than its neighbours.
+constexpr int kButtonMargin = 3;
+
+void ExpectButtonsFit(const std::vector<ui::Control*>& controls) {
+  for (const ui::Control* c : controls) {
+    if (const auto* b = dynamic_cast<const ui::LabelButton*>(c); b && b->visible && b->font && !b->caption.empty()) {
+      const int w = b->font->TextWidth(b->caption);
+      EXPECT_LE(w + 2 * kButtonMargin, b->rect.w)
+          << "'" << b->caption << "' needs " << w + 2 * kButtonMargin << " of " << b->rect.w << " pixels in "
+          << b->name << "(" << b->index << ")";
+      EXPECT_FALSE(b->narrowFont) << b->name << "(" << b->index << ") has a second, narrower face";
+    }
+    ExpectButtonsFit(c->Children());
+  }
+}
+
+// The controls side by side on a bar neither touch nor overlap, and a
+// label's caption ends short of the next control.
+void ExpectSpacedOnABar(const ui::Control& bar, int gap) {
+  std::vector<const ui::Control*> row;
+  for (const ui::Control* c : bar.Children())
+    if (c->visible) row.push_back(c);
+  std::sort(row.begin(), row.end(), [](const ui::Control* a, const ui::Control* b) { return a->rect.x < b->rect.x; });
+  for (std::size_t i = 0; i + 1 < row.size(); ++i) {
+    const ui::Control& a = *row[i];
+    const ui::Control& b = *row[i + 1];
+    int end = a.rect.x + a.rect.w;
+    if (const auto* l = dynamic_cast<const ui::Label*>(&a); l && l->font && l->align == ui::Align::Left)
+      end = a.rect.x + l->font->TextWidth(l->caption);
+    EXPECT_LE(a.rect.x + a.rect.w, b.rect.x) << a.name << " overlaps " << b.name;
+    // A check box and the caption beside it are one control.
+    const bool itsCaption = dynamic_cast<const ui::CheckBox*>(&a) && !dynamic_cast<const ui::LabelButton*>(&b);
+    EXPECT_GE(b.rect.x - end, itsCaption ? 1 : gap) << a.name << "'s caption runs up to " << b.name;
+  }
+  EXPECT_LE(row.back()->rect.x + row.back()->rect.w, bar.rect.w) << row.back()->name << " leaves the bar";
+}
+
 TEST_F(Translations, TheCatalogueAskedForIsInForce) {
   EXPECT_EQ(text::CatalogueLanguage(), Language());
   if (!Language().empty()) {
@@ -109,11 +149,16 @@ TEST_F(Translations, GameWindowsFitTheirTexts) {
   host.messageAnswers.push_back(1);
   ASSERT_TRUE(glinto::InitGame(g));
 
-  // The command bar through the whole speed cycle.
+  // The command bar through the whole speed cycle: every caption in the
+  // bar's one font with a margin, nothing crowding its neighbour.
   for (int i = 0; i < 4; ++i) {
     glinto::Command_Click(g, 0);
     ExpectAllFit(g.main);
+    ExpectButtonsFit(g.main.Controls());
+    ExpectSpacedOnABar(g.main.iCommands, 4);
   }
+  EXPECT_LE(g.main.lblMarks.font->TextWidth(g.main.lblMarks.caption) + kButtonMargin, g.main.lblMarks.rect.w)
+      << g.main.lblMarks.caption;
   for (const char* m : {"Bonus!", "No Bonus", "Game Over"}) {
     g.main.tMessage.caption = Tr(m);
     EXPECT_EQ(Overflow(g.main.tMessage), "");
@@ -165,14 +210,18 @@ TEST_F(Translations, GameWindowsFitTheirTexts) {
   scores.Label1.caption = Fill(Tr("The table could not be saved: %1"), {"permission denied"});
   EXPECT_EQ(Overflow(scores.Label1), "");
 
+  ExpectButtonsFit(scores.Controls());
   glinto::AboutBox about(g);
   ExpectAllFit(about);
+  ExpectButtonsFit(about.Controls());
   glinto::LevelChooser chooser(g);
   chooser.Form_Load();
   ExpectAllFit(chooser);
+  ExpectButtonsFit(chooser.Controls());
   glinto::SetChooser sets(g);
   sets.Form_Load();
   ExpectAllFit(sets);
+  ExpectButtonsFit(sets.Controls());
 }
 
 // The set chooser's columns make room for the widest state a set can be
@@ -219,6 +268,26 @@ TEST_F(Translations, EditorFitsItsTexts) {
   ed::EditorForm form(ui, folder.path(), pictures);
   ASSERT_TRUE(form.Form_Load());
   ExpectAllFit(form);
+  ExpectButtonsFit(form.Controls());
+  // The command band's buttons keep apart, where they share it.
+  for (int i = 0; i < ed::layout::kCommandCount; ++i)
+    for (int j = 0; j < ed::layout::kCommandCount; ++j) {
+      const px::Rect a = form.Command[std::size_t(i)].rect, b = form.Command[std::size_t(j)].rect;
+      if (i == j || a.y != b.y || a.x > b.x) continue;
+      EXPECT_GE(b.x - (a.x + a.w), 4) << form.Command[std::size_t(i)].caption << " and "
+                                      << form.Command[std::size_t(j)].caption;
+    }
+  // The window's set dialog, in both its shapes.
+  ed::SetDialog dialog(ui, host.OpenFont({px::FontFace::Sans, 8.25, true}));
+  ExpectButtonsFit(dialog.Controls());
+  ExpectAllFit(dialog);
+  // A name of the 40 characters a name may have, and the reason for
+  // refusing two characters.
+  dialog.txtName.SetText("");
+  dialog.txtName.TextInput("castle-walls-and-the-moat-around-them-01!?");
+  ASSERT_EQ(dialog.txtName.text.size(), 40u);
+  EXPECT_EQ(Overflow(dialog.lblFolder), "");
+  EXPECT_EQ(Overflow(dialog.lblWhy), "");
 
   // The messages of lblMsg: whole on at most two lines, as the editor fits them.
   const px::FontPtr bold = host.OpenFont({px::FontFace::Sans, 8.25, true});

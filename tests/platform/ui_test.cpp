@@ -313,6 +313,122 @@ TEST(Pump, AFocusedTextBoxTakesTypingKeysBeforeTheFormsShortcuts) {
   EXPECT_EQ(f.log, (std::vector<std::string>{"form " + std::to_string(int(Key::B))}));
 }
 
+// Handles every event scripted up to virtual time t.
+void PumpTo(Fixture& f, std::uint32_t t) {
+  while (std::int32_t(f.host.now - t) < 0) f.ui.PumpUntil(t);
+}
+
+// A selection (Ctrl+A, or the whole text as a window's Tab selects it) is
+// replaced by what is typed next, through the events a keyboard sends: the
+// key's press first, then its text.
+TEST(Pump, TypingOverASelectionReplacesIt) {
+  struct Case {
+    const char* what;
+    bool byCtrlA;  // else selected as a window's Tab does
+    std::vector<Key> keys;  // pressed after the selection, before typing
+    const char* typed;  // on the keys
+    const char* clipboard;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"a letter", true, {}, "z", "", "z"},
+      {"a word with a capital and a space", false, {}, "Zed 2", "", "Zed 2"},
+      {"text with no key of its own", false, {}, "\u00E9.", "", "\u00E9."},
+      {"a paste", true, {Key::V}, "", "pasted", "pasted"},
+      {"Backspace empties it", false, {Key::Backspace}, "", "", ""},
+      {"Delete, then typing", true, {Key::Delete}, "q", "", "q"},
+      {"End keeps it and types after it", false, {Key::End}, "!", "", "A. Tester!"},
+      {"Home keeps it and types before it", true, {Key::Home}, "x", "", "xA. Tester"},
+      {"Up ends the selection where the caret is", false, {Key::Up}, "s", "", "A. Testers"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fixture f;
+    TextBox box("box", {0, 0, 200, 15});
+    std::vector<std::string> changes;
+    box.Changed = [&] { changes.push_back(box.text); };
+    f.form.Add(box);
+    f.form.SetFocus(&box);
+    f.form.Show();
+    f.host.clipboard = c.clipboard;
+    box.SetText("A. Tester");
+    std::uint32_t t = f.host.now;
+    if (c.byCtrlA) f.host.PressKey(Key::A, t, kCtrl);
+    else box.SelectAll();
+    f.ui.Pump();
+    ASSERT_TRUE(box.AllSelected());
+    for (Key k : c.keys) {
+      f.host.PressKey(k, ++t, k == Key::V ? kCtrl : 0);
+      f.host.ReleaseKey(k, t);
+    }
+    f.host.TypeKeys(c.typed, ++t);
+    PumpTo(f, t + 1);
+    EXPECT_EQ(box.text, c.after);
+    EXPECT_FALSE(box.AllSelected());
+    // Each change the field reports is one the user made: no step shows
+    // the old text with the new added.
+    const bool keepsOld = std::string(c.after).find("A. Tester") != std::string::npos;
+    for (const std::string& seen : changes) {
+      if (!keepsOld) {
+        EXPECT_EQ(seen.find("A. Tester"), std::string::npos) << seen;
+      }
+    }
+  }
+}
+
+// A text longer than its box scrolls so that the caret stays inside it.
+TEST(Pump, ATextBoxScrollsToKeepTheCaretInView) {
+  Fixture f;
+  TextBox box("box", {20, 10, 100, 16});
+  box.font = f.host.OpenFont(px::FontSpec{px::FontFace::Sans, 8.25, true});
+  box.maxLength = 40;
+  box.foreColor = px::kBlack;
+  f.form.Add(box);
+  f.form.SetFocus(&box);
+  f.form.Show();
+  const int advance = box.font->TextWidth("x");
+  ASSERT_GT(40 * advance, box.rect.w) << "the fixture's text must be wider than its box";
+  // Where the caret is drawn: the one column inside the box that is black
+  // from its third row down to its third last.
+  px::Surface frame;
+  auto caretColumns = [&] {
+    f.ui.Compose(frame);
+    std::vector<int> found;
+    for (int x = box.rect.x; x < box.rect.x + box.rect.w; ++x) {
+      bool line = true;
+      for (int y = 10 + 2; y <= 10 + 16 - 3; ++y) line = line && frame.GetPixel(x, y) == std::int32_t(px::kBlack);
+      if (line) found.push_back(x);
+    }
+    return found;
+  };
+  std::uint32_t t = f.host.now;
+  for (int typed = 1; typed <= 40; ++typed) {
+    f.host.TypeKeys(typed % 10 == 0 ? "W" : "m", ++t);
+    PumpTo(f, t + 1);
+    const std::vector<int> at = caretColumns();
+    ASSERT_EQ(at.size(), 1u) << "after " << typed << " characters";
+    EXPECT_GE(at[0], box.rect.x + 2) << "after " << typed << " characters";
+    EXPECT_LE(at[0], box.rect.x + box.rect.w - 3) << "after " << typed << " characters";
+  }
+  EXPECT_GT(box.ScrollX(), 0);
+  // Back to the start: the text is drawn from the box's left again.
+  f.host.PressKey(Key::Home, ++t);
+  PumpTo(f, t + 1);
+  EXPECT_EQ(caretColumns(), std::vector<int>{box.rect.x + 2});
+  EXPECT_EQ(box.ScrollX(), 0);
+  // Stepping right past the box's right end scrolls again, a little at a time.
+  for (int i = 0; i < 30; ++i) f.host.PressKey(Key::Right, ++t);
+  PumpTo(f, t + 1);
+  const std::vector<int> at = caretColumns();
+  ASSERT_EQ(at.size(), 1u);
+  EXPECT_EQ(at[0], box.rect.x + box.rect.w - 3);
+  // Nothing is drawn outside the box.
+  const std::int32_t around = frame.GetPixel(600, 400);
+  for (int y = 0; y < 40; ++y)
+    for (int x = box.rect.x + box.rect.w; x < box.rect.x + box.rect.w + 60; ++x)
+      ASSERT_EQ(frame.GetPixel(x, y), around) << x << "," << y;
+}
+
 TEST(Pump, TimersFireOnlyInsideThePumpAndOncePerLateness) {
   Fixture f;
   Timer t(f.ui, 1000);

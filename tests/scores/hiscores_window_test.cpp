@@ -90,6 +90,7 @@ TEST(HiScoresForm, NameBoxEditsAtTheCaret) {
     Key key;  // Key::None: type `text`
     const char* text = "";
     int mods = 0;
+    bool onKeys = false;  // each character's key, then its text, as a keyboard sends them
   };
   struct Case {
     const char* what;
@@ -118,6 +119,16 @@ TEST(HiScoresForm, NameBoxEditsAtTheCaret) {
        "azb"},
       {"paste stops at the limit", {ctrlV}, "Q\x01RSTU", "QRS", 3, "QRS"},
       {"V without Ctrl pastes nothing", {{Key::V}}, "xyz", "", 0, ""},
+      {"keys typed go in at the caret", {{Key::None, "ab", 0, true}, {Key::Left}, {Key::None, "X", 0, true}}, "",
+       "aXb", 2, "aXb"},
+      {"Ctrl+A, then keys: what is typed replaces the name",
+       {{Key::None, "Ann", 0, true}, {Key::A, "", ui::kCtrl}, {Key::None, "z", 0, true}}, "", "z", 1, "z"},
+      {"Ctrl+A, then a letter with no key of its own", {{Key::None, "Ann"}, {Key::A, "", ui::kCtrl},
+        {Key::None, "\u00E9", 0, true}}, "", "\u00E9", 1, "\u00E9"},
+      {"Ctrl+A, then Backspace empties it", {{Key::None, "Ann"}, {Key::A, "", ui::kCtrl}, {Key::Backspace}}, "", "",
+       0, ""},
+      {"Ctrl+A, then Home keeps it and types before it",
+       {{Key::None, "An"}, {Key::A, "", ui::kCtrl}, {Key::Home}, {Key::None, "J", 0, true}}, "", "JAn", 1, "JAn"},
       {"pad: Up starts at A and steps on", {{Key::PadUp}, {Key::PadUp}}, "", "B", 0, "B"},
       {"pad: Down steps back round to 9", {{Key::PadDown}, {Key::PadDown}}, "", "9", 0, "9"},
       {"pad: Right moves on to the next place",
@@ -136,7 +147,8 @@ TEST(HiScoresForm, NameBoxEditsAtTheCaret) {
     std::uint32_t t = f.host.now;
     for (const Step& s : c.steps) {
       t += 10;
-      if (s.key == Key::None) f.host.TypeText(s.text, t);
+      if (s.key == Key::None && s.onKeys) f.host.TypeKeys(s.text, t);
+      else if (s.key == Key::None) f.host.TypeText(s.text, t);
       else f.host.PressKey(s.key, t, s.mods);
     }
     PumpTo(f, t + 5);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "game/dialogs/set_chooser.h"
 #include "game/levels/level_start.h"
@@ -48,6 +49,11 @@ TEST(SetText, TheRulesOfTheFile) {
       {"Title=\xC0\xAF\n", false, "not UTF-8"},
       {"Title=A\nDescription=" + std::string(501, 'd') + "\n", false, "Description is longer than 500"},
       {"Title=A\nLevel100=x\nLevel00=y\n", true, "A"},
+      // Translations follow their key's rules.
+      {"Title=A\nTitle[de]=B\nLevel01[pt_BR]=C\nTitle[sr@latin]=D\n", true, "A"},
+      {"Title=A\nTitle[de]=" + forty + "x\n", false, "Title[de] is longer than 40"},
+      {"Title=A\nTitle[de]=B\nTitle[de]=C\n", false, "given twice"},
+      {"Title=A\nTitle[]=B\nTitle[DE]=C\nTitle[de-AT]=D\n", true, "A"},  // no language: unknown keys, kept
   };
   for (const Case& c : cases) {
     sets::SetText t;
@@ -67,6 +73,63 @@ TEST(SetText, TheRulesOfTheFile) {
   ASSERT_TRUE(sets::ParseSetText(sets::FormatSetText(t, 2), again, why)) << why;
   EXPECT_EQ(again.levelTitles[2], "Second");
   EXPECT_EQ(again.other, t.other);
+}
+
+// A player reads set.txt in the language of the messages: the translation
+// where there is one, then the language without its country, else the value.
+TEST(SetText, TranslationsForThePlayersLanguage) {
+  sets::SetText t;
+  std::string why;
+  ASSERT_TRUE(sets::ParseSetText("Title=Walls\nTitle[de]=Mauern\nTitle[pt_BR]=Muros\nAuthor=Ann\n"
+                                 "Author[fr]=Anne\nLevel02=Gate\nLevel02[de]=Tor\nLevel03=Moat\nDescription[de]=\n"
+                                 "Description=Round\n",
+                                 t, why))
+      << why;
+  struct Case {
+    const char* language;
+    const char* title;
+    const char* author;
+    const char* level2;
+    const char* level3;
+  };
+  const Case cases[] = {
+      {"", "Walls", "Ann", "Gate", "Moat"},        {"de", "Mauern", "Ann", "Tor", "Moat"},
+      {"de_AT", "Mauern", "Ann", "Tor", "Moat"},   {"fr", "Walls", "Anne", "Gate", "Moat"},
+      {"pt_BR", "Muros", "Ann", "Gate", "Moat"},   {"pt", "Walls", "Ann", "Gate", "Moat"},
+      {"es", "Walls", "Ann", "Gate", "Moat"},
+  };
+  for (const Case& c : cases) {
+    const sets::SetText shown = sets::Translated(t, c.language);
+    EXPECT_EQ(shown.title, c.title) << c.language;
+    EXPECT_EQ(shown.author, c.author) << c.language;
+    EXPECT_EQ(shown.levelTitles[2], c.level2) << c.language;
+    EXPECT_EQ(shown.levelTitles[3], c.level3) << c.language;
+    EXPECT_EQ(shown.description, "Round") << c.language << ": an empty translation is none";
+  }
+  // The editor rewrites the file with every translation in it.
+  sets::SetText again;
+  ASSERT_TRUE(sets::ParseSetText(sets::FormatSetText(t, 3), again, why)) << why;
+  EXPECT_EQ(sets::Translated(again, "de").levelTitles[2], "Tor");
+  EXPECT_EQ(again.title, "Walls");
+}
+
+// The shipped set's set.txt, as the build writes it, names every level in
+// each language the game is translated into.
+TEST(SetText, TheShippedSetIsTranslated) {
+  std::ifstream in(std::string(GLINTO_BIN_DIR) + "/Levels/set.txt", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  sets::SetText t;
+  std::string why;
+  ASSERT_TRUE(sets::ParseSetText(bytes, t, why)) << why;
+  for (const char* language : {"de", "fr", "es"}) {
+    const sets::SetText shown = sets::Translated(t, language);
+    EXPECT_NE(shown.description, t.description) << language;
+    EXPECT_NE(shown.author, t.author) << language;
+    for (int n = 1; n <= 45; ++n) EXPECT_FALSE(shown.levelTitles[std::size_t(n)].empty()) << language << " " << n;
+    int translated = 0;
+    for (int n = 1; n <= 45; ++n) translated += shown.levelTitles[std::size_t(n)] != t.levelTitles[std::size_t(n)];
+    EXPECT_GE(translated, 40) << language;  // a few names are the same words
+  }
 }
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
@@ -215,7 +278,12 @@ TEST(SettingsFile, KeepsEveryLineItDoesNotOwn) {
 TEST(Proofs, SummaryAndCacheByContentAndRules) {
   using P = sets::Proof;
   EXPECT_EQ(sets::ProofSummary({P::Proven, P::Proven}), "proven");
-  EXPECT_EQ(sets::ProofSummary({P::Proven, P::NotDecided, P::NotCompletable}), "2 of 3 not proven");
+  EXPECT_EQ(sets::ProofSummary({P::Proven, P::NotDecided, P::NotDecided}), "2 of 3 not proven");
+  // Proven impossible is said so.
+  EXPECT_EQ(sets::ProofSummary({P::NotCompletable, P::NotCompletable}), "2 of 2 impossible");
+  EXPECT_EQ(sets::ProofSummary({P::Proven, P::NotDecided, P::NotCompletable}), "1 impossible, 1 not proven");
+  EXPECT_EQ(sets::ProofSummary({P::NotCompletable, P::NotDecided, P::NotCompletable, P::NotDecided, P::NotDecided}),
+            "2 impossible, 3 not proven");
   EXPECT_EQ(sets::ProofSummary({P::Proven, P::Unknown}), "being checked");
 
   TempFolder t;
@@ -279,6 +347,29 @@ TEST(SetChooserForm, ListsChoosesAndRefusesTheDamaged) {
   std::ifstream in(f.folder / "Settings.txt");
   const std::string settings((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(settings.find("level-set=alpha\n"), std::string::npos) << settings;
+}
+
+// Two sets of one title: each row names its folder too; a title of its own
+// stands alone.
+TEST(SetChooserForm, SetsOfOneTitleShowTheirFolders) {
+  testing::GameFixture f;
+  const char* const rows[10] = {"........", "...1....", "........", "........", "........",
+                                "........", "........", "........", "........", "........"};
+  f.WriteLevel(1, testing::LevelFromRows(rows, 104, 98, -1));
+  const auto bytes = lvl::Encode(testing::LevelFromRows(rows, 104, 98, -1));
+  for (auto [name, title] : {std::pair{"castle", "Castle"}, {"castle-2", "Castle"}, {"moat", "Moat"}}) {
+    const fs::path set = fs::path(f.folder.path()) / "Sets" / name;
+    fs::create_directories(set);
+    WriteBytes((set / "set.txt").string(), std::string("Title=") + title + "\n");
+    WriteBytes((set / "LEV01.DAT").string(), std::string(bytes.begin(), bytes.end()));
+  }
+  Game& g = f.Start();
+  SetChooser c(g);
+  c.Form_Load();
+  ASSERT_EQ(c.Sets().size(), 4u);
+  std::vector<std::string> shown;
+  for (int i = 1; i < 4; ++i) shown.push_back(c.RowTitle(i));
+  EXPECT_EQ(shown, (std::vector<std::string>{"Castle (folder castle)", "Castle (folder castle-2)", "Moat"}));
 }
 
 }  // namespace

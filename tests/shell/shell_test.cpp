@@ -170,24 +170,24 @@ TEST(Commands, PressedLookFramesTheLabelAndClickRunsAfterRelease) {
   Game& g = f.Start();
   const px::Surface& bar = g.main.iCommands.surface;
   const px::Colour light = px::FromBgr(0xE0E0E0), back = px::FromBgr(0x404040);
-  // Exit is at 396, 6, 70 wide: the frame runs from (394, 4) to (468, 23) on the bar.
+  // Exit is at 405, 6, 70 wide: the frame runs from (403, 4) to (477, 23) on the bar.
   ui::Event down;
   down.type = ui::Event::Type::MouseDown;
   down.button = ui::MouseButton::Right;
-  down.x = 400;
+  down.x = 410;
   down.y = 460;
   f.host.Post(down);
   g.ui.Pump();
-  EXPECT_EQ(bar.GetPixel(394, 4), std::int32_t(light));
-  EXPECT_EQ(bar.GetPixel(468, 23), std::int32_t(light));
+  EXPECT_EQ(bar.GetPixel(403, 4), std::int32_t(light));
+  EXPECT_EQ(bar.GetPixel(477, 23), std::int32_t(light));
   EXPECT_EQ(bar.GetPixel(430, 14 - 10), std::int32_t(light));
   ui::Event up = down;
   up.type = ui::Event::Type::MouseUp;
   f.host.Post(up);
   g.ui.Pump();
-  EXPECT_EQ(bar.GetPixel(394, 4), std::int32_t(back));
+  EXPECT_EQ(bar.GetPixel(403, 4), std::int32_t(back));
   EXPECT_EQ(g.s.Running, -1) << "a right click runs no command";
-  f.host.Click(400, 460, f.host.now);
+  f.host.Click(410, 460, f.host.now);
   g.ui.Pump();
   EXPECT_EQ(g.s.Running, 0);
 }

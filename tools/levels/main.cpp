@@ -116,6 +116,21 @@ int Compile(const std::string& source, const std::string& folder) {
   set.description = "The forty-five levels that come with the game, in five stages from one idea at a time to the "
                     "hardest combinations.";
   for (const lvltext::Level& l : levels) set.levelTitles[std::size_t(l.number)] = l.title;
+  // Their translations (Key[language]=value) from set-translations.txt beside
+  // the source, when it is there; set.txt's own check below judges them.
+  const std::string translations = (std::filesystem::path(source).parent_path() / "set-translations.txt").string();
+  if (std::ifstream in(translations); in) {
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.empty() || line[0] == '#') continue;
+      const std::size_t eq = line.find('=');
+      if (eq == std::string::npos || line.find('[') > eq) {
+        std::cerr << translations << ": not a translation: " << line << "\n";
+        return 1;
+      }
+      set.other.emplace_back(line.substr(0, eq), line.substr(eq + 1));
+    }
+  }
   const std::string setText = sets::FormatSetText(set, int(levels.size()));
   sets::SetText check;
   std::string why;
