@@ -251,6 +251,7 @@ bool WantsKeys(const Game& g, std::uint32_t now) {
 std::uint32_t NextDue(const Game& g, std::uint32_t now, std::uint32_t idle) {
   switch (g.phase) {
     case Phase::Waiting: return g.WaitUntil;
+    case Phase::NeedLevel: return now;
     case Phase::Playing: {
       std::uint32_t due = g.LastTick + std::uint32_t(g.SpeedDelay);
       if (g.timer == TimerSource::Clock && g.p.BonusRunning && std::int32_t(g.TimerDue - due) < 0) due = g.TimerDue;

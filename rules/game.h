@@ -106,8 +106,8 @@ StepResult Step(Game& g, const StepInput& in, const CollisionMask& mask);
 // step it was meant for.
 bool WantsKeys(const Game& g, std::uint32_t now);
 // When something is next due without a key: the next tick, the timer's
-// step, the end of a timed wait. A wait for go has none: it returns `now`
-// plus `idle`.
+// step, the end of a timed wait, a level asked for (now). A wait for go has
+// none: it returns `now` plus `idle`.
 std::uint32_t NextDue(const Game& g, std::uint32_t now, std::uint32_t idle = 1000);
 inline bool Running(const Game& g) { return g.phase != Phase::Over; }
 // A short check of everything the game is, but where its clock stands: two

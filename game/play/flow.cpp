@@ -199,7 +199,6 @@ void BeginGame(Game& g) {
     g.clockOffset = g.host.Ticks() - game.LastTick;
   }
   g.pending.reset();
-  g.levelsThisGame = {};
   g.tickOpen = false;
   rules::BeginGame(game);
 }
@@ -207,10 +206,9 @@ void BeginGame(Game& g) {
 namespace {
 
 // The level asked for: from the recording watched, else from the set's
-// files, each read once a game (a file changed meanwhile waits for the next).
+// files, read anew at every start.
 rules::StepResult AnswerLevel(Game& g, bool& stopped) {
   rules::Game& game = g.s.game;
-  const int n = game.p.Level;
   lvl::LevelRecord rec;
   bool loaded;
   if (g.player) {
@@ -225,12 +223,8 @@ rules::StepResult AnswerLevel(Game& g, bool& stopped) {
     if (!loaded)
       SayLevelProblem(g, lvl::LevelFileName(game.p.Level), "",
                       {lvl::ReadStatus::Unreadable, 0, "it could not be loaded when recorded"});
-  } else if (n >= 0 && n < int(g.levelsThisGame.size()) && g.levelsThisGame[std::size_t(n)]) {
-    loaded = true;
-    rec = *g.levelsThisGame[std::size_t(n)];
   } else {
     loaded = LoadLevel(g, game.p.Level, rec);
-    if (loaded && n >= 0 && n < int(g.levelsThisGame.size())) g.levelsThisGame[std::size_t(n)] = rec;
   }
   return rules::AnswerLevel(game, loaded ? &rec : nullptr, g.mask);
 }

@@ -124,14 +124,19 @@ bool ReadLeb(const std::vector<std::uint8_t>& st, std::size_t& i, std::uint64_t&
 Move Player::NextOfVersion2(const rules::Game& g) {
   if (g.phase == rules::Phase::NeedLevel) {
     // The level's bytes as the game first read them; none: it could not be.
+    // The reading this start had: the last one of its number read at or
+    // before it.
     Move m;
     m.kind = Move::Kind::Level;
+    const int n = g.p.Level;
+    const std::uint16_t start = n >= 0 && n < 256 ? starts_[std::size_t(n)]++ : 0;
+    const LevelBytes* found = nullptr;
     for (const LevelBytes& l : rec.levels)
-      if (l.number == g.p.Level) {
-        m.loaded = true;
-        m.level = lvl::Decode(l.bytes);
-        break;
-      }
+      if (l.number == n && l.from <= start) found = &l;
+    if (found && !found->failed) {
+      m.loaded = true;
+      m.level = lvl::Decode(found->bytes);
+    }
     return m;
   }
   const std::vector<std::uint8_t>& st = rec.stream;

@@ -3,6 +3,7 @@
 // level it asks for), so that the program that plays it (the window, the
 // verifier without one) steps the game as it was stepped when it was made.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -70,6 +71,7 @@ class Player {
   std::uint32_t clock_ = 0;
   std::uint32_t lastAdvance_ = 0;  // version 2: the last step's advance
   std::uint32_t checkedAt_ = 0;    // version 2: the clock at the last check that agreed
+  std::array<std::uint16_t, 256> starts_{};  // version 2: level starts so far, by number
   // Ticks played since the bonus timer last stepped or was started.
   std::uint32_t ticksSinceStep_ = 0;
   GameEnd end_;

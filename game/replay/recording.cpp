@@ -214,6 +214,10 @@ std::vector<std::uint8_t> Encode(const Recording& r) {
   w.U8(std::uint8_t(r.levels.size()));
   for (const LevelBytes& l : r.levels) {
     w.U8(l.number);
+    if (!v1) {
+      w.U16(l.from);
+      w.U8(l.failed ? 1 : 0);
+    }
     w.Raw(l.bytes.data(), l.bytes.size());
   }
   w.U32(std::uint32_t(r.stream.size()));
@@ -271,6 +275,10 @@ ReadResult Decode(const std::vector<std::uint8_t>& bytes, Recording& out) {
   r.levels.resize(in.U8());
   for (LevelBytes& l : r.levels) {
     l.number = in.U8();
+    if (!v1) {
+      l.from = in.U16();
+      l.failed = in.U8() != 0;
+    }
     in.Raw(l.bytes.data(), l.bytes.size());
   }
   const std::uint32_t streamSize = in.U32();

@@ -54,6 +54,11 @@ inline constexpr std::uint8_t kLoadFailed = 0xFF;
 struct LevelBytes {
   std::uint8_t number = 0;
   std::array<std::uint8_t, lvl::kFileSize> bytes{};
+  // Version 2: the level starts of this number before this reading (a file
+  // changed in the middle of a game is read anew at its next start), and
+  // whether it could not be read at all.
+  std::uint16_t from = 0;
+  bool failed = false;
   bool operator==(const LevelBytes&) const = default;
 };
 
@@ -82,8 +87,8 @@ struct Recording {
   // The speed's three high-score entries before the game, so that its score
   // takes the same place when played back.
   std::array<HiScoreEntry, 3> entriesBefore{};
-  // Each level file as it was loaded, once (version 2: one a number, and a
-  // number missing could not be loaded).
+  // Each level file as it was loaded, once (version 2: each reading of a
+  // number that differs from the one before, from the start it was read at).
   std::vector<LevelBytes> levels;
   std::vector<std::uint8_t> stream;
   // Trailer

@@ -46,6 +46,7 @@ void Recorder::Begin(const Game& g) {
   repeat_ = 0;
   ticks_ = 0;
   sinceCheck_ = 0;
+  starts_ = {};
 }
 
 void Recorder::FlushRepeat() {
@@ -85,13 +86,20 @@ void Recorder::Step(const rules::StepInput& in, const rules::StepResult& r, cons
 }
 
 void Recorder::Load(int level, const lvl::LevelRecord* rec) {
-  if (!active_ || ended_ || !rec) return;
+  if (!active_ || ended_ || level < 0 || level > 0xFF) return;
   LevelBytes lb;
   lb.number = std::uint8_t(level);
-  lb.bytes = lvl::Encode(*rec);
-  // One a number: the game plays a level's first reading to its end.
-  for (const LevelBytes& l : r_.levels)
-    if (l.number == lb.number) return;
+  lb.failed = rec == nullptr;
+  if (rec) lb.bytes = lvl::Encode(*rec);
+  std::uint16_t& starts = starts_[std::size_t(level)];
+  lb.from = starts;
+  if (starts < 0xFFFF) ++starts;
+  // A reading like the one before of the same number needs no place.
+  for (auto it = r_.levels.rbegin(); it != r_.levels.rend(); ++it) {
+    if (it->number != lb.number) continue;
+    if (it->failed == lb.failed && it->bytes == lb.bytes) return;
+    break;
+  }
   if (r_.levels.size() < 0xFF) r_.levels.push_back(lb);
 }
 

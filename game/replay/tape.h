@@ -2,6 +2,7 @@
 // as it is played (what entered each step, the levels it read); the Player
 // hands them back in its place.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -46,6 +47,7 @@ class Recorder {
   std::uint64_t repeat_ = 0;      // steps like it not written yet
   std::uint32_t ticks_ = 0;
   std::uint32_t sinceCheck_ = 0;  // ticks since the last check
+  std::array<std::uint16_t, 256> starts_{};  // level starts so far, by number
 };
 
 // The game's calls: each goes to the recorder or the player, whichever runs.

@@ -55,8 +55,6 @@ class Game {
   std::uint32_t clockOffset = 0;
   // The recording's next move, until the window's clock reaches it.
   std::optional<replay::Move> pending;
-  // Each level as this game first read it.
-  std::array<std::optional<lvl::LevelRecord>, 100> levelsThisGame{};
   // The sprite of each cell the back buffer holds now.
   std::array<std::uint8_t, lvl::kCellCount> backBufferCells{};
 

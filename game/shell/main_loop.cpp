@@ -243,6 +243,9 @@ void Command_Click(Game& g, int index) {
       w.tScore.caption = "0";
       s.Mode = 2;
       if (g.recorder) g.recorder->Begin(g);
+      // The first level is drawn at once (or the game goes back to the menu
+      // when it cannot be read); the main loop plays on from its start key.
+      GamePass(g);
       break;
     case 2:
       ShowLevelChooser(g);

@@ -48,9 +48,11 @@ TEST(Score, ANewLifeIsHeardEvenWhenTheGateIsClosed) {
 TEST(Bonus, TheBarShrinksOncePerSecondOfPlayDownToTwo) {
   PlayFixture f;
   Game& g = f.Play(kOneWhite);
+  // The main loop's passes for three seconds: the timer steps at each.
   const std::uint32_t until = f.host.now + 3000;
-  while (!rules::Reached(f.host.now, until)) {
+  for (;;) {
     const std::uint32_t due = GamePass(g);
+    if (rules::Reached(f.host.now, until)) break;
     g.ui.PumpUntil(rules::Reached(due, until) ? until : due);
   }
   EXPECT_EQ(g.s.game.p.Bonus, 116);
