@@ -163,7 +163,9 @@ TEST_P(RecordingTest, GamePlayedBackEndsWhereItEnded) {
 // A game's recording holds only what entered its steps, and checks of the
 // state on the way: an edited step is found at the first check after it,
 // and the verifier names the moment.
-TEST_P(RecordingTest, AnEditedStepIsNamedWhereThePlayPartsWays) {
+class LongRecordingTest : public RecordingTest {};
+
+TEST_P(LongRecordingTest, AnEditedStepIsNamedWhereThePlayPartsWays) {
   Game& g = Make();
   g.recorder = std::make_unique<replay::Recorder>();
   host.messageAnswers.push_back(1);
@@ -196,7 +198,7 @@ TEST_P(RecordingTest, AnEditedStepIsNamedWhereThePlayPartsWays) {
       leb();
     }
   }
-  if (checks < 2) GTEST_SKIP() << "too short a game for two checks";
+  ASSERT_GE(checks, 2u) << "a game long enough for two checks";
   const ReplayResult r = PlayRecordingHeadless(edited);
   ASSERT_EQ(r.kind, ReplayResult::Kind::OutOfStep);
   EXPECT_EQ(r.why.rfind("differs from ", 0), 0u) << r.why;
@@ -204,6 +206,9 @@ TEST_P(RecordingTest, AnEditedStepIsNamedWhereThePlayPartsWays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, RecordingTest, ::testing::ValuesIn(kScripts),
+                         [](const auto& info) { return std::string(info.param.name); });
+// A game long enough for checks of its state on the way.
+INSTANTIATE_TEST_SUITE_P(Games, LongRecordingTest, ::testing::Values(kScripts[1]),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the file ---------------------------------------------------------------
