@@ -28,6 +28,10 @@ class LevelPlayer {
   // `mask`: what the collision pass feels (the brick sheet's solid pixels).
   explicit LevelPlayer(const lvl::LevelRecord& level,
                        const rules::CollisionMask& mask = rules::CollisionMask::Standard());
+  // From a moment of a game between two ticks, the level being played:
+  // its cells and ball as they stand. An attempt that ends starts the level
+  // again from its file (the playfield's LevelBytes and BallStart).
+  LevelPlayer(const rules::Playfield& from, const rules::CollisionMask& mask);
 
   // Puts the ball on its start and the level as in its file, as a level
   // start does, with the player already pressing Down.
