@@ -268,9 +268,11 @@ class KeySet {
     }
   }
   // A search past a couple of million moments is most often a long one:
-  // from 4 million slots the table goes straight to 32 million (256 MB),
-  // rather than moving millions of keys twice on the way.
-  static constexpr std::size_t kLongSearch = std::size_t(1) << 22, kLongTable = std::size_t(1) << 25;
+  // from 4 million slots the table goes straight to 16 million (128 MB),
+  // rather than moving millions of keys twice on the way; a search that
+  // ends below 8 million moments stays there, within a quarter of a
+  // gigabyte in all.
+  static constexpr std::size_t kLongSearch = std::size_t(1) << 22, kLongTable = std::size_t(1) << 24;
   void Grow() {
     const std::size_t now = slots_->size();
     auto bigger = std::make_unique<Slots>(now >= kLongSearch && now < kLongTable ? kLongTable : now * 2);
