@@ -9,6 +9,20 @@ LevelPlayer::LevelPlayer(const lvl::LevelRecord& level, const rules::CollisionMa
   Start();
 }
 
+LevelPlayer::LevelPlayer(const rules::Playfield& from, const rules::CollisionMask& mask) : mask_(mask) {
+  level_.cells = from.LevelBytes;
+  level_.start = from.BallStart;
+  p_ = from;
+  rulesVersion_ = from.RulesVersion;
+  p_.Level = 1;
+  p_.Lives = kLives;
+  p_.Resume = 0;
+  clock_ = 0;
+  timerDue_ = kBonusMs;
+  gridSeen_ = p_.GridBytes;
+  ended_ = false;
+}
+
 void LevelPlayer::Start() {
   p_ = rules::Playfield{};
   p_.RulesVersion = rulesVersion_;

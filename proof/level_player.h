@@ -31,6 +31,10 @@ class LevelPlayer {
   explicit LevelPlayer(const lvl::LevelRecord& level,
                        const rules::CollisionMask& mask = rules::CollisionMask::Standard(),
                        std::uint8_t rulesVersion = rules::kRulesNewest);
+  // From a moment of a game between two ticks, the level being played:
+  // its cells and ball as they stand. An attempt that ends starts the level
+  // again from its file (the playfield's LevelBytes and BallStart).
+  LevelPlayer(const rules::Playfield& from, const rules::CollisionMask& mask);
 
   // Puts the ball on its start and the level as in its file, as a level
   // start does, with the player already pressing Down.

@@ -1,6 +1,7 @@
 #include "proof/search.h"
 
 #include "platform/text/language.h"
+#include "proof/reach.h"
 
 #include <sys/mman.h>
 #include <time.h>
@@ -267,9 +268,11 @@ class KeySet {
     }
   }
   // A search past a couple of million moments is most often a long one:
-  // from 4 million slots the table goes straight to 32 million (256 MB),
-  // rather than moving millions of keys twice on the way.
-  static constexpr std::size_t kLongSearch = std::size_t(1) << 22, kLongTable = std::size_t(1) << 25;
+  // from 4 million slots the table goes straight to 16 million (128 MB),
+  // rather than moving millions of keys twice on the way; a search that
+  // ends below 8 million moments stays there, within a quarter of a
+  // gigabyte in all.
+  static constexpr std::size_t kLongSearch = std::size_t(1) << 22, kLongTable = std::size_t(1) << 24;
   void Grow() {
     const std::size_t now = slots_->size();
     auto bigger = std::make_unique<Slots>(now >= kLongSearch && now < kLongTable ? kLongTable : now * 2);
@@ -435,7 +438,11 @@ const char* VerdictName(SearchResult::Verdict v) {
   return "?";
 }
 
-std::string StaticReason(const lvl::LevelRecord& level) {
+namespace {
+
+// StaticReason for cells as they stand and the ball's colour now: bricks
+// of the ball's own colour need no selector.
+std::string StaticReasonAt(const lvl::LevelRecord& level, int colour) {
   // The game's own verdict comes first: it does not play such a file at all.
   if (const lvl::NoBrick bad = lvl::FindNoBrick(level); bad.count > 0)
     return text::Fill(text::Tr("the game refuses it as damaged: %1"), {lvl::NoBrickText(bad)});
@@ -451,9 +458,13 @@ std::string StaticReason(const lvl::LevelRecord& level) {
                                              N_("green bricks but no green selector"),
                                              N_("red bricks but no red selector"), N_("blue bricks but no blue selector")};
   for (std::uint8_t code : level.cells)
-    if (IsColour(code) && code != lvl::kWhite && !selector[code]) return text::Tr(kNoSelector[code]);
+    if (IsColour(code) && code != lvl::kWhite && code != colour && !selector[code]) return text::Tr(kNoSelector[code]);
   return {};
 }
+
+}  // namespace
+
+std::string StaticReason(const lvl::LevelRecord& level) { return StaticReasonAt(level, lvl::kWhite); }
 
 int ShortestHold(const std::vector<Input>& inputs) {
   int shortest = INT_MAX;
@@ -482,10 +493,32 @@ const char* const kNeverReached[6] = {"", N_("the white brick at %1 is never rea
                                       N_("the red brick at %1 is never reached"),
                                       N_("the blue brick at %1 is never reached")};
 
+// Balls the look for bricks no attempt can take may follow (a few seconds).
+constexpr std::size_t kReachStates = 3'000'000;
+
 // Counted from 1, as a level maker counts the columns and rows.
 std::string CellName(std::size_t i) {
   return text::Fill(text::Tr("column %1, row %2"),
                     {std::to_string(i % lvl::kColumns + 1), std::to_string(i / lvl::kColumns + 1)});
+}
+
+// Why no attempt clears the level, when a brick or gem is one no attempt
+// can take.
+std::string UntouchedReason(const lvl::LevelRecord& level, const Untouched& never) {
+  const std::uint8_t code = level.cells[std::size_t(never.cell)];
+  if (code == lvl::kGem)
+    return text::Fill(text::Tr("the gem at %1 is never taken (gems go only once every colour brick is gone)"),
+                      {CellName(std::size_t(never.cell))});
+  if (never.colourNeverTaken) return text::Tr(kNeverTurns[code]);
+  return text::Fill(text::Tr(kNeverReached[code]), {CellName(std::size_t(never.cell))});
+}
+
+// The reason, said of the pace when it is one a person keeps.
+std::string AtPace(const std::string& why, int hold) {
+  if (hold <= 1) return why;
+  return text::Fill(text::TrN("holding each input at least %1 tick, %2", "holding each input at least %1 ticks, %2",
+                              (unsigned long)hold),
+                    {std::to_string(hold), why});
 }
 
 // Why a search that tried every moment found no clear, from what it saw:
@@ -506,17 +539,36 @@ std::string ExhaustedReason(const lvl::LevelRecord& level, std::uint8_t coloursS
       why = text::Fill(text::Tr("the gem at %1 is never taken (gems go only once every colour brick is gone)"),
                        {CellName(i)});
   if (why.empty()) why = text::Tr("the bricks are never all cleared in one attempt");
-  if (hold > 1)
-    why = text::Fill(text::TrN("holding each input at least %1 tick, %2", "holding each input at least %1 ticks, %2",
-                               (unsigned long)hold),
-                     {std::to_string(hold), why});
-  return why;
+  return AtPace(why, hold);
 }
 
 }  // namespace
 
 SearchResult Search(const lvl::LevelRecord& level, const rules::CollisionMask& mask, const SearchOptions& options) {
+  // A damaged file is never loaded: nothing to start from.
+  if (const lvl::NoBrick bad = lvl::FindNoBrick(level); bad.count > 0) {
+    SearchResult result;
+    result.hold = std::clamp(options.holdTicks, 1, kMaxHold);
+    result.verdict = SearchResult::Verdict::Impossible;
+    result.reason = StaticReason(level);
+    return result;
+  }
+  // The level start as the game makes it, the player pressing Down.
+  rules::Playfield start;
+  start.Level = 1;
+  start.Lives = 5;
+  rules::StartLevel(start, level);
+  rules::BeginPlay(start);
+  return Search(start, mask, options);
+}
+
+SearchResult Search(const rules::Playfield& from, const rules::CollisionMask& mask, const SearchOptions& options) {
   const double started = ThreadSeconds();
+  // The cells as they stand, which every attempt starts from here.
+  lvl::LevelRecord level;
+  for (int row = 0; row < lvl::kRows; ++row)
+    for (int col = 0; col < lvl::kColumns; ++col) level.SetCell(col, row, from.Grid(col, row));
+  level.start = from.BallStart;
   SearchResult result;
   const int hold = std::clamp(options.holdTicks, 1, kMaxHold);
   result.hold = hold;
@@ -527,12 +579,12 @@ SearchResult Search(const lvl::LevelRecord& level, const rules::CollisionMask& m
     result.seconds = ThreadSeconds() - started;
     return result;
   };
-  if (std::string why = StaticReason(level); !why.empty()) {
+  if (std::string why = StaticReasonAt(level, from.BallColour); !why.empty()) {
     result.reason = why;
     return finish(SearchResult::Verdict::Impossible);
   }
 
-  LevelPlayer player(level, mask);
+  LevelPlayer player(from, mask);
   CellsTable cells;
   KeySet seen;
   std::vector<Node, LargeBlocks<Node>> nodes;
@@ -553,6 +605,8 @@ SearchResult Search(const lvl::LevelRecord& level, const rules::CollisionMask& m
            guides.size() * (sizeof(Guide) + 32);
   };
   bool pruned = false;  // some moment was dropped unexplored, so no proof
+  bool reachTried = false;
+  bool lookNow = false;  // the clock and the cancel, before the next moment
   // What the attempts reached, to say why none clears the level.
   std::uint8_t coloursSeen = 1u << lvl::kWhite;
   std::vector<bool> everRemoved(level.cells.size(), false);
@@ -637,7 +691,7 @@ SearchResult Search(const lvl::LevelRecord& level, const rules::CollisionMask& m
     open.push({priority, std::uint32_t(nodes.size() - 1)});
   };
 
-  const std::uint32_t startCells = cells.Id(player.LevelCells());
+  const std::uint32_t startCells = cells.Id(level.cells);
   add(player.Ball(), startCells, UINT32_MAX, 0, Input::None, 0, hold > 1 ? kNoRun : 0, 0);
 
   while (!open.empty() || !holding.empty()) {
@@ -646,7 +700,8 @@ SearchResult Search(const lvl::LevelRecord& level, const rules::CollisionMask& m
       result.reason = text::Fill(text::Tr("stopped at the limit of %1 states"), {std::to_string(options.maxStates)});
       return finish(SearchResult::Verdict::GaveUp);
     }
-    if ((result.expanded & 1023) == 0 && result.expanded > 0) {
+    if (lookNow || ((result.expanded & 1023) == 0 && result.expanded > 0)) {
+      lookNow = false;
       const double spent = ThreadSeconds() - started;
       if (options.progress) options.progress(seen.size(), spent);
       result.states = seen.size();
@@ -658,6 +713,30 @@ SearchResult Search(const lvl::LevelRecord& level, const rules::CollisionMask& m
         result.reason = text::Tr("not decided within the time limit");
         return finish(SearchResult::Verdict::TimedOut);
       }
+    }
+    // A search this long is most often one that will end in "impossible"
+    // after every order of the bricks has been tried. Before going on,
+    // look for a brick that no attempt can take at all (see reach.h):
+    // found, the level cannot be cleared at any pace, so neither at this
+    // one. The look lets the input change at every tick: at a person's
+    // pace it costs about three times as much and, on the random levels,
+    // finds one level more. Levels that clear sooner never pay for it.
+    if (options.prune && !reachTried && seen.size() >= options.untouchedAfter) {
+      reachTried = true;
+      auto stop = [&] {
+        return (options.cancel && options.cancel->load(std::memory_order_relaxed)) ||
+               (options.timeLimit > 0 && ThreadSeconds() - started >= options.timeLimit);
+      };
+      const Untouched never = FindUntouched(from, mask, 1, kReachStates, stop);
+      result.reachStates = never.states;
+      if (never.cell >= 0) {
+        result.states = seen.size();
+        result.reason = UntouchedReason(level, never);
+        return finish(SearchResult::Verdict::Impossible);
+      }
+      // Stopped by the clock or a cancel: the checks above say which.
+      lookNow = true;
+      continue;
     }
     std::uint32_t at;
     if (!holding.empty()) {

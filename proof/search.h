@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "proof/level_player.h"
+#include "rules/playfield.h"
 
 namespace check {
 
@@ -33,6 +34,14 @@ struct SearchOptions {
   double timeLimit = 0;
   // Set by another thread to stop the search; the verdict is then Cancelled.
   const std::atomic<bool>* cancel = nullptr;
+  // The prunings and bounds that spare work without changing a verdict
+  // (each says beside it why it loses no way); off, the plain search that
+  // the tests hold them to.
+  bool prune = true;
+  // Moments kept before looking for bricks no attempt can take (see
+  // reach.h): the look costs about what a search of that many moments
+  // does, and levels that clear sooner never pay for it. 0: at once.
+  std::size_t untouchedAfter = 150'000;
   // Called now and then from the searching thread with the moments found so
   // far and the seconds (of processor time) spent.
   std::function<void(std::size_t states, double seconds)> progress;
@@ -58,6 +67,7 @@ struct SearchResult {
   std::size_t expanded = 0;     // moments played on from
   std::uint64_t ticksPlayed = 0;  // game ticks run in all
   std::size_t bytes = 0;          // held by the search's tables at the end
+  std::size_t reachStates = 0;    // balls followed looking for bricks no attempt takes (reach.h)
   double seconds = 0;  // processor time of the searching thread
 };
 
@@ -67,6 +77,11 @@ struct SearchResult {
 std::string StaticReason(const lvl::LevelRecord& level);
 
 SearchResult Search(const lvl::LevelRecord& level, const rules::CollisionMask& mask, const SearchOptions& options = {});
+// The same from a moment of a game between two ticks: the ball and the
+// cells as they stand (the score, lives and bonus never change a way).
+// Any input may come first, as at a level start; the inputs found start
+// from that moment. From a level's start it is the search above.
+SearchResult Search(const rules::Playfield& from, const rules::CollisionMask& mask, const SearchOptions& options = {});
 
 const char* VerdictName(SearchResult::Verdict v);
 

@@ -3,8 +3,9 @@
 // search) with its time and memory; with a level number, that level alone,
 // so the process's peak memory is that level's.
 //
-//   bench_checker [N] [--levels DIR] [--hold N|stage] [--weight W] [--time-limit S] [--states N]
-//   bench_checker --random [COUNT] [--write DIR]
+//   bench_checker [N] [--levels DIR] [--hold N|stage] [--weight W] [--time-limit S] [--states N] [--plain]
+//   bench_checker --random [COUNT] [--write DIR] [--plain]
+//   bench_checker --compare [STATES]
 //
 // --hold stage proves each level at the pace of its stage (12 ticks for the
 // first, 8 for the others); the default, 1, lets the input change every tick.
@@ -12,12 +13,21 @@
 // editor's Check would at a person's pace (each input held at least 8
 // ticks, 8 s of processor time a level) and prints the share decided; with
 // --write it also leaves them in DIR as R001.DAT... to look at in the editor.
+// --plain turns the search's prunings off, for a run to compare with.
+// --compare searches the 200 random levels and the levels of the rule
+// fixtures at paces 1 and 8 with the prunings and without (the plain one
+// within STATES moments, 2 million) and names every level where they part.
 #include <sys/resource.h>
 
 #include <ctime>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "proof/random_levels.h"
@@ -49,7 +59,13 @@ constexpr std::uint64_t kRandomSeed = 20;
 // count as undecided.
 constexpr double kRandomBudget = 600;
 
-int RandomRun(int count, const rules::CollisionMask& pictures, const std::string& writeTo) {
+// The machine is shared: each run says how busy it was.
+void PrintLoad(const char* when) {
+  double load[3] = {};
+  if (getloadavg(load, 3) == 3) std::printf("load average %s: %.2f %.2f %.2f\n", when, load[0], load[1], load[2]);
+}
+
+int RandomRun(int count, const rules::CollisionMask& pictures, const std::string& writeTo, bool prune) {
   const std::vector<lvl::LevelRecord> levels = check::RandomLevels(kRandomSeed, count);
   for (std::size_t i = 0; i < levels.size() && !writeTo.empty(); ++i) {
     char name[32];
@@ -64,6 +80,8 @@ int RandomRun(int count, const rules::CollisionMask& pictures, const std::string
   // The editor's Check and the set proofs: a person's pace, 8 s a level.
   options.holdTicks = check::kSetPace;
   options.timeLimit = check::kSetTimeLimit;
+  options.prune = prune;
+  PrintLoad("before");
   int proven = 0, disproven = 0, undecided = 0;
   int withinHalf = 0;  // decided in half the time, what Check gives this pace first
   double total = 0, slowest = 0;
@@ -91,10 +109,11 @@ int RandomRun(int count, const rules::CollisionMask& pictures, const std::string
     if (decided && spent <= options.timeLimit / 2) ++withinHalf;
     if (r.verdict == V::Completable) ++proven;
     else if (r.verdict == V::Impossible) ++disproven;
-    else {
-      ++undecided;
-      std::printf("level %3d: %s after %.2f s, %zu states\n", i + 1, check::VerdictName(r.verdict), spent, r.states);
-    }
+    else ++undecided;
+    // The undecided and the slow ones by name, to compare runs.
+    if (!decided || spent >= 1)
+      std::printf("level %3d: %s after %.2f s, %zu states%s\n", i + 1, check::VerdictName(r.verdict), spent, r.states,
+                  r.reachStates ? (", " + std::to_string(r.reachStates) + " balls followed").c_str() : "");
     std::fflush(stdout);
   }
   std::printf("\nproven %d, cannot be cleared %d, undecided %d: %.1f %% decided\n", proven, disproven, undecided,
@@ -102,7 +121,76 @@ int RandomRun(int count, const rules::CollisionMask& pictures, const std::string
   std::printf("decided within %.0f s: %.1f %%\n", options.timeLimit / 2, 100.0 * withinHalf / count);
   std::printf("processor time %.1f s in all, slowest level %d %.2f s, at most %zu states, peak RSS %.1f MB\n", total,
               slowestAt, slowest, mostStates, double(PeakRssKb()) / 1024.0);
+  PrintLoad("after");
   return 0;
+}
+
+// The level files the rule fixtures hold, each once: "level N HEX" lines.
+std::vector<lvl::LevelRecord> FixtureLevels(const std::string& folder) {
+  std::set<std::array<std::uint8_t, lvl::kFileSize>> seen;
+  std::vector<std::filesystem::path> files;
+  std::error_code err;
+  for (const auto& e : std::filesystem::directory_iterator(folder, err))
+    if (e.path().extension() == ".case") files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  std::vector<lvl::LevelRecord> out;
+  for (const auto& f : files) {
+    std::ifstream in(f);
+    std::string line;
+    while (std::getline(in, line) && line != "trace") {
+      std::istringstream words(line);
+      std::string word, number, hex;
+      words >> word >> number >> hex;
+      if (word != "level" || hex.size() != 2 * lvl::kFileSize) continue;
+      std::array<std::uint8_t, lvl::kFileSize> bytes{};
+      for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = std::uint8_t(std::strtol(hex.substr(2 * i, 2).c_str(), nullptr, 16));
+      if (seen.insert(bytes).second) out.push_back(lvl::Decode(bytes));
+    }
+  }
+  return out;
+}
+
+// Every random level and every fixture level searched plainly (within
+// `states` moments) and with the prunings, the look for untouchable
+// bricks made at once: the verdicts and ways must be the same wherever
+// the plain search decides.
+int CompareRun(const rules::CollisionMask& pictures, std::size_t states) {
+  std::vector<std::pair<std::string, lvl::LevelRecord>> levels;
+  const std::vector<lvl::LevelRecord> random = check::RandomLevels(kRandomSeed, 200);
+  for (std::size_t i = 0; i < random.size(); ++i) levels.push_back({"random " + std::to_string(i + 1), random[i]});
+  const std::vector<lvl::LevelRecord> fixtures = FixtureLevels(GLINTO_RULE_FIXTURES_DIR);
+  for (std::size_t i = 0; i < fixtures.size(); ++i) levels.push_back({"fixture " + std::to_string(i + 1), fixtures[i]});
+  PrintLoad("before");
+  int compared = 0, differ = 0, plainUndecided = 0;
+  for (const auto& [name, level] : levels)
+    for (int hold : {1, check::kSetPace}) {
+      check::SearchOptions plain;
+      plain.prune = false;
+      plain.holdTicks = hold;
+      plain.maxStates = states;
+      check::SearchOptions pruned = plain;
+      pruned.prune = true;
+      pruned.untouchedAfter = 0;
+      const check::SearchResult a = check::Search(level, pictures, plain);
+      const check::SearchResult b = check::Search(level, pictures, pruned);
+      using V = check::SearchResult::Verdict;
+      if (a.verdict != V::Completable && a.verdict != V::Impossible) {
+        ++plainUndecided;
+        continue;
+      }
+      ++compared;
+      if (a.verdict != b.verdict || a.inputs != b.inputs) {
+        ++differ;
+        std::printf("%s at pace %d: plain %s, pruned %s (%s)\n", name.c_str(), hold, check::VerdictName(a.verdict),
+                    check::VerdictName(b.verdict), b.reason.c_str());
+      }
+    }
+  std::printf("%zu levels at paces 1 and %d: %d compared, %d differ, %d left undecided by the plain search within %zu "
+              "states\n",
+              levels.size(), check::kSetPace, compared, differ, plainUndecided, states);
+  PrintLoad("after");
+  return differ == 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -113,17 +201,29 @@ int main(int argc, char** argv) {
   check::SearchOptions options;
   bool stagePace = false;
   const rules::CollisionMask pictures = check::SheetMask(std::string(GLINTO_BIN_DIR) + "/Pictures");
+  // --plain anywhere: the search without its prunings, to compare.
+  bool prune = true;
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]) == "--plain") prune = false;
+  options.prune = prune;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
+    if (a == "--plain") continue;
+    if (a == "--compare") {
+      std::size_t states = 2'000'000;
+      if (i + 1 < argc) states = std::size_t(std::atoll(argv[i + 1]));
+      return CompareRun(pictures, states);
+    }
     if (a == "--random") {
       int count = 200;
       std::string writeTo;
       for (int j = i + 1; j < argc; ++j) {
         const std::string b = argv[j];
         if (b == "--write" && j + 1 < argc) writeTo = argv[++j];
+        else if (b == "--plain") continue;
         else count = std::max(1, std::atoi(argv[j]));
       }
-      return RandomRun(count, pictures, writeTo);
+      return RandomRun(count, pictures, writeTo, prune);
     }
     if (a == "--levels" && i + 1 < argc) dir = argv[++i];
     else if (a == "--hold" && i + 1 < argc) {
@@ -137,6 +237,7 @@ int main(int argc, char** argv) {
     else only = std::atoi(argv[i]);
   }
 
+  PrintLoad("before");
   std::printf("%-9s %4s %-12s %8s %10s %12s %9s %10s\n", "level", "pace", "verdict", "ticks", "states", "ticks run",
               "cpu s", "tables MB");
   double total = 0;
@@ -167,5 +268,6 @@ int main(int argc, char** argv) {
   std::printf("hardest: %s, %.2f s, %zu states (%.0f states/s, %.0f ticks/s), tables %.1f MB, peak RSS %.1f MB\n",
               lvl::LevelFileName(hardest).c_str(), worst.seconds, worst.states, double(worst.states) / worst.seconds,
               double(worst.ticksPlayed) / worst.seconds, double(worst.bytes) / 1e6, double(PeakRssKb()) / 1024.0);
+  PrintLoad("after");
   return 0;
 }
