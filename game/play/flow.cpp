@@ -303,11 +303,11 @@ void GameWait(Game& g) {
 
 bool RunFlow(Game& g) {
   const rules::Game& game = g.s.game;
-  while (g.s.Mode == 2 && g.s.Running != 0) {
+  while (g.s.Mode == 2 && g.watchStop == replay::Move::Kind::Step) {
     if (game.phase == rules::Phase::Playing && !g.tickOpen) return true;
     if (game.phase == rules::Phase::Over) break;
     const std::uint32_t due = GamePass(g);
-    if (g.s.Mode != 2 || g.s.Running == 0) break;
+    if (g.s.Mode != 2 || g.watchStop != replay::Move::Kind::Step) break;
     if (game.phase == rules::Phase::Waiting) GameWait(g);
     else if (!(game.phase == rules::Phase::Playing && !g.tickOpen) && due != g.host.Ticks()) g.ui.PumpUntil(due);
   }
