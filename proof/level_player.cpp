@@ -1,5 +1,7 @@
 #include "proof/level_player.h"
 
+#include "rules/game.h"
+
 #include <algorithm>
 
 namespace check {
@@ -38,26 +40,36 @@ void LevelPlayer::Start() {
 
 Outcome LevelPlayer::Tick(Input in, bool timed) {
   if (ended_) Start();
-  if (timed) {
-    // As the main loop: the bonus timer steps when its second is up, before
-    // the tick that comes at or after it.
-    clock_ += kTickMs;
-    while (p_.BonusRunning && clock_ >= timerDue_) {
-      rules::TimerBonus_Timer(p_);
-      timerDue_ += kBonusMs;
-    }
-  } else {
-    // Points never change the ball's way; kept from growing over millions of
-    // ticks, they never pay an extra life either.
-    p_.Score = 0;
-    p_.ExtraLives = 0;
-    p_.Lives = kLives;
-  }
   rules::TickInput sample;
   sample.left = in == Input::Left;
   sample.right = in == Input::Right;
   sample.go = true;
-  rules::Events ev = rules::GameTick(p_, sample, mask_);
+  rules::Events ev;
+  if (timed) {
+    // A tick of the game itself, on its clock at Normal speed: the step
+    // plays the bonus timer and the tick as the game's main loop does.
+    rules::Game g;
+    g.p = p_;
+    g.phase = rules::Phase::Playing;
+    g.SpeedDelay = std::int16_t(kTickMs);
+    g.LastTick = clock_;
+    g.TimerDue = timerDue_;
+    rules::StepInput step;
+    step.keys = sample;
+    step.now = clock_ + kTickMs;
+    ev = rules::Step(g, step, mask_).ev;
+    p_ = g.p;
+    clock_ = step.now;
+    timerDue_ = g.TimerDue;
+  } else {
+    // Points never change the ball's way; kept from growing over millions of
+    // ticks, they never pay an extra life either. The search needs no clock:
+    // only the bonus depends on time, so it plays the core's tick alone.
+    p_.Score = 0;
+    p_.ExtraLives = 0;
+    p_.Lives = kLives;
+    ev = rules::GameTick(p_, sample, mask_);
+  }
   if (!ev.Stopped()) return Outcome::Playing;
   ended_ = true;
   if (ev.back().what == rules::What::LifeLost) return Outcome::Died;

@@ -101,6 +101,10 @@ struct Recording {
   GameEnd claim;
 };
 
+// A recording of a level file played alone names no set, not even the
+// shipped one (the shipped set has a title).
+inline bool BelongsToNoSet(const Recording& rec) { return rec.setName.empty() && rec.setTitle.empty(); }
+
 std::uint8_t SampleBits(bool left, bool right, bool pause, bool go, bool restart, bool quit, bool focusLost);
 
 std::vector<std::uint8_t> Encode(const Recording& r);

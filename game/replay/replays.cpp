@@ -217,7 +217,6 @@ void DropOldRecordings(const std::string& folder, const std::string& tablesFolde
     if (!linked.contains(all[i])) fs::remove(folder + "/" + all[i], ec);
 }
 
-bool BelongsToNoSet(const replay::Recording& rec) { return rec.setName.empty() && rec.setTitle.empty(); }
 
 void RemoveStaleTemporaries(const std::string& folder) {
   std::error_code ec;
@@ -267,7 +266,7 @@ void SaveRecording(Game& g, bool closed) {
 
 std::vector<int> ChangedLevels(const Game& g, const replay::Recording& rec) {
   std::vector<int> changed;
-  if (BelongsToNoSet(rec)) return changed;
+  if (replay::BelongsToNoSet(rec)) return changed;
   sets::LevelSet set;
   std::string why;
   const bool found = rec.setName.empty() ? (set = sets::ShippedSet(g.Path("Levels")), true)

@@ -43,9 +43,6 @@ void RemoveStaleTemporaries(const std::string& folder);
 // Deletes recordings beyond the newest `keep` that no table links.
 void DropOldRecordings(const std::string& folder, const std::string& tablesFolder, int keep);
 
-// A recording of a level file played alone names no set, not even the
-// shipped one (the shipped set has a title).
-bool BelongsToNoSet(const replay::Recording& rec);
 // Level numbers whose recorded bytes differ from the files of the set the
 // recording names, now (a set that is gone counts every level); none for a
 // recording that belongs to no set.

@@ -107,6 +107,18 @@ xdotool key Escape
 wait_exit "$APP_PID" || fail "Esc did not end the program"
 APP_PID=
 
+begin_case "--verify-replay names the levels that differ from the set's files now"
+cp "$dir/Levels/LEV01.DAT" "$WORK/LEV01.saved"
+printf '\x01' | dd of="$dir/Levels/LEV01.DAT" bs=1 seek=0 conv=notrunc status=none
+printf '\x00' | dd of="$dir/Levels/LEV01.DAT" bs=1 seek=1 conv=notrunc status=none
+cmp -s "$dir/Levels/LEV01.DAT" "$WORK/LEV01.saved" && printf '\x05' | dd of="$dir/Levels/LEV01.DAT" bs=1 seek=0 conv=notrunc status=none
+again=$("$checker" --data "$dir" --verify-replay "$rec" 2>"$WORK/err.txt") || fail "--verify-replay ended with $? after an edit"
+[[ $again == "$line" ]] || fail "the edited set changed the verdict: '$again', not '$line'"
+grep -q "differ from the set's files now (level 1)" "$WORK/err.txt" || fail "no line names level 1: $(cat "$WORK/err.txt")"
+cp "$WORK/LEV01.saved" "$dir/Levels/LEV01.DAT"
+"$checker" --data "$dir" --verify-replay "$rec" >/dev/null 2>"$WORK/err.txt" || fail "--verify-replay ended with $?"
+[[ ! -s $WORK/err.txt ]] || fail "the set as recorded is said to differ: $(cat "$WORK/err.txt")"
+
 begin_case "a copy cut short is refused"
 head -c -30 "$rec" >"$WORK/cut.glr"
 status=0
