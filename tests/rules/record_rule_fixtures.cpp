@@ -4,6 +4,7 @@
 //
 //   record_rule_fixtures [FOLDER]   (default: the source tree's fixtures)
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -394,12 +395,27 @@ void ScriptedCases(std::vector<Case>& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string folder = argc > 1 ? argv[1] : GLINTO_RULE_FIXTURES;
+  // `--rules 2`: the same random and scripted games under the second rules,
+  // as v2-NAME, leaving the first rules' fixtures (and the recordings
+  // earlier builds made of them) as they stand.
+  std::vector<std::string> args(argv + 1, argv + argc);
+  int version = rules::kRulesVersion1;
+  if (args.size() >= 2 && args[0] == "--rules") {
+    version = std::atoi(args[1].c_str());
+    args.erase(args.begin(), args.begin() + 2);
+  }
+  const std::string folder = !args.empty() ? args[0] : GLINTO_RULE_FIXTURES;
   std::vector<Case> cases;
   RandomCases(cases);
   SweepCases(cases);
-  PairCases(cases);
+  if (version == rules::kRulesVersion1) PairCases(cases);
   ScriptedCases(cases);
+  if (version != rules::kRulesVersion1) {
+    for (Case& c : cases) {
+      c.name = "v" + std::to_string(version) + "-" + c.name;
+      c.rules = std::uint8_t(version);
+    }
+  }
   std::filesystem::create_directories(folder);
   std::size_t bytes = 0, ticks = 0;
   for (const Case& c : cases) {

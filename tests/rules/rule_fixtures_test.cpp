@@ -31,8 +31,10 @@ std::vector<fs::path> CaseFiles(const std::string& group) {
   for (const auto& e : fs::directory_iterator(GLINTO_RULE_FIXTURES)) {
     if (e.path().extension() != ".case") continue;
     const std::string name = e.path().stem().string();
-    const bool random = name.starts_with("random-"), pair = name.starts_with("pair-");
-    if (group == "random" ? random : group == "pair" ? pair : !random && !pair) files.push_back(e.path());
+    // v2-NAME: the same game under the second rules.
+    const bool v2 = name.starts_with("v2-"), random = name.starts_with("random-"), pair = name.starts_with("pair-");
+    if (group == "v2" ? v2 : group == "random" ? random : group == "pair" ? pair : !random && !pair && !v2)
+      files.push_back(e.path());
   }
   std::sort(files.begin(), files.end());
   return files;
@@ -101,13 +103,13 @@ TEST_P(RuleFixtures, PlayAsRecorded) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Groups, RuleFixtures, ::testing::Values("random", "pair", "scripted"));
+INSTANTIATE_TEST_SUITE_P(Groups, RuleFixtures, ::testing::Values("random", "pair", "scripted", "v2"));
 
 // The game's own playback of each recording reaches the end it claims, for
 // the cases it starts the same way: its Start command begins a normal game
 // at level 1 with 5 lives and no points (a practice game from where it stands).
 TEST(RuleFixtures, RecordingsPlayBackToTheirEnd) {
-  for (const char* group : {"random", "pair", "scripted"})
+  for (const char* group : {"random", "pair", "scripted", "v2"})
     for (const fs::path& f : CaseFiles(group)) {
       Case c;
       std::vector<std::string> trace;

@@ -145,8 +145,7 @@ void StartGame(Game& g, const Case& c) {
   }
   glinto::ShowNumber(w.tScore, s.game.p.Score);
   s.Mode = 2;
-  // The fixtures hold the first rules.
-  s.game.p.RulesVersion = rules::kRulesVersion1;
+  s.game.p.RulesVersion = c.rules;
   s.game.p.Resume = 0;
   g.recorder->Begin(g);
   glinto::StartLevel(g, s.game.p.Level);
@@ -404,7 +403,9 @@ std::string WriteCaseFile(const Case& c, const std::vector<Snapshot>& records) {
   f << kMagic << "\n";
   f << "name " << c.name << "\n";
   f << "start level=" << c.level << " lives=" << c.lives << " extra=" << c.extraLives << " speed=" << c.speedDelay
-    << " score=" << c.score << " hi=" << c.hiScore << " practice=" << (c.practice ? 1 : 0) << "\n";
+    << " score=" << c.score << " hi=" << c.hiScore << " practice=" << (c.practice ? 1 : 0);
+  if (c.rules != rules::kRulesVersion1) f << " rules=" << int(c.rules);
+  f << "\n";
   for (const auto& [number, rec] : c.levels) {
     const auto bytes = lvl::Encode(rec);
     f << "level " << number << " " << Hex(bytes.data(), bytes.size()) << "\n";
@@ -447,6 +448,12 @@ bool ReadCaseFile(const std::string& text, Case& c, std::vector<std::string>& tr
       c.score = std::int32_t(score);
       c.hiScore = std::int32_t(hi);
       c.practice = practice != 0;
+      long version = rules::kRulesVersion1;
+      if (const std::size_t at = line.find(" rules="); at != std::string::npos &&
+          std::sscanf(line.c_str() + at, " rules=%ld", &version) != 1)
+        return Fail(why, "unreadable rules: " + line);
+      if (version < rules::kRulesVersion1 || version > rules::kRulesNewest) return Fail(why, "unknown rules: " + line);
+      c.rules = std::uint8_t(version);
     } else if (what == "level") {
       int number = 0;
       std::string hex;

@@ -26,6 +26,8 @@ struct Case {
   std::int16_t level = 1, lives = 5, extraLives = 0, speedDelay = 13;
   std::int32_t score = 0, hiScore = 0;
   bool practice = false;
+  // The rules the game plays by (the first unless the case says otherwise).
+  std::uint8_t rules = rules::kRulesVersion1;
   // The level files of the folder, by number.
   std::vector<std::pair<int, lvl::LevelRecord>> levels;
   // One entry per tick: the KeyBits held. A case also ends when the game
@@ -83,7 +85,8 @@ std::vector<Snapshot> PlayHeadless(const std::vector<std::uint8_t>& recording);
 // The case file, text:
 //   glinto rule case 1
 //   name NAME
-//   start level=L lives=N extra=E speed=MS score=S hi=H practice=0|1
+//   start level=L lives=N extra=E speed=MS score=S hi=H practice=0|1 [rules=R]
+//                        (rules: the version played by, when not the first)
 //   level N HEX          (the 86 bytes of level file N; one line a file)
 //   keys RUN RUN ...     (RUN: the keys held, L R P(ause) X(restart) Q or -,
 //                         then for how many ticks)
